@@ -1,0 +1,53 @@
+#pragma once
+// The narrow interface between the PC personality (pc.h) and what really
+// shows the screen and delivers input: a terminal, or a test script.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/input_event.h"
+#include "host/video_state.h"
+
+namespace host {
+
+struct ScreenGeometry {
+  bool usable = false;    // false: no terminal, or one too small
+  std::string problem;    // when not usable: one line saying what is needed
+  int rows = 25;          // 25..255
+  int columns = 80;       // 80..255
+  bool colour = true;     // false: video mode 7 (monochrome scheme)
+  bool mouse = false;     // the mouse driver is present
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // What the screen is; fixed for the whole run.
+  virtual ScreenGeometry Geometry() = 0;
+
+  // Shows the video memory: sends what changed since the last frame, in one
+  // write. Called whenever the program waits for input and at hand-overs.
+  virtual void Present(const VideoState& video) = 0;
+
+  // Appends the input that has arrived to `out`, waiting at most
+  // `timeoutTicks` BIOS ticks for some when none is there (0: do not wait).
+  virtual void Collect(std::vector<InputEvent>& out, uint32_t timeoutTicks) = 0;
+
+  // BIOS ticks (18.2065 per second) since the start of the run.
+  virtual uint32_t Ticks() = 0;
+
+  virtual void Bell() = 0;
+
+  // Teletype output that cannot go to the screen (before the screen exists,
+  // or after it is gone): standard error for a terminal.
+  virtual void WriteDiagnostic(std::string_view text) = 0;
+
+  // Gives the terminal back as it was found (at exit, and before a child
+  // program runs); TakeBack re-enters the program's screen and repaints.
+  virtual void HandOver() = 0;
+  virtual void TakeBack() = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,81 @@
+#pragma once
+// The test backend: a scripted keyboard and mouse, a virtual clock that
+// moves only when the script or a test moves it, and the screen readable as
+// text (UTF-8) and as attributes.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/backend.h"
+
+namespace host {
+
+class HeadlessBackend : public Backend {
+ public:
+  struct Options {
+    int rows = 25;
+    int columns = 80;
+    bool colour = true;
+    bool mouse = true;
+    bool usable = true;  // false: behaves as "no terminal"
+  };
+  HeadlessBackend();
+  explicit HeadlessBackend(Options options);
+
+  // --- Script: events become available in order; Wait delays the next one.
+  void Key(uint16_t keystroke);      // a BIOS keystroke (0x1E61 for a)
+  void Text(std::string_view text);  // US-keyboard keystrokes for ASCII text
+  void Mouse(uint8_t buttons, uint8_t column, uint8_t row);  // new button state
+  void Wait(uint32_t ticks);         // the next event comes `ticks` later
+  bool ScriptDone() const { return script_.empty(); }
+
+  // --- Clock.
+  void AdvanceTicks(uint32_t ticks) { now_ += ticks; }
+
+  // Called when the program waits and the script is empty; by default the
+  // run aborts after a long virtual idle time (a test that never ends).
+  void OnScriptExhausted(std::function<void(HeadlessBackend&)> handler);
+
+  // --- What the program showed (as of the last Present).
+  std::string ScreenText() const;        // rows joined with '\n', UTF-8
+  std::string RowText(int row) const;    // one row, UTF-8, trailing blanks kept
+  uint8_t AttributeAt(int row, int column) const;
+  uint8_t CharAt(int row, int column) const;
+  const VideoState& Shown() const { return shown_; }
+  int Presents() const { return presents_; }
+  int Bells() const { return bells_; }
+  const std::string& Diagnostics() const { return diagnostics_; }
+  bool HandedOver() const { return handedOver_; }
+
+  // Backend.
+  ScreenGeometry Geometry() override;
+  void Present(const VideoState& video) override;
+  void Collect(std::vector<InputEvent>& out, uint32_t timeoutTicks) override;
+  uint32_t Ticks() override { return now_; }
+  void Bell() override { ++bells_; }
+  void WriteDiagnostic(std::string_view text) override { diagnostics_.append(text); }
+  void HandOver() override { handedOver_ = true; }
+  void TakeBack() override { handedOver_ = false; }
+
+ private:
+  struct Scripted {
+    uint32_t due;  // tick at which the event becomes available
+    InputEvent event;
+  };
+  Options options_;
+  std::deque<Scripted> script_;
+  uint32_t scriptTime_ = 0;  // due time for the next scripted event
+  uint32_t now_ = 0;
+  uint32_t idleWithoutScript_ = 0;
+  std::function<void(HeadlessBackend&)> exhausted_;
+  VideoState shown_;
+  int presents_ = 0;
+  int bells_ = 0;
+  std::string diagnostics_;
+  bool handedOver_ = false;
+};
+
+}  // namespace host

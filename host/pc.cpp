@@ -1,0 +1,241 @@
+#include "host/pc.h"
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+namespace host {
+namespace {
+
+constexpr uint8_t kColourTextMode = 3;
+constexpr uint8_t kMonochromeTextMode = 7;
+constexpr uint8_t kNoTextMode = 0x12;  // what a graphics-only adapter reports
+
+struct MouseDriver {
+  bool present = false;  // the backend reports mouse events
+  bool reset = false;    // function 0 has been called
+  bool shown = false;
+  uint8_t buttons = 0;
+  uint8_t column = 0;
+  uint8_t row = 0;
+  uint16_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+};
+
+struct PcState {
+  Backend* backend = nullptr;
+  ScreenGeometry geometry;
+  VideoState video;
+  std::deque<uint16_t> keyBuffer;
+  // Input taken from the backend but not yet applied. A mouse event stays
+  // here until the next IdleWait, so that every button change is seen by at
+  // least one poll of the driver, and keys behind it wait their turn.
+  std::deque<InputEvent> pending;
+  std::vector<InputEvent> collected;  // reused buffer for Backend::Collect
+  MouseDriver mouse;
+  bool screenShown = false;  // the backend has been given a frame
+};
+PcState g_pc;
+
+bool IsMouse(const InputEvent& e) { return e.kind == InputEvent::Kind::Mouse; }
+
+void TakeFromBackend(uint32_t timeoutTicks) {
+  g_pc.collected.clear();
+  g_pc.backend->Collect(g_pc.collected, timeoutTicks);
+  g_pc.pending.insert(g_pc.pending.end(), g_pc.collected.begin(), g_pc.collected.end());
+}
+
+void ApplyMouse(const InputEvent& e) {
+  if (!g_pc.mouse.present) return;
+  g_pc.mouse.buttons = e.buttons & 3;
+  g_pc.mouse.column = static_cast<uint8_t>(std::min<int>(e.column, g_pc.video.columns - 1));
+  g_pc.mouse.row = static_cast<uint8_t>(std::min<int>(e.row, g_pc.video.rows - 1));
+}
+
+// Applies pending input in order: keys into the key buffer, refused
+// characters as a beep, and (when allowed) one mouse event. Consecutive
+// mouse events with the same buttons differ only in position; they are
+// folded into the last one so a fast drag does not lag.
+void Absorb(bool applyMouse) {
+  while (!g_pc.pending.empty()) {
+    InputEvent e = g_pc.pending.front();
+    if (IsMouse(e)) {
+      if (!applyMouse) return;
+      g_pc.pending.pop_front();
+      while (!g_pc.pending.empty() && IsMouse(g_pc.pending.front()) &&
+             g_pc.pending.front().buttons == e.buttons) {
+        e = g_pc.pending.front();
+        g_pc.pending.pop_front();
+      }
+      ApplyMouse(e);
+      applyMouse = false;
+      continue;
+    }
+    g_pc.pending.pop_front();
+    if (e.kind == InputEvent::Kind::Key) {
+      g_pc.keyBuffer.push_back(e.key);
+    } else if (e.kind == InputEvent::Kind::Refused) {
+      g_pc.backend->Bell();
+    }
+  }
+}
+
+void Present() {
+  if (!g_pc.geometry.usable) return;
+  g_pc.backend->Present(g_pc.video);
+  g_pc.screenShown = true;
+}
+
+void TeletypeOnScreen(uint8_t c) {
+  VideoState& v = g_pc.video;
+  switch (c) {
+    case 0x07:
+      g_pc.backend->Bell();
+      return;
+    case 0x08:
+      if (v.cursorColumn > 0) --v.cursorColumn;
+      return;
+    case 0x0D:
+      v.cursorColumn = 0;
+      return;
+    case 0x0A:
+      break;
+    default: {
+      uint16_t& cell = v.cells[static_cast<size_t>(v.cursorRow) * v.columns + v.cursorColumn];
+      cell = MakeCell(c, CellAttr(cell));
+      if (++v.cursorColumn < v.columns) return;
+      v.cursorColumn = 0;
+      break;
+    }
+  }
+  // Line feed: down one row, scrolling the screen up at the bottom.
+  if (v.cursorRow + 1 < v.rows) {
+    ++v.cursorRow;
+    return;
+  }
+  const uint8_t attr = CellAttr(v.cells.back());
+  std::copy(v.cells.begin() + v.columns, v.cells.end(), v.cells.begin());
+  std::fill(v.cells.end() - v.columns, v.cells.end(), MakeCell(' ', attr));
+}
+
+}  // namespace
+
+void PcInit(Backend& backend) {
+  g_pc = PcState{};
+  g_pc.backend = &backend;
+  g_pc.geometry = backend.Geometry();
+  g_pc.video.mode = g_pc.geometry.colour ? kColourTextMode : kMonochromeTextMode;
+  g_pc.video.Resize(g_pc.geometry.rows, g_pc.geometry.columns);
+  g_pc.mouse.present = g_pc.geometry.usable && g_pc.geometry.mouse;
+}
+
+void PcShutdown() {
+  if (g_pc.backend == nullptr) return;
+  if (g_pc.screenShown) {
+    Present();
+    g_pc.backend->HandOver();
+  }
+  g_pc.screenShown = false;
+  g_pc.backend = nullptr;
+}
+
+Backend& CurrentBackend() { return *g_pc.backend; }
+bool PcActive() { return g_pc.backend != nullptr; }
+const VideoState& Video() { return g_pc.video; }
+
+uint8_t BiosVideoMode() { return g_pc.geometry.usable ? g_pc.video.mode : kNoTextMode; }
+uint8_t BiosVideoColumns() { return static_cast<uint8_t>(g_pc.video.columns); }
+uint8_t BiosFontLastRow() { return static_cast<uint8_t>(g_pc.video.rows - 1); }
+const char* VideoProblem() { return g_pc.geometry.problem.c_str(); }
+uint16_t* VideoMemory() { return g_pc.video.cells.data(); }
+
+uint16_t BiosCursorPosition() {
+  return static_cast<uint16_t>(g_pc.video.cursorRow << 8 | g_pc.video.cursorColumn);
+}
+uint16_t BiosCursorShape() { return g_pc.video.cursorShape; }
+
+void BiosSetCursorPosition(uint8_t row, uint8_t column) {
+  // The PC keeps whatever it is given; off-screen positions simply put the
+  // cursor out of sight. Clamping keeps the terminal's cursor on the screen.
+  g_pc.video.cursorRow = std::min<uint8_t>(row, static_cast<uint8_t>(g_pc.video.rows - 1));
+  g_pc.video.cursorColumn =
+      std::min<uint8_t>(column, static_cast<uint8_t>(g_pc.video.columns - 1));
+}
+
+void BiosSetCursorShape(uint16_t shape) { g_pc.video.cursorShape = shape; }
+
+void BiosTeletype(uint8_t character) {
+  const char text[1] = {static_cast<char>(character)};
+  // The diagnostic copy is what the user still sees after the program has
+  // given the terminal back (a start-up failure message, for example).
+  g_pc.backend->WriteDiagnostic(std::string_view(text, 1));
+  if (g_pc.screenShown) TeletypeOnScreen(character);
+}
+
+void BiosBell() { g_pc.backend->Bell(); }
+
+bool BiosKeyWaiting() {
+  if (g_pc.keyBuffer.empty()) {
+    TakeFromBackend(0);
+    Absorb(false);
+  }
+  return !g_pc.keyBuffer.empty();
+}
+
+uint16_t BiosReadKey() {
+  while (!BiosKeyWaiting()) IdleWait();
+  const uint16_t key = g_pc.keyBuffer.front();
+  g_pc.keyBuffer.pop_front();
+  return key;
+}
+
+bool MouseDriverReset() {
+  MouseDriver& m = g_pc.mouse;
+  const bool present = m.present;
+  m = MouseDriver{};
+  m.present = present;
+  if (!present) return false;
+  m.reset = true;
+  m.column = static_cast<uint8_t>(g_pc.video.columns / 2);
+  m.row = static_cast<uint8_t>(g_pc.video.rows / 2);
+  m.maxX = static_cast<uint16_t>(g_pc.video.columns * 8 - 1);
+  m.maxY = static_cast<uint16_t>(g_pc.video.rows * 8 - 1);
+  return true;
+}
+
+void MouseDriverShow() {
+  if (g_pc.mouse.reset) g_pc.mouse.shown = true;
+}
+void MouseDriverHide() {
+  if (g_pc.mouse.reset) g_pc.mouse.shown = false;
+}
+
+MouseStatus MouseDriverStatus() {
+  const MouseDriver& m = g_pc.mouse;
+  if (!m.reset) return {};
+  MouseStatus s;
+  s.buttons = m.buttons;
+  s.x = std::clamp<uint16_t>(static_cast<uint16_t>(m.column * 8), m.minX, m.maxX);
+  s.y = std::clamp<uint16_t>(static_cast<uint16_t>(m.row * 8), m.minY, m.maxY);
+  return s;
+}
+
+void MouseDriverSetRangeX(uint16_t min, uint16_t max) {
+  g_pc.mouse.minX = std::min(min, max);
+  g_pc.mouse.maxX = std::max(min, max);
+}
+void MouseDriverSetRangeY(uint16_t min, uint16_t max) {
+  g_pc.mouse.minY = std::min(min, max);
+  g_pc.mouse.maxY = std::max(min, max);
+}
+
+uint32_t BiosTicks() { return g_pc.backend->Ticks(); }
+
+void IdleWait() {
+  Present();
+  const bool mouseWaiting =
+      std::any_of(g_pc.pending.begin(), g_pc.pending.end(), IsMouse);
+  TakeFromBackend(mouseWaiting || !g_pc.keyBuffer.empty() ? 0 : 1);
+  Absorb(true);
+}
+
+}  // namespace host

@@ -1,0 +1,76 @@
+#pragma once
+// The PC the program is written for: BIOS video services and text video
+// memory, the BIOS keyboard, the mouse driver and the tick clock. Everything
+// above host/ talks to the machine through these calls only; a Backend
+// (terminal or headless) stands behind them.
+#include <cstdint>
+
+#include "host/backend.h"
+#include "host/video_state.h"
+
+namespace host {
+
+// Puts the PC on a backend; the backend outlives the PC. Resets all PC state
+// (video memory blank, key buffer empty, mouse driver off, cursor at 0,0).
+void PcInit(Backend& backend);
+// Ends the PC: the last frame is shown and the terminal given back.
+void PcShutdown();
+Backend& CurrentBackend();
+bool PcActive();
+
+// --- INT 10h video services -------------------------------------------------
+// Service 0Fh: AL, the video mode: 3 colour text, 7 monochrome text, 0x12
+// (a graphics mode) when there is no usable text screen.
+uint8_t BiosVideoMode();
+// Service 0Fh: AH, the number of columns.
+uint8_t BiosVideoColumns();
+// Service 1130h, BH = 0: DL, the last row number (24 on a 25-row screen).
+uint8_t BiosFontLastRow();
+// When BiosVideoMode is not a text mode: one line saying what is needed.
+const char* VideoProblem();
+// The active display page: rows × columns cells, row-major.
+uint16_t* VideoMemory();
+// Service 03h, page 0: DX = row × 256 + column, CX = shape.
+uint16_t BiosCursorPosition();
+uint16_t BiosCursorShape();
+// Service 02h, page 0; service 01h.
+void BiosSetCursorPosition(uint8_t row, uint8_t column);
+void BiosSetCursorShape(uint16_t shape);
+// Service 0Eh: teletype output of one character at the cursor. Before the
+// screen has been shown (and after PcShutdown) it goes to standard error.
+void BiosTeletype(uint8_t character);
+void BiosBell();
+
+// --- INT 16h keyboard services ----------------------------------------------
+// Function 1: is a keystroke waiting? Takes in what the terminal has sent,
+// without waiting and without presenting the screen.
+bool BiosKeyWaiting();
+// Function 0: the next keystroke (scan code × 256 + character); presents the
+// screen and waits for one.
+uint16_t BiosReadKey();
+
+// --- INT 33h mouse driver ---------------------------------------------------
+// Function 0: resets the driver; true when a mouse is present.
+bool MouseDriverReset();
+void MouseDriverShow();  // function 1
+void MouseDriverHide();  // function 2
+struct MouseStatus {
+  uint16_t buttons = 0;  // bit 0 left, bit 1 right
+  uint16_t x = 0;        // pixels: column × 8
+  uint16_t y = 0;        // pixels: row × 8
+};
+MouseStatus MouseDriverStatus();  // function 3
+void MouseDriverSetRangeX(uint16_t min, uint16_t max);  // function 7
+void MouseDriverSetRangeY(uint16_t min, uint16_t max);  // function 8
+
+// --- Clock and waiting ------------------------------------------------------
+// BIOS timer ticks since the start (about 18.2 per second).
+uint32_t BiosTicks();
+// Presents the screen, then waits until input arrives or the next tick.
+// Every loop that waits for a key or a mouse button calls it.
+void IdleWait();
+
+// The video state as the backend sees it (tests and the terminal backend).
+const VideoState& Video();
+
+}  // namespace host

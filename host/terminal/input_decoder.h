@@ -1,0 +1,55 @@
+#pragma once
+// Turns the bytes a terminal sends into BIOS keystrokes, mouse reports,
+// paste and terminal answers. A pure object: it is fed bytes and the time,
+// and never touches a file descriptor or a clock itself.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/input_event.h"
+
+namespace host {
+
+struct DecoderConfig {
+  // termios VERASE: this byte is Backspace, the other of 0x08/0x7F is
+  // Ctrl+Backspace.
+  uint8_t erase = 0x7F;
+  // How long a lone ESC waits for the rest of a sequence.
+  uint32_t escTimeoutMs = 50;
+  // Key strings of the terminal's terminfo entry (Linux console, rxvt ...)
+  // with the BIOS keystroke each stands for; tried when a sequence is not
+  // one the generic parser knows.
+  std::vector<std::pair<std::string, uint16_t>> terminfoKeys;
+};
+
+class InputDecoder {
+ public:
+  explicit InputDecoder(DecoderConfig config = {});
+
+  // Bytes that arrived at `nowMs` (any monotonic millisecond count).
+  void Feed(std::string_view bytes, uint64_t nowMs);
+  // Time has passed without input: completes what waits for a timeout
+  // (a lone ESC becomes Esc).
+  void Advance(uint64_t nowMs);
+  // Milliseconds from `nowMs` until Advance can complete something, or -1
+  // when nothing is pending.
+  int64_t MillisecondsUntilTimeout(uint64_t nowMs) const;
+
+  // Takes the next decoded event; false when there is none.
+  bool Next(InputEvent& event);
+
+ private:
+  struct Impl;
+  DecoderConfig config_;
+  std::string pending_;        // bytes of an incomplete sequence
+  uint64_t pendingSince_ = 0;  // when the first pending byte arrived
+  std::deque<InputEvent> events_;
+  uint8_t mouseButtons_ = 0;   // buttons held, as the SGR reports left them
+  bool inPaste_ = false;
+  std::string paste_;          // bytes of a bracketed paste so far
+};
+
+}  // namespace host
