@@ -41,15 +41,21 @@ class InputDecoder {
   // Takes the next decoded event; false when there is none.
   bool Next(InputEvent& event);
 
+  // Bytes held back as the start of an incomplete sequence; bounded by
+  // ControlSequence::kMaxLength and a few bytes.
+  size_t PendingBytes() const { return pending_.size(); }
+
  private:
   struct Impl;
+
   DecoderConfig config_;
-  std::string pending_;        // bytes of an incomplete sequence
-  uint64_t pendingSince_ = 0;  // when the first pending byte arrived
+  std::string pending_;        // bytes of an incomplete sequence or character
+  uint64_t pendingSince_ = 0;  // when the last of them arrived
   std::deque<InputEvent> events_;
-  uint8_t mouseButtons_ = 0;   // buttons held, as the SGR reports left them
+  uint8_t mouseButtons_ = 0;   // buttons held, as the mouse reports left them
   bool inPaste_ = false;
-  std::string paste_;          // bytes of a bracketed paste so far
+  bool pasteAfterCr_ = false;  // the pasted byte before was CR: a LF is part of its Enter
+  bool discarding_ = false;    // dropping the rest of an overlong sequence
 };
 
 }  // namespace host

@@ -3,9 +3,12 @@
 // frame it was sent to the next one: only what changed, rows that moved as
 // scrolls, colours as SGR, code page 437 as UTF-8 (or line drawing/ASCII).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/terminal/glyph_table.h"
+#include "host/terminal/sgr_attributes.h"
 #include "host/video_state.h"
 
 namespace host {
@@ -23,6 +26,7 @@ struct TerminalCaps {
 class ScreenRenderer {
  public:
   explicit ScreenRenderer(TerminalCaps caps = {});
+  // Other caps render the same cells differently: the next frame repaints.
   void SetCaps(const TerminalCaps& caps);
   const TerminalCaps& Caps() const { return caps_; }
 
@@ -36,11 +40,42 @@ class ScreenRenderer {
   void Invalidate();
 
  private:
+  // Where the terminal's cursor is. After a character in the last column
+  // the terminal holds a pending wrap: only absolute moves and CR are safe.
+  struct TerminalCursor {
+    int row = -1;  // -1: unknown
+    int column = 0;
+    bool pendingWrap = false;
+  };
+
+  void UseScheme(const VideoState& next);
+  void Restart(std::string& out);
+  void MoveRows(std::string& out);
+  void PaintChanges(std::string& out);
+  void PaintCell(int row, int column, std::string& out);
+  void MoveTo(int row, int column, std::string& out);
+  bool AppendGap(int row, int from, int to, size_t limit, std::string& bytes) const;
+  void PlaceCursor(const VideoState& next, std::string& out);
+  const Glyph& GlyphOf(uint32_t cell) const;
+  const AttributeLook& LookOf(uint32_t cell) const { return looks_[(cell >> 8) & 0xFF]; }
+
   TerminalCaps caps_;
-  bool valid_ = false;           // shown_ describes the terminal
-  VideoState shown_;             // what the terminal shows now
-  int shownRows_ = 0;
-  int shownColumns_ = 0;
+  GlyphTable glyphs_;
+  std::optional<PenScheme> scheme_;
+  AttributeLooks looks_{};
+
+  bool valid_ = false;  // shown_ and the state below describe the terminal
+  int terminalRows_ = 0;
+  int terminalColumns_ = 0;
+  int rows_ = 0;  // the painted area: video memory cut to the terminal
+  int columns_ = 0;
+  std::vector<uint32_t> shown_;   // rows_ × columns_, see row_moves.h
+  std::vector<uint32_t> target_;  // the frame being rendered, same layout
+  std::optional<Pen> pen_;
+  bool alternateCharset_ = false;
+  TerminalCursor cursor_;
+  std::optional<bool> cursorVisible_;
+  std::optional<CursorStyle> cursorStyle_;
 };
 
 }  // namespace host

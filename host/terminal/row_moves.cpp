@@ -1,0 +1,142 @@
+#include "host/terminal/row_moves.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace host {
+namespace {
+
+// Candidate distances are those some changed row suggests by matching a
+// shown row exactly; the best few by vote are then scored cell by cell.
+constexpr int kCandidateDistances = 4;
+
+class Frames {
+ public:
+  Frames(std::span<const uint32_t> shown, std::span<const uint32_t> target, int rows, int columns)
+      : shown_(shown), target_(target), rows_(rows), columns_(columns) {}
+
+  int Rows() const { return rows_; }
+  int Columns() const { return columns_; }
+
+  // Cells of target row `targetRow` that differ from shown row `shownRow`.
+  int Differences(int targetRow, int shownRow) const {
+    const uint32_t* want = &target_[static_cast<size_t>(targetRow) * columns_];
+    const uint32_t* have = &shown_[static_cast<size_t>(shownRow) * columns_];
+    int count = 0;
+    for (int column = 0; column < columns_; ++column) count += want[column] != have[column];
+    return count;
+  }
+
+  uint64_t TargetHash(int row) const { return Hash(target_, row); }
+  uint64_t ShownHash(int row) const { return Hash(shown_, row); }
+
+ private:
+  uint64_t Hash(std::span<const uint32_t> grid, int row) const {
+    uint64_t hash = 14695981039346656037ull;
+    for (int column = 0; column < columns_; ++column) {
+      hash = (hash ^ grid[static_cast<size_t>(row) * columns_ + column]) * 1099511628211ull;
+    }
+    return hash;
+  }
+
+  std::span<const uint32_t> shown_;
+  std::span<const uint32_t> target_;
+  int rows_;
+  int columns_;
+};
+
+struct Scored {
+  RowMove move;
+  int saving = 0;
+};
+
+// The best upward move by `distance` rows, scored on rows seen through
+// `Row` (the identity, or a flip that turns downward moves into upward ones).
+// `staying[i]` is what row i costs to paint without a move.
+template <typename RowMap>
+Scored BestUpwardMove(const Frames& frames, const std::vector<int>& staying, int distance,
+                      RowMap Row) {
+  const int rows = frames.Rows();
+  std::vector<int> exposedCost(rows + 1, 0);  // prefix sums of repainting a whole row
+  for (int row = 0; row < rows; ++row) {
+    exposedCost[row + 1] = exposedCost[row] + frames.Columns() - staying[Row(row)];
+  }
+  Scored best;
+  int runGain = 0;
+  int runStart = 0;
+  for (int end = 0; end + distance < rows; ++end) {
+    const int gain = staying[Row(end)] - frames.Differences(Row(end), Row(end + distance));
+    if (runGain <= 0) {
+      runGain = gain;
+      runStart = end;
+    } else {
+      runGain += gain;
+    }
+    const int saving = runGain - (exposedCost[end + distance + 1] - exposedCost[end + 1]);
+    if (saving > best.saving) best = {{runStart, end + distance, distance}, saving};
+  }
+  return best;
+}
+
+std::vector<int> CandidateDistances(const Frames& frames, const std::vector<int>& staying) {
+  const int rows = frames.Rows();
+  std::vector<uint64_t> shownHashes(rows);
+  for (int row = 0; row < rows; ++row) shownHashes[row] = frames.ShownHash(row);
+  std::vector<std::pair<int, int>> votes;  // (votes, distance)
+  for (int distance = 1 - rows; distance < rows; ++distance) votes.emplace_back(0, distance);
+  for (int row = 0; row < rows; ++row) {
+    if (staying[row] == 0) continue;
+    const uint64_t hash = frames.TargetHash(row);
+    for (int from = 0; from < rows; ++from) {
+      if (from != row && shownHashes[from] == hash) ++votes[from - row + rows - 1].first;
+    }
+  }
+  std::stable_sort(votes.begin(), votes.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  std::vector<int> distances;
+  for (const auto& [count, distance] : votes) {
+    if (count == 0 || static_cast<int>(distances.size()) == kCandidateDistances) break;
+    distances.push_back(distance);
+  }
+  return distances;
+}
+
+}  // namespace
+
+std::optional<RowMove> FindRowMove(std::span<const uint32_t> shown,
+                                   std::span<const uint32_t> target, int rows, int columns,
+                                   int moveCost) {
+  const Frames frames(shown, target, rows, columns);
+  std::vector<int> staying(rows);
+  for (int row = 0; row < rows; ++row) staying[row] = frames.Differences(row, row);
+
+  Scored best;
+  best.saving = moveCost;
+  for (int distance : CandidateDistances(frames, staying)) {
+    Scored scored;
+    if (distance > 0) {
+      scored = BestUpwardMove(frames, staying, distance, [](int row) { return row; });
+    } else {
+      scored = BestUpwardMove(frames, staying, -distance,
+                              [rows](int row) { return rows - 1 - row; });
+      scored.move = {rows - 1 - scored.move.bottom, rows - 1 - scored.move.top, distance};
+    }
+    if (scored.saving > best.saving) best = scored;
+  }
+  if (best.move.distance == 0) return std::nullopt;
+  return best.move;
+}
+
+void ApplyRowMove(const RowMove& move, std::span<uint32_t> grid, int columns) {
+  const auto rowAt = [&](int row) { return grid.begin() + static_cast<ptrdiff_t>(row) * columns; };
+  if (move.distance > 0) {
+    std::copy(rowAt(move.top + move.distance), rowAt(move.bottom + 1), rowAt(move.top));
+    std::fill(rowAt(move.bottom + 1 - move.distance), rowAt(move.bottom + 1), kUnknownCell);
+  } else {
+    std::copy_backward(rowAt(move.top), rowAt(move.bottom + 1 + move.distance),
+                       rowAt(move.bottom + 1));
+    std::fill(rowAt(move.top), rowAt(move.top - move.distance), kUnknownCell);
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,182 @@
+#include "host/terminal/terminal_backend.h"
+
+#include <errno.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "host/terminal/terminal_caps.h"
+
+namespace host {
+namespace {
+
+constexpr int kMinRows = 25;
+constexpr int kMinColumns = 80;
+constexpr int kMaxCells = 255;  // rows and columns are bytes on the PC
+constexpr double kTicksPerSecond = 18.2065;
+
+// Asks whether the terminal knows synchronized output (DECRQM 2026), then
+// for the primary device attributes, which every terminal answers: once
+// that answer is in, no other is coming.
+constexpr std::string_view kCapabilityQueries = "\x1b[?2026$p\x1b[c";
+constexpr uint16_t kSynchronizedOutputMode = 2026;
+
+const char* Environment(const char* name) { return std::getenv(name); }
+
+std::string ProgramName() { return program_invocation_short_name; }
+
+// What frames may have left switched on when the terminal is given back
+// in the middle of one: a synchronized update, colours, the line drawing
+// set, scroll margins, the cursor's shape and visibility.
+std::string FrameReset(const TerminalCaps& caps, const TerminfoEntry& terminfo) {
+  std::string reset = "\x1b[?2026l\x1b[0m";
+  if (caps.glyphs == TerminalCaps::Glyphs::LineDrawing) reset.append(terminfo.acsOff).append("\x1b(B");
+  reset.append("\x1b[r");
+  reset.append(caps.cursorStyles ? "\x1b[0 q" : "");
+  reset.append(caps.linuxConsole ? "\x1b[?0c" : "");
+  reset.append("\x1b[?25h");
+  return reset;
+}
+
+uint64_t TicksToMs(uint32_t ticks) {
+  return static_cast<uint64_t>(std::ceil(ticks * 1000.0 / kTicksPerSecond));
+}
+
+}  // namespace
+
+TerminalBackend::TerminalBackend() : start_(std::chrono::steady_clock::now()) {
+  geometry_.usable = false;
+  if (!TtyOpen()) {
+    geometry_.problem = ProgramName() + " needs a terminal (it could not open /dev/tty).";
+    return;
+  }
+  ReadTerminalSize();
+  if (terminalRows_ < kMinRows || terminalColumns_ < kMinColumns) {
+    geometry_.problem = ProgramName() + " needs a terminal of at least 80 columns and 25 rows " +
+                        "(this one has " + std::to_string(terminalColumns_) + " × " +
+                        std::to_string(terminalRows_) + ").";
+    return;
+  }
+  TerminfoEntry terminfo = ReadTerminfo(TtyDescriptor());
+  caps_ = CapsFor(terminfo, Environment);
+  renderer_.SetCaps(caps_);
+  decoder_ = InputDecoder(DecoderConfigFor(TtyEraseCharacter(), terminfo, Environment));
+  modes_ = ComposeTerminalModes(terminfo.keypadOn, terminfo.keypadOff, FrameReset(caps_, terminfo));
+  geometry_.usable = true;
+  geometry_.rows = std::min(terminalRows_, kMaxCells);
+  geometry_.columns = std::min(terminalColumns_, kMaxCells);
+  geometry_.colour = caps_.colour;
+  geometry_.mouse = true;
+}
+
+TerminalBackend::~TerminalBackend() { TtyClose(); }
+
+void TerminalBackend::ReadTerminalSize() {
+  if (!TtyWindowSize(terminalRows_, terminalColumns_)) terminalRows_ = terminalColumns_ = 0;
+}
+
+void TerminalBackend::EnterScreen() {
+  TtyEnter(modes_, queried_ ? std::string_view() : kCapabilityQueries);
+  queried_ = true;
+  screen_ = Screen::Shown;
+  ReadTerminalSize();
+  renderer_.Invalidate();
+}
+
+void TerminalBackend::Present(const VideoState& video) {
+  if (!geometry_.usable || screen_ == Screen::HandedOver) return;
+  if (screen_ == Screen::NotYetShown) EnterScreen();
+  if (TtyTakeResize()) {
+    ReadTerminalSize();
+    renderer_.Invalidate();
+  }
+  frame_.clear();
+  renderer_.Render(video, terminalRows_, terminalColumns_, frame_);
+  TtyWrite(frame_);
+}
+
+void TerminalBackend::Drain(std::vector<InputEvent>& out) {
+  InputEvent event;
+  while (decoder_.Next(event)) {
+    if (event.kind == InputEvent::Kind::ModeReport) {
+      if (event.mode == kSynchronizedOutputMode && (event.value == 1 || event.value == 2)) {
+        caps_.synchronizedOutput = true;
+        renderer_.SetCaps(caps_);
+      }
+      continue;
+    }
+    if (event.kind == InputEvent::Kind::DeviceAttributes) continue;
+    out.push_back(event);
+  }
+}
+
+void TerminalBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTicks) {
+  const size_t before = out.size();
+  const uint64_t deadline = NowMs() + TicksToMs(timeoutTicks);
+  char buffer[4096];
+  for (bool first = true;; first = false) {
+    uint64_t now = NowMs();
+    decoder_.Advance(now);
+    Drain(out);
+    if (out.size() > before || (!first && now >= deadline)) return;
+    int64_t wait = now < deadline ? static_cast<int64_t>(deadline - now) : 0;
+    // While a child program has the terminal (or before the screen is
+    // shown) its input is not the program's: only the time passes.
+    if (screen_ != Screen::Shown) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+      return;
+    }
+    int64_t pending = decoder_.MillisecondsUntilTimeout(now);
+    if (pending >= 0) wait = std::min(wait, pending);
+    switch (TtyWaitReadable(static_cast<int>(wait))) {
+      case TtyWait::Readable: {
+        size_t got = TtyRead(buffer, sizeof buffer);
+        decoder_.Feed(std::string_view(buffer, got), NowMs());
+        break;
+      }
+      case TtyWait::TimedOut:
+        break;
+      case TtyWait::Interrupted:
+        // A resize: the caller's next Present repaints before it waits on.
+        return;
+    }
+  }
+}
+
+uint64_t TerminalBackend::NowMs() const {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now() - start_)
+                                   .count());
+}
+
+uint32_t TerminalBackend::Ticks() {
+  std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start_;
+  return static_cast<uint32_t>(std::floor(elapsed.count() * kTicksPerSecond / 1000.0));
+}
+
+void TerminalBackend::Bell() {
+  if (TtyIsOpen()) {
+    TtyWrite("\a");
+  } else {
+    TtyWriteDiagnostic("\a");
+  }
+}
+
+void TerminalBackend::WriteDiagnostic(std::string_view text) { TtyWriteDiagnostic(text); }
+
+void TerminalBackend::HandOver() {
+  if (screen_ != Screen::Shown) return;
+  TtyLeave();
+  screen_ = Screen::HandedOver;
+}
+
+void TerminalBackend::TakeBack() {
+  if (screen_ != Screen::HandedOver) return;
+  EnterScreen();
+}
+
+std::unique_ptr<Backend> MakeTerminalBackend() { return std::make_unique<TerminalBackend>(); }
+
+}  // namespace host

@@ -1,0 +1,61 @@
+#pragma once
+// The backend for a real terminal: /dev/tty in raw mode on the alternate
+// screen, frames from the screen renderer, input through the decoder.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/backend.h"
+#include "host/terminal/input_decoder.h"
+#include "host/terminal/screen_renderer.h"
+#include "host/terminal/tty.h"
+
+namespace host {
+
+class TerminalBackend : public Backend {
+ public:
+  // Opens the terminal and judges it; the screen itself is entered only by
+  // the first Present, so that what is said before goes to standard error.
+  TerminalBackend();
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  ScreenGeometry Geometry() override { return geometry_; }
+  void Present(const VideoState& video) override;
+  void Collect(std::vector<InputEvent>& out, uint32_t timeoutTicks) override;
+  uint32_t Ticks() override;
+  void Bell() override;
+  void WriteDiagnostic(std::string_view text) override;
+  void HandOver() override;
+  void TakeBack() override;
+
+ private:
+  enum class Screen : uint8_t { NotYetShown, Shown, HandedOver };
+
+  void EnterScreen();
+  void ReadTerminalSize();
+  // Moves decoded events to `out`, keeping the terminal's answers to the
+  // start-up queries for itself.
+  void Drain(std::vector<InputEvent>& out);
+  uint64_t NowMs() const;
+
+  std::chrono::steady_clock::time_point start_;
+  ScreenGeometry geometry_;
+  TerminalCaps caps_;
+  TerminalModes modes_;
+  ScreenRenderer renderer_;
+  InputDecoder decoder_;
+  Screen screen_ = Screen::NotYetShown;
+  bool queried_ = false;  // the capability queries have been sent
+  int terminalRows_ = 0;  // the terminal's size now; frames are cut to it
+  int terminalColumns_ = 0;
+  std::string frame_;  // reused for every frame
+};
+
+std::unique_ptr<Backend> MakeTerminalBackend();
+
+}  // namespace host

@@ -1,0 +1,173 @@
+#include "host/terminal/terminal_caps.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <string_view>
+
+namespace host {
+namespace {
+
+struct KeyCap {
+  const char* capname;
+  uint16_t keystroke;
+};
+constexpr KeyCap kEditingKeys[] = {
+    {"kcuu1", 0x4800}, {"kcud1", 0x5000}, {"kcub1", 0x4B00}, {"kcuf1", 0x4D00},
+    {"khome", 0x4700}, {"kend", 0x4F00},  {"kpp", 0x4900},   {"knp", 0x5100},
+    {"kich1", 0x5200}, {"kdch1", 0x5300}, {"kcbt", 0x0F00},  {"kent", 0xE00D},
+    // xterm's extended names for the keys with Ctrl.
+    {"kLFT5", 0x7300}, {"kRIT5", 0x7400}, {"kHOM5", 0x7700}, {"kEND5", 0x7500},
+    {"kPRV5", 0x8400}, {"kNXT5", 0x7600},
+};
+
+// terminfo numbers function keys in blocks of twelve: kf1-kf12 plain,
+// kf13-kf24 with Shift, kf25-kf36 with Ctrl, kf37-kf48 with Ctrl+Shift
+// (no PC keystroke), kf49-kf60 with Alt. The PC gives F1-F10 consecutive
+// scan codes and F11/F12 a pair of their own.
+struct FunctionKeyBlock {
+  int block;
+  uint8_t f1Scan;
+  uint8_t f11Scan;
+};
+constexpr FunctionKeyBlock kFunctionKeyBlocks[] = {
+    {0, 0x3B, 0x85}, {1, 0x54, 0x87}, {2, 0x5E, 0x89}, {4, 0x68, 0x8B}};
+
+constexpr uint32_t kEscTimeoutMs = 50;
+constexpr uint32_t kEscTimeoutOverSshMs = 100;
+
+bool IsSet(const EnvironmentLookup& env, const char* name) {
+  const char* value = env(name);
+  return value != nullptr && *value != '\0';
+}
+
+std::string_view Value(const EnvironmentLookup& env, const char* name) {
+  const char* value = env(name);
+  return value ? std::string_view(value) : std::string_view();
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+  if (part.size() > text.size()) return false;
+  for (size_t start = 0; start + part.size() <= text.size(); ++start) {
+    size_t i = 0;
+    while (i < part.size() &&
+           std::tolower(static_cast<unsigned char>(text[start + i])) == part[i]) {
+      ++i;
+    }
+    if (i == part.size()) return true;
+  }
+  return false;
+}
+
+bool IsDigits(std::string_view text) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, uint16_t>> TerminfoKeys(const StringCapLookup& stringCap) {
+  std::vector<std::pair<std::string, uint16_t>> keys;
+  auto add = [&](const std::string& capname, uint16_t keystroke) {
+    const char* sequence = stringCap(capname.c_str());
+    if (sequence != nullptr && *sequence != '\0') keys.emplace_back(sequence, keystroke);
+  };
+  for (const KeyCap& key : kEditingKeys) add(key.capname, key.keystroke);
+  for (const FunctionKeyBlock& block : kFunctionKeyBlocks) {
+    for (int f = 0; f < 12; ++f) {
+      int scan = f < 10 ? block.f1Scan + f : block.f11Scan + (f - 10);
+      add("kf" + std::to_string(block.block * 12 + f + 1), static_cast<uint16_t>(scan << 8));
+    }
+  }
+  return keys;
+}
+
+bool Utf8Locale(const EnvironmentLookup& env) {
+  // The first of these that is set decides, as for setlocale(LC_CTYPE, "").
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    if (!IsSet(env, name)) continue;
+    std::string_view locale = Value(env, name);
+    return ContainsIgnoringCase(locale, "utf-8") || ContainsIgnoringCase(locale, "utf8");
+  }
+  return false;
+}
+
+bool ColourWanted(const TerminfoEntry& terminfo, const EnvironmentLookup& env) {
+  if (IsSet(env, "NO_COLOR")) return false;
+  // A terminal terminfo does not know is most likely a modern emulator
+  // with a TERM of its own, and those all take the eight ANSI colours.
+  if (!terminfo.found) return true;
+  return terminfo.colours >= 8;
+}
+
+TerminalCaps CapsFor(const TerminfoEntry& terminfo, const EnvironmentLookup& env) {
+  TerminalCaps caps;
+  caps.colour = ColourWanted(terminfo, env);
+  caps.linuxConsole = Value(env, "TERM").starts_with("linux");
+  if (Utf8Locale(env)) {
+    caps.glyphs = TerminalCaps::Glyphs::Utf8;
+  } else if (!terminfo.acsc.empty() && terminfo.acsSwitch) {
+    caps.glyphs = TerminalCaps::Glyphs::LineDrawing;
+    caps.acsChars = terminfo.acsc;
+  } else {
+    caps.glyphs = TerminalCaps::Glyphs::Ascii;
+  }
+  caps.cursorStyles = !caps.linuxConsole;
+  return caps;
+}
+
+DecoderConfig DecoderConfigFor(uint8_t erase, const TerminfoEntry& terminfo,
+                               const EnvironmentLookup& env) {
+  DecoderConfig config;
+  config.erase = erase;
+  bool overSsh = IsSet(env, "SSH_CONNECTION") || IsSet(env, "SSH_TTY");
+  config.escTimeoutMs = overSsh ? kEscTimeoutOverSshMs : kEscTimeoutMs;
+  std::string_view delay = Value(env, "ESCDELAY");
+  if (IsDigits(delay)) config.escTimeoutMs = static_cast<uint32_t>(std::stoul(std::string(delay)));
+  config.terminfoKeys = terminfo.keys;
+  return config;
+}
+
+}  // namespace host
+
+// <term.h> defines many short lower-case macros (columns, lines, bell...);
+// it comes last so that nothing above can collide with them.
+#include <term.h>
+
+namespace host {
+namespace {
+
+const char* StringCapOrNull(const char* capname) {
+  const char* value = tigetstr(capname);
+  // tigetstr answers (char*)-1 for a name that is not a string capability.
+  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+}
+
+std::string StringCap(const char* capname) {
+  const char* value = StringCapOrNull(capname);
+  return value ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+TerminfoEntry ReadTerminfo(int fd) {
+  TerminfoEntry entry;
+  int status = 0;
+  // status 1: the entry was found (0: TERM unknown, -1: no terminfo database).
+  setupterm(nullptr, fd, &status);
+  if (status != 1) return entry;
+  entry.found = true;
+  entry.colours = tigetnum("colors");
+  entry.acsc = StringCap("acsc");
+  entry.acsOff = StringCap("rmacs");
+  entry.acsSwitch = !StringCap("smacs").empty() && !entry.acsOff.empty();
+  entry.keypadOn = StringCap("smkx");
+  entry.keypadOff = StringCap("rmkx");
+  entry.keys = TerminfoKeys(StringCapOrNull);
+  del_curterm(cur_term);
+  return entry;
+}
+
+}  // namespace host

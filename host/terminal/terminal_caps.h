@@ -1,0 +1,47 @@
+#pragma once
+// What the terminal can do, from its terminfo entry and the environment:
+// colours, line drawing, the key strings it sends, and how long a lone ESC
+// waits. Reading terminfo is separate from judging it, so the judgement is
+// a pure function of what was read.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/terminal/input_decoder.h"
+#include "host/terminal/screen_renderer.h"
+
+namespace host {
+
+// An environment variable's value, or null when it is not set (getenv).
+using EnvironmentLookup = std::function<const char*(const char* name)>;
+// A terminfo string capability, or null when the entry has none (tigetstr).
+using StringCapLookup = std::function<const char*(const char* capname)>;
+
+struct TerminfoEntry {
+  bool found = false;      // setupterm knew the terminal named by TERM
+  int colours = -1;        // "colors"; -1 when absent
+  std::string acsc;        // line drawing character pairs
+  bool acsSwitch = false;  // both smacs and rmacs exist
+  std::string acsOff;      // rmacs
+  std::string keypadOn;    // smkx
+  std::string keypadOff;   // rmkx
+  std::vector<std::pair<std::string, uint16_t>> keys;
+};
+
+// Reads the terminfo entry named by TERM for the terminal open on `fd`.
+TerminfoEntry ReadTerminfo(int fd);
+
+// The key strings of a terminfo entry with the BIOS keystroke each stands
+// for; capabilities the entry lacks are left out.
+std::vector<std::pair<std::string, uint16_t>> TerminfoKeys(const StringCapLookup& stringCap);
+
+bool Utf8Locale(const EnvironmentLookup& env);
+// False for a terminal without colours, and when NO_COLOR is set and not empty.
+bool ColourWanted(const TerminfoEntry& terminfo, const EnvironmentLookup& env);
+TerminalCaps CapsFor(const TerminfoEntry& terminfo, const EnvironmentLookup& env);
+DecoderConfig DecoderConfigFor(uint8_t erase, const TerminfoEntry& terminfo,
+                               const EnvironmentLookup& env);
+
+}  // namespace host

@@ -1,0 +1,62 @@
+#pragma once
+// The controlling terminal as a device: /dev/tty opened once for the whole
+// run, raw mode on and off, the escape strings that switch the terminal's
+// modes, and the signal handlers that give the terminal back when the
+// program dies. The state behind these calls exists once per program, so
+// that a signal handler can reach it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// The terminal modes the program runs in, as the escape strings that turn
+// them on (in order) and off again (in reverse order).
+struct TerminalModes {
+  std::string enter;
+  std::string restore;
+};
+// keypadOn/keypadOff are terminfo's smkx/rmkx (may be empty); extraRestore
+// undoes what frames may have left behind (a character set switch).
+TerminalModes ComposeTerminalModes(std::string_view keypadOn, std::string_view keypadOff,
+                                   std::string_view extraRestore);
+
+// Opens /dev/tty and installs the signal handlers; false when there is no
+// terminal. Opening an open terminal does nothing.
+bool TtyOpen();
+// Gives the terminal back if needed, prints the kept diagnostics and closes.
+void TtyClose();
+bool TtyIsOpen();
+// The terminal's file descriptor (for terminfo); -1 when it is not open.
+int TtyDescriptor();
+
+// The terminal's current size; false when it cannot be read.
+bool TtyWindowSize(int& rows, int& columns);
+// The cooked mode's erase character (VERASE), 0x7F when it has none.
+uint8_t TtyEraseCharacter();
+
+// Raw mode, then `modes.enter` followed by `queries` (sent only now, their
+// answers arrive as input). The restore string is kept for signal handlers.
+void TtyEnter(const TerminalModes& modes, std::string_view queries);
+// Writes the restore string and puts back the terminal's own termios.
+void TtyLeave();
+bool TtyEntered();
+
+// Writes all of `bytes`; gives up only on a hard error (terminal gone).
+void TtyWrite(std::string_view bytes);
+
+enum class TtyWait : uint8_t { Readable, TimedOut, Interrupted };
+// Waits up to `timeoutMs` (0: do not wait) for input.
+TtyWait TtyWaitReadable(int timeoutMs);
+// Reads what is there without waiting; the number of bytes read.
+size_t TtyRead(char* buffer, size_t capacity);
+
+// True once after each SIGWINCH.
+bool TtyTakeResize();
+
+// Teletype and failure text: standard error now, or, while the program's
+// screen is shown, kept and printed once the terminal is given back at exit.
+void TtyWriteDiagnostic(std::string_view text);
+
+}  // namespace host

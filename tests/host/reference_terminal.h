@@ -1,0 +1,51 @@
+#pragma once
+// A terminal for tests to replay output into: libvterm, read back cell by
+// cell in the terms the renderer sets (glyph, colour index, bold, blink,
+// underline, reverse), plus the cursor and whether anything scrolled off.
+#include <cstdint>
+#include <string_view>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace host {
+
+struct TerminalCell {
+  char32_t glyph = U' ';
+  int foreground = -1;  // colour index 0..15, -1 default
+  int background = -1;
+  bool bold = false;
+  bool blink = false;
+  bool underline = false;
+  bool reverse = false;
+};
+
+class ReferenceTerminal {
+ public:
+  ReferenceTerminal(int rows, int columns);
+  ~ReferenceTerminal();
+  ReferenceTerminal(const ReferenceTerminal&) = delete;
+  ReferenceTerminal& operator=(const ReferenceTerminal&) = delete;
+
+  void Feed(std::string_view bytes);
+  TerminalCell At(int row, int column) const;
+  int CursorRow() const;
+  int CursorColumn() const;
+  bool CursorVisible() const { return events_.cursorVisible; }
+  int CursorShape() const { return events_.cursorShape; }  // VTERM_PROP_CURSORSHAPE_*
+  int LinesScrolledOff() const { return events_.linesScrolledOff; }
+
+  // What libvterm reports through its callbacks.
+  struct Events {
+    bool cursorVisible = true;
+    int cursorShape = 0;
+    int linesScrolledOff = 0;
+  };
+
+ private:
+  VTerm* vterm_;
+  VTermScreen* screen_;
+  Events events_;
+};
+
+}  // namespace host

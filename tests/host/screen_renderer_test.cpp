@@ -1,0 +1,444 @@
+// The renderer's output replayed into a reference terminal must show the
+// video memory cell by cell, colours and cursor included, frame after frame,
+// and stay small for the edits an editor makes most.
+#include "host/terminal/screen_renderer.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host/cp437.h"
+#include "tests/host/reference_terminal.h"
+
+namespace host {
+namespace {
+
+constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
+
+enum class Scheme { Colour, LinuxConsole };
+
+TerminalCaps CapsFor(Scheme scheme) {
+  TerminalCaps caps;
+  caps.linuxConsole = scheme == Scheme::LinuxConsole;
+  return caps;
+}
+
+TerminalCell ExpectedColourCell(uint16_t cell, Scheme scheme) {
+  const uint8_t attribute = CellAttr(cell);
+  TerminalCell expected;
+  expected.glyph = Cp437ToUnicode(CellChar(cell));
+  expected.foreground = kAnsiOfPc[attribute & 7];
+  expected.background = kAnsiOfPc[(attribute >> 4) & 7];
+  const bool brightForeground = (attribute & 0x08) != 0;
+  const bool brightBackground = (attribute & 0x80) != 0;
+  if (scheme == Scheme::LinuxConsole) {
+    expected.bold = brightForeground;
+    expected.blink = brightBackground;
+  } else {
+    expected.foreground += brightForeground ? 8 : 0;
+    expected.background += brightBackground ? 8 : 0;
+  }
+  return expected;
+}
+
+bool SameCell(const TerminalCell& a, const TerminalCell& b) {
+  return a.glyph == b.glyph && a.foreground == b.foreground && a.background == b.background &&
+         a.bold == b.bold && a.blink == b.blink && a.underline == b.underline &&
+         a.reverse == b.reverse;
+}
+
+std::string Describe(const TerminalCell& cell) {
+  return "U+" + std::to_string(static_cast<uint32_t>(cell.glyph)) + " fg " +
+         std::to_string(cell.foreground) + " bg " + std::to_string(cell.background) +
+         (cell.bold ? " bold" : "") + (cell.blink ? " blink" : "") +
+         (cell.underline ? " underline" : "") + (cell.reverse ? " reverse" : "");
+}
+
+// Compares the part of the video memory that fits on the terminal.
+template <typename Expect>
+::testing::AssertionResult Shows(const ReferenceTerminal& terminal, const VideoState& video,
+                                 int rows, int columns, Expect expect) {
+  for (int row = 0; row < std::min(rows, video.rows); ++row) {
+    for (int column = 0; column < std::min(columns, video.columns); ++column) {
+      const TerminalCell want = expect(video.At(row, column));
+      const TerminalCell have = terminal.At(row, column);
+      if (!SameCell(want, have)) {
+        return ::testing::AssertionFailure()
+               << "cell " << row << "," << column << ": want " << Describe(want) << ", have "
+               << Describe(have);
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ShowsInColour(const ReferenceTerminal& terminal,
+                                         const VideoState& video, Scheme scheme = Scheme::Colour) {
+  return Shows(terminal, video, video.rows, video.columns,
+               [scheme](uint16_t cell) { return ExpectedColourCell(cell, scheme); });
+}
+
+// An editor-like screen: menu bar, a framed window of text, status line.
+VideoState EditorScreen() {
+  VideoState video;
+  video.Resize(25, 80);
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      uint16_t cell = MakeCell(' ', 0x1A);
+      if (row == 0 || row == 24) {
+        cell = MakeCell(static_cast<uint8_t>('A' + column % 26), 0x2E);
+      } else if (column == 0 || column == 79) {
+        cell = MakeCell(0xBA, 0x1A);
+      } else if (column < 10 + (row * 7) % 50) {
+        cell = MakeCell(static_cast<uint8_t>('a' + (row + column) % 26), 0x1A);
+      }
+      video.cells[row * 80 + column] = cell;
+    }
+  }
+  video.cursorRow = 5;
+  video.cursorColumn = 12;
+  return video;
+}
+
+// Moves video rows top..bottom by `distance` (up when positive) as the
+// screen layer's rectangle move does, and writes new text into the rows
+// that came free.
+void ScrollRows(VideoState& video, int top, int bottom, int distance, int salt) {
+  const auto rowAt = [&](int row) { return video.cells.begin() + row * video.columns; };
+  if (distance > 0) {
+    std::copy(rowAt(top + distance), rowAt(bottom + 1), rowAt(top));
+  } else {
+    std::copy_backward(rowAt(top), rowAt(bottom + 1 + distance), rowAt(bottom + 1));
+  }
+  const int freeTop = distance > 0 ? bottom + 1 - distance : top;
+  for (int row = freeTop; row < freeTop + std::abs(distance); ++row) {
+    for (int column = 0; column < video.columns; ++column) {
+      const bool text = column > 0 && column < 50 + salt % 20;
+      video.cells[row * video.columns + column] =
+          MakeCell(text ? static_cast<uint8_t>('0' + (column + row + salt) % 40) : ' ', 0x1A);
+    }
+  }
+}
+
+struct Renderer {
+  explicit Renderer(TerminalCaps caps = {}, int rows = 25, int columns = 80)
+      : renderer(caps), terminal(rows, columns), rows(rows), columns(columns) {}
+  // Renders a frame into the terminal and returns the bytes it took.
+  std::string Show(const VideoState& video) {
+    std::string out;
+    renderer.Render(video, rows, columns, out);
+    terminal.Feed(out);
+    return out;
+  }
+  ScreenRenderer renderer;
+  ReferenceTerminal terminal;
+  int rows;
+  int columns;
+};
+
+class EverySchemeTest : public ::testing::TestWithParam<Scheme> {};
+INSTANTIATE_TEST_SUITE_P(Schemes, EverySchemeTest,
+                         ::testing::Values(Scheme::Colour, Scheme::LinuxConsole));
+
+TEST_P(EverySchemeTest, FullPaintShowsEveryCharacterInEveryAttribute) {
+  VideoState video;
+  video.Resize(25, 80);
+  for (int i = 0; i < 25 * 80; ++i) {
+    // i × 3 runs through all attributes in the first 256 cells.
+    video.cells[i] = MakeCell(static_cast<uint8_t>(i), static_cast<uint8_t>(i * 3 + i / 256));
+  }
+  Renderer r(CapsFor(GetParam()));
+  r.Show(video);
+  EXPECT_TRUE(ShowsInColour(r.terminal, video, GetParam()));
+  EXPECT_EQ(r.terminal.LinesScrolledOff(), 0);
+}
+
+TEST_P(EverySchemeTest, RandomEditsAndScrollsStayInStepFrameAfterFrame) {
+  std::mt19937 random(2024);
+  const auto uniform = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  constexpr std::array<uint8_t, 8> kAttributes = {0x1A, 0x1E, 0x2E, 0x2F, 0x1B, 0x07, 0x70, 0xCF};
+  constexpr std::array<uint16_t, 4> kShapes = {0x0607, 0x0007, 0x1F00, 0x0B0C};
+  VideoState video = EditorScreen();
+  Renderer r(CapsFor(GetParam()));
+  for (int frame = 0; frame < 300; ++frame) {
+    const int kind = uniform(0, 9);
+    if (kind < 3) {
+      const int top = uniform(0, 22);
+      const int bottom = uniform(top + 1, 24);
+      const int distance = uniform(1, bottom - top) * (uniform(0, 1) ? 1 : -1);
+      ScrollRows(video, top, bottom, distance, frame);
+    }
+    const int edits = kind == 9 ? 400 : uniform(0, 12);
+    for (int edit = 0; edit < edits; ++edit) {
+      const int start = uniform(0, 25 * 80 - 1);
+      const int run = std::min(uniform(1, 6), 25 * 80 - start);
+      const uint8_t attribute = kAttributes[uniform(0, 7)];
+      for (int i = start; i < start + run; ++i) {
+        video.cells[i] = MakeCell(static_cast<uint8_t>(uniform(0, 255)), attribute);
+      }
+    }
+    video.cursorRow = static_cast<uint8_t>(uniform(0, 24));
+    video.cursorColumn = static_cast<uint8_t>(uniform(0, 79));
+    video.cursorShape = kShapes[uniform(0, 3)];
+    r.Show(video);
+    ASSERT_TRUE(ShowsInColour(r.terminal, video, GetParam())) << "frame " << frame;
+    ASSERT_EQ(r.terminal.CursorVisible(), video.cursorShape != 0x1F00) << "frame " << frame;
+    if (r.terminal.CursorVisible()) {
+      ASSERT_EQ(r.terminal.CursorRow(), video.cursorRow) << "frame " << frame;
+      ASSERT_EQ(r.terminal.CursorColumn(), video.cursorColumn) << "frame " << frame;
+    }
+  }
+}
+
+struct RowScroll {
+  int top;
+  int bottom;
+  int distance;
+};
+
+class RowScrollTest : public ::testing::TestWithParam<std::tuple<RowScroll, Scheme>> {};
+INSTANTIATE_TEST_SUITE_P(
+    Regions, RowScrollTest,
+    ::testing::Combine(::testing::Values(RowScroll{1, 23, 1}, RowScroll{1, 23, -1},
+                                         RowScroll{1, 23, 5}, RowScroll{1, 23, -5},
+                                         RowScroll{0, 24, 1}, RowScroll{0, 24, -2},
+                                         RowScroll{3, 10, 2}, RowScroll{12, 22, -3}),
+                       ::testing::Values(Scheme::Colour, Scheme::LinuxConsole)));
+
+TEST_P(RowScrollTest, MovedRowsAreScrolledNotRepainted) {
+  const auto [scroll, scheme] = GetParam();
+  VideoState video = EditorScreen();
+  Renderer r(CapsFor(scheme));
+  r.Show(video);
+  ScrollRows(video, scroll.top, scroll.bottom, scroll.distance, 7);
+  const std::string bytes = r.Show(video);
+  EXPECT_TRUE(ShowsInColour(r.terminal, video, scheme));
+  // The rows that came free are painted in full; the rest costs the scroll.
+  EXPECT_LE(bytes.size(), 100u + 90u * std::abs(scroll.distance)) << bytes.size();
+}
+
+TEST(ScreenRendererTest, OneRowScrollOfTheEditorCostsLittle) {
+  VideoState video = EditorScreen();
+  Renderer r;
+  r.Show(video);
+  ScrollRows(video, 1, 23, 1, 0);
+  const std::string bytes = r.Show(video);
+  EXPECT_TRUE(ShowsInColour(r.terminal, video));
+  EXPECT_LE(bytes.size(), 150u);
+}
+
+TEST(ScreenRendererTest, TypedCharacterCostsLittle) {
+  VideoState video = EditorScreen();
+  Renderer r;
+  r.Show(video);
+  video.cells[5 * 80 + 12] = MakeCell('x', 0x1A);
+  video.cursorColumn = 13;
+  const std::string bytes = r.Show(video);
+  EXPECT_TRUE(ShowsInColour(r.terminal, video));
+  EXPECT_EQ(r.terminal.CursorColumn(), 13);
+  EXPECT_LE(bytes.size(), 32u);
+}
+
+TEST(ScreenRendererTest, UnchangedFrameSendsNothingAndInvalidateRepaints) {
+  VideoState video = EditorScreen();
+  TerminalCaps caps;
+  caps.synchronizedOutput = true;
+  Renderer r(caps);
+  const std::string first = r.Show(video);
+  EXPECT_EQ(first.rfind("\x1b[?2026h", 0), 0u);
+  EXPECT_TRUE(first.ends_with("\x1b[?2026l"));
+  EXPECT_EQ(r.Show(video), "");
+
+  r.terminal.Feed("\x1b[H\x1b[31;44mgarbage\x1b[2 q\x1b[?25l");
+  r.renderer.Invalidate();
+  EXPECT_GT(r.Show(video).size(), 25u * 80u);
+  EXPECT_TRUE(ShowsInColour(r.terminal, video));
+  EXPECT_TRUE(r.terminal.CursorVisible());
+  EXPECT_EQ(r.terminal.CursorShape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
+}
+
+TEST(ScreenRendererTest, CursorShapesBecomeStylesAndVisibility) {
+  struct Case {
+    uint16_t shape;
+    bool visible;
+    int style;
+  };
+  constexpr Case kCases[] = {
+      {0x0607, true, VTERM_PROP_CURSORSHAPE_UNDERLINE},
+      {0x0007, true, VTERM_PROP_CURSORSHAPE_BLOCK},
+      {0x1F00, false, 0},
+      {0x0B0C, true, VTERM_PROP_CURSORSHAPE_UNDERLINE},
+      {0x2007, false, 0},
+      {0x000D, true, VTERM_PROP_CURSORSHAPE_BLOCK},
+      {0x0607, true, VTERM_PROP_CURSORSHAPE_UNDERLINE},
+  };
+  VideoState video = EditorScreen();
+  Renderer r;
+  for (const Case& c : kCases) {
+    video.cursorShape = c.shape;
+    r.Show(video);
+    EXPECT_EQ(r.terminal.CursorVisible(), c.visible) << std::hex << c.shape;
+    if (c.visible) {
+      EXPECT_EQ(r.terminal.CursorShape(), c.style) << std::hex << c.shape;
+    }
+    EXPECT_EQ(r.Show(video), "") << "nothing to say twice";
+  }
+}
+
+TEST(ScreenRendererTest, CursorStylesAreLeftAloneWithoutTheCapability) {
+  TerminalCaps caps;
+  caps.cursorStyles = false;
+  Renderer r(caps);
+  VideoState video = EditorScreen();
+  video.cursorShape = 0x0007;
+  EXPECT_EQ(r.Show(video).find(" q"), std::string::npos);
+}
+
+TEST(ScreenRendererTest, SmallerTerminalGetsWhatFitsAndNeverScrolls) {
+  VideoState video = EditorScreen();
+  Renderer r({}, 20, 70);
+  r.Show(video);
+  EXPECT_TRUE(Shows(r.terminal, video, 20, 70,
+                    [](uint16_t cell) { return ExpectedColourCell(cell, Scheme::Colour); }));
+  ScrollRows(video, 1, 23, 1, 3);
+  video.cursorRow = 22;  // below the terminal
+  r.Show(video);
+  EXPECT_TRUE(Shows(r.terminal, video, 20, 70,
+                    [](uint16_t cell) { return ExpectedColourCell(cell, Scheme::Colour); }));
+  EXPECT_FALSE(r.terminal.CursorVisible());
+  EXPECT_EQ(r.terminal.LinesScrolledOff(), 0);
+}
+
+TEST(ScreenRendererTest, BottomRightCellDoesNotScrollTheTerminal) {
+  VideoState video = EditorScreen();
+  video.cells.back() = MakeCell('Z', 0x4F);
+  Renderer r;
+  r.Show(video);
+  video.cells.back() = MakeCell('Y', 0x1E);
+  video.cells[79] = MakeCell('T', 0x1E);
+  video.cursorShape = 0x1F00;
+  r.Show(video);
+  EXPECT_TRUE(ShowsInColour(r.terminal, video));
+  EXPECT_EQ(r.terminal.LinesScrolledOff(), 0);
+}
+
+TEST(ScreenRendererTest, MonochromeShowsTheAdapterAttributes) {
+  struct Case {
+    uint8_t attribute;
+    bool bold;
+    bool underline;
+    bool reverse;
+    bool blank;
+  };
+  constexpr Case kCases[] = {
+      {0x07, false, false, false, false}, {0x0F, true, false, false, false},
+      {0x70, false, false, true, false},  {0x7F, true, false, true, false},
+      {0x01, false, true, false, false},  {0x09, true, true, false, false},
+      {0x00, false, false, false, true},  {0x87, false, false, false, false},
+  };
+  TerminalCaps noColour;
+  noColour.colour = false;
+  for (const bool byMode : {false, true}) {
+    VideoState video;
+    video.Resize(25, 80);
+    video.mode = byMode ? 7 : 3;
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+      video.cells[i * 3] = MakeCell('X', kCases[i].attribute);
+    }
+    Renderer r(byMode ? TerminalCaps{} : noColour);
+    r.Show(video);
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+      const TerminalCell have = r.terminal.At(0, static_cast<int>(i * 3));
+      TerminalCell want;
+      want.glyph = kCases[i].blank ? U' ' : U'X';
+      want.bold = kCases[i].bold;
+      want.underline = kCases[i].underline;
+      want.reverse = kCases[i].reverse;
+      EXPECT_TRUE(SameCell(have, want))
+          << "attribute " << std::hex << int{kCases[i].attribute} << " mode "
+          << int{video.mode} << ": " << Describe(have);
+    }
+    // The rest of the screen, 0x07 blanks, is plain default text.
+    EXPECT_TRUE(SameCell(r.terminal.At(10, 10), TerminalCell{}));
+  }
+}
+
+TEST(ScreenRendererTest, GlyphsWithoutUtf8) {
+  struct Case {
+    uint8_t byte;
+    char32_t lineDrawing;  // with xterm's acsc
+    char32_t ascii;
+  };
+  constexpr Case kCases[] = {
+      {0xDA, U'┌', '+'}, {0xC9, U'┌', '+'}, {0xC4, U'─', '-'}, {0xCD, U'─', '='},
+      {0xBA, U'│', '|'}, {0xD9, U'┘', '+'}, {0xC5, U'┼', '+'}, {0xB1, U'▒', '#'},
+      {0xF8, U'°', 'o'}, {0xDB, '#', '#'},   {0x1E, '^', '^'},   {0x82, 'e', 'e'},
+      {0x00, ' ', ' '},  {'A', 'A', 'A'},    {0x7F, '^', '^'},   {0x9C, U'£', 'L'},
+  };
+  for (const auto glyphs : {TerminalCaps::Glyphs::LineDrawing, TerminalCaps::Glyphs::Ascii}) {
+    TerminalCaps caps;
+    caps.glyphs = glyphs;
+    caps.acsChars = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+    VideoState video;
+    video.Resize(25, 80);
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+      video.cells[i * 2] = MakeCell(kCases[i].byte, 0x07);
+    }
+    Renderer r(caps);
+    r.Show(video);
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+      const char32_t want =
+          glyphs == TerminalCaps::Glyphs::Ascii ? kCases[i].ascii : kCases[i].lineDrawing;
+      EXPECT_EQ(r.terminal.At(0, static_cast<int>(i * 2)).glyph, want)
+          << std::hex << int{kCases[i].byte};
+    }
+    // The frame leaves the terminal in its plain character set.
+    r.terminal.Feed("\x1b[25;1Hq");
+    EXPECT_EQ(r.terminal.At(24, 0).glyph, U'q');
+  }
+}
+
+TEST(ScreenRendererTest, LineDrawingFallsBackToAsciiForLettersTheTerminalLacks) {
+  TerminalCaps caps;
+  caps.glyphs = TerminalCaps::Glyphs::LineDrawing;
+  caps.acsChars = "qqxx";
+  VideoState video;
+  video.Resize(25, 80);
+  video.cells[0] = MakeCell(0xDA, 0x07);
+  video.cells[1] = MakeCell(0xC4, 0x07);
+  Renderer r(caps);
+  r.Show(video);
+  EXPECT_EQ(r.terminal.At(0, 0).glyph, U'+');
+  EXPECT_EQ(r.terminal.At(0, 1).glyph, U'─');
+}
+
+TEST(ScreenRendererTest, NoControlBytesReachTheTerminalInAnyGlyphSet) {
+  VideoState video;
+  video.Resize(25, 80);
+  for (int i = 0; i < 256; ++i) video.cells[i] = MakeCell(static_cast<uint8_t>(i), 0x07);
+  for (const auto glyphs : {TerminalCaps::Glyphs::Utf8, TerminalCaps::Glyphs::LineDrawing,
+                            TerminalCaps::Glyphs::Ascii}) {
+    TerminalCaps caps;
+    caps.glyphs = glyphs;
+    caps.acsChars = "``aaffggjjkkllmmnnqqttuuvvwwxx";
+    ScreenRenderer renderer(caps);
+    std::string out;
+    renderer.Render(video, 25, 80, out);
+    for (const char c : out) {
+      const auto byte = static_cast<unsigned char>(c);
+      EXPECT_TRUE((byte >= 0x20 && byte != 0x7F) || byte == 0x1B || byte == '\r' ||
+                  byte == '\n' || byte == '\b')
+          << "byte " << int{byte};
+    }
+  }
+}
+
+}  // namespace
+}  // namespace host

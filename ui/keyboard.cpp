@@ -1,0 +1,171 @@
+#include "ui/keyboard.h"
+
+#include "host/pc.h"
+#include "ui/screen.h"
+
+namespace ui {
+namespace {
+
+InputState g_input;
+
+constexpr int kPixelsPerCell = 8;
+// A press repeats once the clock is past press + 9, then past each repeat + 1:
+// about 10 ticks for the first repeat, 2 for every further one.
+constexpr uint32_t kFirstRepeatTicks = 9;
+constexpr uint32_t kNextRepeatTicks = 1;
+
+struct KeyTranslation {
+  uint16_t bios;
+  uint16_t key;
+};
+constexpr KeyTranslation kTranslations[] = {
+    {0x011B, kKeyEsc},           {0x1C0D, kKeyEnter}, {0xE00D, kKeyEnter},
+    {0x1C0A, kKeyCtrlEnter},     {0x0F09, kKeyTab},   {0x0E08, kKeyBackspace},
+    {0x0E7F, kKeyCtrlBackspace},
+};
+
+uint16_t Translate(uint16_t bios) {
+  for (const KeyTranslation& t : kTranslations) {
+    if (t.bios == bios) return t.key;
+  }
+  return bios;
+}
+
+struct HeldButton {
+  uint16_t bit;
+  uint32_t InputState::*deadline;
+  uint16_t pressKey;
+  uint16_t heldKey;
+};
+// The left button comes first: when both go down together, it wins.
+constexpr HeldButton kButtons[] = {
+    {kMouseLeftButton, &InputState::leftDeadline, kMouseLeftPress, kMouseLeftHeld},
+    {kMouseRightButton, &InputState::rightDeadline, kMouseRightPress, kMouseRightHeld},
+};
+
+// The repeat key of a held button whose deadline the clock has passed, or 0.
+uint16_t DueRepeat(uint16_t held) {
+  const uint32_t now = host::BiosTicks();
+  for (const HeldButton& b : kButtons) {
+    if ((held & b.bit) != 0 && now > g_input.*b.deadline) {
+      g_input.mousePosition = MousePosition();
+      g_input.*b.deadline = now + kNextRepeatTicks;
+      return b.heldKey;
+    }
+  }
+  return 0;
+}
+
+// Repeats while the buttons held at entry stay down, no other button goes
+// down and no key arrives. Returns the repeat key, or 0 when the loop ended;
+// `held` is then what was still held.
+uint16_t RepeatWhileHeld(uint16_t& held) {
+  while (!host::BiosKeyWaiting()) {
+    const uint16_t now = MouseButtons();
+    if (now == 0 || (now & ~held) != 0) return 0;
+    held = now;
+    if (const uint16_t key = DueRepeat(held); key != 0) return key;
+    host::IdleWait();
+  }
+  return 0;
+}
+
+// Waits for a key or a button that was not down before; returns the key
+// code of either.
+uint16_t WaitForKeyOrPress(uint16_t previous) {
+  for (;;) {
+    if (host::BiosKeyWaiting()) return Translate(host::BiosReadKey());
+    const uint16_t now = MouseButtons();
+    const uint16_t pressed = now & ~previous;
+    if (pressed != 0) {
+      g_input.mousePosition = MousePosition();
+      const uint32_t deadline = host::BiosTicks() + kFirstRepeatTicks;
+      const HeldButton& b = (pressed & kMouseLeftButton) != 0 ? kButtons[0] : kButtons[1];
+      g_input.*b.deadline = deadline;
+      return b.pressKey;
+    }
+    previous = now;
+    host::IdleWait();
+  }
+}
+
+}  // namespace
+
+InputState& Input() {
+  return g_input;
+}
+
+void InputInit() {
+  g_input = InputState{};
+  g_input.keySource = DefaultKeySource;
+}
+
+uint16_t ReadKey() {
+  g_input.lastKey = g_input.keySource(kKeySourceRead);
+  return g_input.lastKey;
+}
+
+bool KeyPressed() {
+  return g_input.keySource(kKeySourceTest) != 0;
+}
+
+uint16_t DefaultKeySource(uint8_t mode) {
+  if (mode == kKeySourceTest) return host::BiosKeyWaiting() ? 1 : 0;
+  const uint16_t code = WaitEvent();
+  return (code & 0xFF) != 0 ? code & 0xFF : code;
+}
+
+uint16_t WaitEvent() {
+  const bool wasShown = g_input.mouseShown;
+  if (!wasShown) MouseShow(true);
+  uint16_t held = MouseButtons();
+  uint16_t key = held != 0 ? RepeatWhileHeld(held) : 0;
+  if (key == 0) key = WaitForKeyOrPress(held);
+  if (!wasShown) MouseShow(false);
+  return key;
+}
+
+bool MouseInit() {
+  g_input.mousePresent = host::MouseDriverReset();
+  g_input.mouseShown = false;
+  if (g_input.mousePresent) {
+    const uint16_t maxPos = ScrMaxPos();
+    host::MouseDriverSetRangeX(0, static_cast<uint16_t>((maxPos & 0xFF) * kPixelsPerCell + 7));
+    host::MouseDriverSetRangeY(0, static_cast<uint16_t>((maxPos >> 8) * kPixelsPerCell + 7));
+  }
+  return true;
+}
+
+void MouseShutdown() {
+  if (!g_input.mousePresent) return;
+  host::MouseDriverReset();
+  g_input.mouseShown = false;
+}
+
+void MouseShow(bool on) {
+  if (!g_input.mousePresent) return;
+  if (on) {
+    host::MouseDriverShow();
+  } else {
+    host::MouseDriverHide();
+  }
+  g_input.mouseShown = on;
+}
+
+uint16_t MouseButtons() {
+  return g_input.mousePresent ? host::MouseDriverStatus().buttons : 0;
+}
+
+uint16_t MousePosition() {
+  if (!g_input.mousePresent) return 0;
+  const host::MouseStatus status = host::MouseDriverStatus();
+  return static_cast<uint16_t>((status.y / kPixelsPerCell) << 8 | status.x / kPixelsPerCell);
+}
+
+uint16_t MouseClickPos(uint8_t mode) {
+  if (mode > kScrRelative) return g_input.mousePosition;
+  const ScreenState& s = Screen();
+  return static_cast<uint16_t>(g_input.mousePosition - (s.originRow << 8 | s.originColumn));
+}
+
+}  // namespace ui

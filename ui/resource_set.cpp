@@ -1,0 +1,266 @@
+#include "ui/resource_set.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "host/dos.h"
+#include "host/memory.h"
+
+namespace ui {
+namespace {
+
+constexpr size_t kPathFieldSize = 140;  // 139 characters and the terminator
+
+struct ResourceSetState {
+  ResourceSource* top = nullptr;
+  char foundName[kPathFieldSize] = {};
+};
+ResourceSetState g_resources;
+
+uint32_t Big16(const uint8_t* bytes) { return static_cast<uint32_t>(bytes[0]) << 8 | bytes[1]; }
+uint32_t Big32(const uint8_t* bytes) { return Big16(bytes) << 16 | Big16(bytes + 2); }
+
+// Where a resource's tree starts and what its block holds.
+struct ResourceHeader {
+  uint32_t treeStart = 0;
+  uint32_t slots = 0;      // S
+  uint32_t textBytes = 0;  // T
+};
+
+// The header of resource `index`, when the offset table has that entry and
+// the header lies inside the image.
+bool FindResource(const ResourceSource& source, uint16_t index, ResourceHeader* header) {
+  if (source.size < 4) return false;
+  const uint32_t tableEntries = Big32(source.image) / 4;
+  const uint32_t entry = 4 * static_cast<uint32_t>(index);
+  if (index >= tableEntries || entry + 4 > source.size) return false;
+  const uint32_t offset = Big32(source.image + entry);
+  if (offset > source.size || source.size - offset < 4) return false;
+  header->slots = Big16(source.image + offset);
+  header->textBytes = Big16(source.image + offset + 2);
+  header->treeStart = offset + 4;
+  return header->slots * 4 + header->textBytes < kResourceSizeLimit;
+}
+
+// Reads one resource's tree depth first, without recursion. Without a block
+// it only checks that the tree lies inside the image, that its lists and
+// leaves fit S and T and that its lists nest no deeper than the limit; with
+// a block (of a checked tree) it builds the loaded form in it.
+class NodeReader {
+ public:
+  NodeReader(const ResourceSource& source, const ResourceHeader& header, uint8_t* block)
+      : image_(source.image),
+        size_(source.size),
+        pos_(header.treeStart),
+        slots_(header.slots),
+        textBytes_(header.textBytes),
+        block_(block) {}
+
+  bool Read(void** root) {
+    if (!ReadNode(root)) return false;
+    // A leaf root must be the block start, so that freeing it frees all.
+    if (depth_ == 0 && slots_ != 0) return false;
+    while (depth_ > 0) {
+      Frame& list = frames_[depth_ - 1];
+      if (list.childrenLeft == 0) {
+        --depth_;
+        continue;
+      }
+      const uint32_t slot = list.nextSlot++;
+      --list.childrenLeft;
+      void* child;
+      if (!ReadNode(&child)) return false;
+      if (block_ != nullptr) reinterpret_cast<void**>(block_)[slot] = child;
+    }
+    return true;
+  }
+
+ private:
+  // A list whose children are being read.
+  struct Frame {
+    uint32_t nextSlot;
+    uint32_t childrenLeft;
+  };
+
+  // Reads a node's own bytes; a list reserves its slots and becomes the
+  // list whose children are read next.
+  bool ReadNode(void** node) {
+    if (pos_ >= size_) return false;
+    const uint32_t count = image_[pos_++];
+    if (count > 0) {
+      if (depth_ == kResourceMaxNesting || slotsUsed_ + count > slots_) return false;
+      frames_[depth_++] = {slotsUsed_, count};
+      *node = block_ == nullptr ? nullptr : block_ + slotsUsed_ * sizeof(void*);
+      slotsUsed_ += count;
+      return true;
+    }
+    if (size_ - pos_ < 2) return false;
+    const uint32_t length = Big16(image_ + pos_);
+    pos_ += 2;
+    *node = nullptr;
+    if (length == 0) return true;
+    if (size_ - pos_ < length || textUsed_ + length + 1 > textBytes_) return false;
+    if (block_ != nullptr) {
+      uint8_t* text = block_ + slots_ * sizeof(void*) + textUsed_;
+      std::memcpy(text, image_ + pos_, length);
+      text[length] = 0;
+      *node = text;
+    }
+    pos_ += length;
+    textUsed_ += length + 1;
+    return true;
+  }
+
+  const uint8_t* image_;
+  uint32_t size_;
+  uint32_t pos_;
+  uint32_t slots_;
+  uint32_t textBytes_;
+  uint8_t* block_;
+  uint32_t slotsUsed_ = 0;
+  uint32_t textUsed_ = 0;
+  Frame frames_[kResourceMaxNesting];
+  int depth_ = 0;
+};
+
+bool ResourceIsSound(const ResourceSource& source, uint16_t index, ResourceHeader* header) {
+  void* root;
+  return FindResource(source, index, header) && NodeReader(source, *header, nullptr).Read(&root);
+}
+
+// Every entry of the offset table names a sound resource.
+bool SetIsSound(const ResourceSource& source) {
+  if (source.size < 4) return false;
+  const uint32_t tableEntries = Big32(source.image) / 4;
+  if (tableEntries == 0 || tableEntries * 4 > source.size) return false;
+  for (uint32_t index = 0; index < tableEntries; ++index) {
+    ResourceHeader header;
+    if (!ResourceIsSound(source, static_cast<uint16_t>(index), &header)) return false;
+  }
+  return true;
+}
+
+bool Opens(const char* dosPath) {
+  std::FILE* file = host::DosOpen(dosPath, "rb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
+// Reads a whole set file into a new block; false when it cannot be read or
+// is too large to be a set.
+bool ReadSetFile(const char* dosPath, uint8_t** image, uint32_t* size) {
+  std::FILE* file = host::DosOpen(dosPath, "rb");
+  if (file == nullptr) return false;
+  bool ok = false;
+  long length = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+  if (length > 0 && length < static_cast<long>(kResourceSizeLimit) &&
+      std::fseek(file, 0, SEEK_SET) == 0) {
+    *image = static_cast<uint8_t*>(host::MemAlloc(length));
+    ok = *image != nullptr && std::fread(*image, 1, length, file) == static_cast<size_t>(length);
+    if (!ok) host::MemFree(*image);
+    *size = static_cast<uint32_t>(length);
+  }
+  std::fclose(file);
+  return ok;
+}
+
+void Push(ResourceSource* source) {
+  source->below = g_resources.top;
+  g_resources.top = source;
+}
+
+}  // namespace
+
+void ResourceSetInit() {
+  while (g_resources.top != nullptr) PopSource();
+  g_resources = ResourceSetState{};
+}
+
+const char* FindOnPath(const char* name) {
+  const size_t nameLength = std::strlen(name);
+  if (nameLength < kPathFieldSize && Opens(name)) {
+    std::memcpy(g_resources.foundName, name, nameLength + 1);
+    return g_resources.foundName;
+  }
+  const char* path = host::DosGetEnv("PATH");
+  if (path == nullptr) return nullptr;
+  std::string_view rest = path;
+  while (!rest.empty()) {
+    const std::string_view element = rest.substr(0, rest.find(';'));
+    rest.remove_prefix(element.size() == rest.size() ? element.size() : element.size() + 1);
+    if (element.empty() || element.size() + 1 + nameLength >= kPathFieldSize) continue;
+    char candidate[kPathFieldSize];
+    std::memcpy(candidate, element.data(), element.size());
+    candidate[element.size()] = '\\';
+    std::memcpy(candidate + element.size() + 1, name, nameLength + 1);
+    if (Opens(candidate)) {
+      std::memcpy(g_resources.foundName, candidate, sizeof candidate);
+      return g_resources.foundName;
+    }
+  }
+  return nullptr;
+}
+
+bool PushFileSource(const char* name) {
+  auto* source = static_cast<ResourceSource*>(host::MemAlloc(sizeof(ResourceSource)));
+  if (source == nullptr) return false;
+  const char* found = FindOnPath(name);
+  if (found == nullptr || !ReadSetFile(found, &source->fileImage, &source->size)) {
+    host::MemFree(source);
+    return false;
+  }
+  source->image = source->fileImage;
+  if (!SetIsSound(*source)) {
+    host::MemFree(source->fileImage);
+    host::MemFree(source);
+    return false;
+  }
+  Push(source);
+  return true;
+}
+
+bool PushMemorySource(lang::SetImage image) {
+  if (image.size >= kResourceSizeLimit) return false;
+  auto* source = static_cast<ResourceSource*>(host::MemAlloc(sizeof(ResourceSource)));
+  if (source == nullptr) return false;
+  *source = {image.bytes, static_cast<uint32_t>(image.size), nullptr, nullptr};
+  Push(source);
+  return true;
+}
+
+bool PushMainSet(lang::SetImage builtIn) {
+  return PushFileSource("EDIT.RSC") || PushMemorySource(builtIn);
+}
+
+void PopSource() {
+  ResourceSource* source = g_resources.top;
+  if (source == nullptr) return;
+  g_resources.top = source->below;
+  host::MemFree(source->fileImage);
+  host::MemFree(source);
+}
+
+const ResourceSource* TopSource() { return g_resources.top; }
+
+void* LoadResource(uint16_t index) {
+  if (g_resources.top == nullptr) return nullptr;
+  const ResourceSource& source = *g_resources.top;
+  ResourceHeader header;
+  if (!ResourceIsSound(source, index, &header)) return nullptr;
+  // An empty leaf root loads as null and needs no block.
+  if (source.image[header.treeStart] == 0 && Big16(source.image + header.treeStart + 1) == 0) {
+    return nullptr;
+  }
+  auto* block =
+      static_cast<uint8_t*>(host::MemAlloc(header.slots * sizeof(void*) + header.textBytes));
+  if (block == nullptr) return nullptr;
+  void* root;
+  NodeReader(source, header, block).Read(&root);
+  return root;
+}
+
+void FreeResource(void* root) { host::MemFree(root); }
+
+}  // namespace ui

@@ -1,0 +1,291 @@
+#include "ui/windows.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/memory.h"
+#include "ui/screen.h"
+
+namespace ui {
+namespace {
+
+WindowManager g_windows;
+
+constexpr uint8_t kClearAttribute = 0x0F;  // what a cleared rebuild paints first
+constexpr uint8_t kWholeSize = 0xFF;       // WinPlace: as large as possible
+constexpr uint8_t kCentred = 0xFF;         // WinPlace: centred
+
+uint8_t CurrentHandle() {
+  return g_windows.current == nullptr ? 0 : g_windows.current->handle;
+}
+
+uint8_t Fail(uint8_t code) {
+  g_windows.error = code;
+  return CurrentHandle();
+}
+
+ScreenWindow* Find(uint8_t handle) {
+  if (!g_windows.used.test(handle)) return nullptr;
+  ScreenWindow* w = g_windows.bottom;
+  while (w->handle != handle) w = w->next;
+  return w;
+}
+
+// Takes the window out of the list and returns the one that was below it
+// (null for the bottom window).
+ScreenWindow* Unlink(ScreenWindow* w) {
+  ScreenWindow* below = nullptr;
+  if (g_windows.bottom == w) {
+    g_windows.bottom = w->next;
+  } else {
+    below = g_windows.bottom;
+    while (below->next != w) below = below->next;
+    below->next = w->next;
+  }
+  w->next = nullptr;
+  return below;
+}
+
+// Keeps the interior and the cursor of the current window before it is
+// covered or repainted from its copy.
+bool SaveCurrent() {
+  ScreenWindow& w = *g_windows.current;
+  if (w.contents == nullptr) {
+    w.contents = static_cast<uint16_t*>(host::MemAlloc(ScrRectBytes(w.width, w.height)));
+    if (w.contents == nullptr) return false;
+  }
+  const uint16_t cursor = ScrGetCursor(kScrRelative);
+  w.cursorColumn = static_cast<uint8_t>(cursor & 0xFF);
+  w.cursorRow = static_cast<uint8_t>(cursor >> 8);
+  ScrSaveRect(w.contents, w.column, w.row, w.width, w.height);
+  return true;
+}
+
+// A text longer than the window is cut to its width rather than spilling
+// over the corners.
+void WriteCentred(const char* text, const ScreenWindow& w, int row) {
+  if (text == nullptr || text[0] == '\0') return;
+  const int shown = std::min<int>(static_cast<int>(std::strlen(text)), w.width);
+  ScrWriteText(text, static_cast<uint8_t>(w.column + (w.width - shown) / 2),
+               static_cast<uint8_t>(row), static_cast<uint16_t>(shown), w.titleAttribute,
+               kScrAbsolute);
+}
+
+void DrawFrame(const ScreenWindow& w, bool active) {
+  ScrBox(active ? kBorderDouble : kBorderSingle, w.column, w.row, w.width, w.height, 0,
+         w.frameAttribute, kScrAbsolute);
+  WriteCentred(w.title, w, w.row - 1);
+  WriteCentred(w.footer, w, w.row + w.height);
+}
+
+void MakeDrawingArea(const ScreenWindow& w) {
+  ScreenState& s = Screen();
+  s.originColumn = w.column;
+  s.originRow = w.row;
+  s.limitColumn = static_cast<uint8_t>(w.column + w.width - 1);
+  s.limitRow = static_cast<uint8_t>(w.row + w.height - 1);
+}
+
+void Show(const ScreenWindow& w, bool active) {
+  if (w.contents != nullptr) {
+    ScrRestoreRect(w.contents, w.column, w.row, w.width, w.height);
+  } else {
+    ScrFillRect(w.column, w.row, w.width, w.height, ' ', Screen().scheme.normal, kScrAbsolute);
+  }
+  if (w.framed) DrawFrame(w, active);
+  if (active) {
+    MakeDrawingArea(w);
+    ScrSetCursor(w.cursorColumn, w.cursorRow, kScrRelative);
+  }
+}
+
+// Repaints `first` and every window above it, composed off-screen when a
+// buffer can be had so the screen changes in one copy. Without `clear` the
+// windows below `first` stay as the screen shows them.
+void Rebuild(const ScreenWindow* first, bool clear) {
+  uint16_t* buffer = static_cast<uint16_t*>(host::MemAlloc(ScrScreenBytes()));
+  uint16_t* screen = nullptr;
+  if (buffer != nullptr) {
+    if (!clear) ScrSaveScreen(buffer);
+    screen = ScrSetTarget(buffer);
+  }
+  if (clear) {
+    ScrFillRect(0, 0, Screen().columns, Screen().rows, ' ', kClearAttribute, kScrAbsolute);
+  }
+  for (const ScreenWindow* w = first; w != nullptr; w = w->next) Show(*w, w->next == nullptr);
+  if (buffer != nullptr) {
+    ScrSetTarget(screen);
+    ScrRestoreScreen(buffer);
+    host::MemFree(buffer);
+  }
+}
+
+void ReleaseWindows() {
+  for (ScreenWindow* w = g_windows.bottom; w != nullptr;) {
+    ScreenWindow* above = w->next;
+    host::MemFree(w->contents);
+    host::MemFree(w);
+    w = above;
+  }
+  g_windows.bottom = nullptr;
+  g_windows.current = nullptr;
+  g_windows.used.reset();
+}
+
+ScreenWindow* NewWindow(uint8_t handle, uint8_t column, uint8_t row, uint8_t width,
+                        uint8_t height) {
+  auto* w = static_cast<ScreenWindow*>(host::MemAlloc(sizeof(ScreenWindow)));
+  if (w == nullptr) return nullptr;
+  *w = ScreenWindow{};
+  w->handle = handle;
+  w->column = column;
+  w->row = row;
+  w->width = width;
+  w->height = height;
+  return w;
+}
+
+void PlaceAlong(uint8_t& position, uint8_t& size, uint8_t last, bool framed) {
+  if (size == kWholeSize) {
+    if (position == kCentred) position = framed ? 1 : 0;
+    // A framed window leaves the last column or row to its border.
+    size = static_cast<uint8_t>(framed ? last - position : last + 1 - position);
+  } else if (position == kCentred) {
+    position = static_cast<uint8_t>((static_cast<int>(last) - static_cast<int>(size)) / 2 + 1);
+  }
+}
+
+}  // namespace
+
+WindowManager& Windows() {
+  return g_windows;
+}
+
+bool WinInit() {
+  // A run that went before (a test, say) may have left windows behind.
+  ReleaseWindows();
+  const uint16_t maxPos = ScrMaxPos();
+  g_windows.lastColumn = static_cast<uint8_t>(maxPos & 0xFF);
+  g_windows.lastRow = static_cast<uint8_t>(maxPos >> 8);
+  ScreenWindow* w = NewWindow(0, 0, 0, static_cast<uint8_t>(g_windows.lastColumn + 1),
+                              static_cast<uint8_t>(g_windows.lastRow + 1));
+  if (w == nullptr) {
+    g_windows.error = kWinNoMemory;
+    return false;
+  }
+  g_windows.bottom = w;
+  g_windows.current = w;
+  g_windows.used.set(0);
+  g_windows.error = kWinOk;
+  return true;
+}
+
+uint8_t WinOpen(uint8_t column, uint8_t row, uint8_t width, uint8_t height, uint8_t attribute) {
+  if (column + width > g_windows.lastColumn + 1 || column > g_windows.lastColumn ||
+      row > g_windows.lastRow || row + height > g_windows.lastRow + 1) {
+    return Fail(kWinDoesNotFit);
+  }
+  int handle = 0;
+  while (handle < 256 && g_windows.used.test(handle)) ++handle;
+  if (handle == 256) return Fail(kWinNoHandle);
+
+  ScreenWindow* below = g_windows.current;
+  if (below != nullptr) {
+    if (!SaveCurrent()) return Fail(kWinNoMemory);
+    if (below->framed) DrawFrame(*below, false);
+  }
+  ScreenWindow* w = NewWindow(static_cast<uint8_t>(handle), column, row, width, height);
+  if (w == nullptr) return Fail(kWinNoMemory);
+  if (below != nullptr) {
+    below->next = w;
+  } else {
+    g_windows.bottom = w;
+  }
+  g_windows.current = w;
+  g_windows.used.set(handle);
+
+  MakeDrawingArea(*w);
+  ScrSetCursor(0, 0, kScrRelative);
+  ScrFillRect(0, 0, width, height, ' ', attribute, kScrRelative);
+  g_windows.error = kWinOk;
+  return w->handle;
+}
+
+void WinPlace(uint8_t& column, uint8_t& row, uint8_t& width, uint8_t& height, bool framed) {
+  PlaceAlong(column, width, g_windows.lastColumn, framed);
+  PlaceAlong(row, height, g_windows.lastRow, framed);
+}
+
+uint8_t WinSelect(uint8_t handle) {
+  ScreenWindow* w = Find(handle);
+  if (w == nullptr) return Fail(kWinUnknownHandle);
+  if (w != g_windows.current) {
+    if (!SaveCurrent()) return Fail(kWinNoMemory);
+    ScreenWindow* top = g_windows.current;
+    if (top->framed) DrawFrame(*top, false);
+    Unlink(w);
+    top->next = w;
+    g_windows.current = w;
+    Show(*w, true);
+  }
+  g_windows.error = kWinOk;
+  return handle;
+}
+
+uint8_t WinClose(uint8_t handle) {
+  ScreenWindow* w = Find(handle);
+  if (w == nullptr) return Fail(kWinUnknownHandle);
+  if (g_windows.bottom->next == nullptr) {
+    host::MemFree(w->contents);
+    w->contents = nullptr;
+    return Fail(kWinLastWindow);
+  }
+  const bool top = w == g_windows.current;
+  // Saved before anything is unlinked, so a failure leaves every window open.
+  if (!top && !SaveCurrent()) return Fail(kWinNoMemory);
+  ScreenWindow* below = Unlink(w);
+  if (top) g_windows.current = below;
+  host::MemFree(w->contents);
+  host::MemFree(w);
+  g_windows.used.reset(handle);
+  Rebuild(g_windows.bottom, true);
+  g_windows.error = kWinOk;
+  return CurrentHandle();
+}
+
+uint8_t WinCloseAll() {
+  WinSelect(0);
+  WinInit();
+  return 0;
+}
+
+void WinSetFrame(uint8_t handle, uint8_t frameAttribute, uint8_t titleAttribute, const char* title,
+                 const char* footer) {
+  ScreenWindow* w = Find(handle);
+  if (w == nullptr) {
+    Fail(kWinUnknownHandle);
+    return;
+  }
+  w->framed = true;
+  w->frameAttribute = frameAttribute;
+  w->titleAttribute = titleAttribute;
+  w->title = title;
+  w->footer = footer;
+  if (w == g_windows.current) {
+    DrawFrame(*w, true);
+  } else {
+    if (!SaveCurrent()) {
+      Fail(kWinNoMemory);
+      return;
+    }
+    Rebuild(w, false);
+  }
+  g_windows.error = kWinOk;
+}
+
+uint8_t WinCurrent() {
+  g_windows.error = kWinOk;
+  return CurrentHandle();
+}
+
+}  // namespace ui

@@ -1,0 +1,68 @@
+#pragma once
+// Screen windows: a stack of overlapping rectangles, bottom (handle 0, the
+// screen as the program found it) to top (the current window). Only the top
+// window is drawn to; the screen layer's origin and limit always describe
+// its interior. A covered window keeps a copy of its interior, from which
+// the screen is rebuilt when windows close or change order.
+#include <bitset>
+#include <cstdint>
+
+namespace ui {
+
+struct ScreenWindow {
+  uint8_t handle;
+  uint8_t column;  // interior, screen-absolute
+  uint8_t row;
+  uint8_t width;
+  uint8_t height;
+  uint8_t cursorColumn;  // relative to the interior, saved when covered
+  uint8_t cursorRow;
+  uint8_t frameAttribute;
+  uint8_t titleAttribute;
+  bool framed;         // the border lies one cell outside the interior
+  const char* title;   // owned by the caller; may be null
+  const char* footer;  // owned by the caller; may be null
+  uint16_t* contents;  // saved interior; null until first covered
+  ScreenWindow* next;  // the window directly above; null for the top
+};
+
+// Error codes of the last window operation.
+enum WinErrorCode : uint8_t {
+  kWinOk = 0,
+  kWinNoMemory = 1,
+  kWinNoHandle = 2,
+  kWinDoesNotFit = 3,
+  kWinUnknownHandle = 4,
+  kWinLastWindow = 5,
+};
+
+struct WindowManager {
+  uint8_t lastColumn;
+  uint8_t lastRow;
+  std::bitset<256> used;  // handles in use
+  ScreenWindow* bottom;
+  ScreenWindow* current;  // always the top of the stack
+  uint8_t error;          // WinErrorCode of the last operation
+};
+
+WindowManager& Windows();
+
+// Window 0 covers the whole screen; the screen itself is not touched.
+// Needs ScrInit first.
+bool WinInit();
+
+// Operations that return a handle return the current one when they fail;
+// the reason is in Windows().error.
+uint8_t WinOpen(uint8_t column, uint8_t row, uint8_t width, uint8_t height, uint8_t attribute);
+// Resolves 0xFF: a size as large as the screen allows, a position centred.
+void WinPlace(uint8_t& column, uint8_t& row, uint8_t& width, uint8_t& height, bool framed);
+uint8_t WinSelect(uint8_t handle);
+uint8_t WinClose(uint8_t handle);
+// Shows window 0 again and starts afresh with it alone.
+uint8_t WinCloseAll();
+void WinSetFrame(uint8_t handle, uint8_t frameAttribute, uint8_t titleAttribute, const char* title,
+                 const char* footer);
+// Clears the error code.
+uint8_t WinCurrent();
+
+}  // namespace ui
