@@ -31,7 +31,9 @@ constexpr std::array<PathListVariable, 3> kPathListVariables = {{
     {"TEMP", &DosState::temp},
 }};
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -56,7 +58,8 @@ std::string MatchIgnoringCase(const std::string& directory, const std::string& c
   DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
   if (dir == nullptr) return match;
   while (const dirent* entry = readdir(dir)) {
-    if (SameNameIgnoringCase(entry->d_name, component) && (match.empty() || match > entry->d_name)) {
+    if (SameNameIgnoringCase(entry->d_name, component) &&
+        (match.empty() || match > entry->d_name)) {
       match = entry->d_name;
     }
   }
@@ -111,7 +114,9 @@ std::string DosPathList(std::string_view hostList) {
 
 }  // namespace
 
-void DosInit() { g_dos = DosState{}; }
+void DosInit() {
+  g_dos = DosState{};
+}
 
 std::FILE* DosOpen(const char* dosPath, const char* mode) {
   std::string hostPath;

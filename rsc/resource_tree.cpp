@@ -1,7 +1,5 @@
 #include "rsc/resource_tree.h"
 
-#include <algorithm>
-
 namespace rsc {
 
 TreeNeeds MeasureTree(const Node& root) {
@@ -17,10 +15,8 @@ TreeNeeds MeasureTree(const Node& root) {
     TreeNeeds childNeeds = MeasureTree(child);
     needs.slots += childNeeds.slots;
     needs.textBytes += childNeeds.textBytes;
-    needs.nesting = std::max(needs.nesting, childNeeds.nesting);
     needs.encodedBytes += childNeeds.encodedBytes;
   }
-  ++needs.nesting;
   return needs;
 }
 

@@ -32,11 +32,10 @@ struct ResourceSetTree {
 
 // What loading a tree takes: S, the pointer slots (the sum of the child
 // counts of all lists), T, the text bytes (L + 1 for each leaf with L > 0),
-// the nesting depth of its lists and the bytes it occupies in an image.
+// and the bytes it occupies in an image.
 struct TreeNeeds {
   uint32_t slots = 0;
   uint32_t textBytes = 0;
-  int nesting = 0;
   uint32_t encodedBytes = 0;
 };
 TreeNeeds MeasureTree(const Node& root);

@@ -81,13 +81,13 @@ bool BuildSetImage(const ResourceSetTree& set, std::string_view fileName,
     uint32_t slots = resource.slots ? *resource.slots : needs.slots;
     uint32_t textBytes = resource.textBytes ? *resource.textBytes : needs.textBytes;
     auto fail = [&](const std::string& message) {
-      *error = AtLine(fileName, resource.line, "resource " + std::to_string(resource.index) + ": " +
-                                                   message);
+      *error = AtLine(fileName, resource.line,
+                      "resource " + std::to_string(resource.index) + ": " + message);
       return false;
     };
     if (slots < needs.slots) {
-      return fail("S=" + std::to_string(slots) + " is less than the " + std::to_string(needs.slots) +
-                  " pointer slots the tree needs");
+      return fail("S=" + std::to_string(slots) + " is less than the " +
+                  std::to_string(needs.slots) + " pointer slots the tree needs");
     }
     if (textBytes < needs.textBytes) {
       return fail("T=" + std::to_string(textBytes) + " is less than the " +
@@ -148,13 +148,13 @@ bool ReadSetImage(std::span<const uint8_t> image, std::string_view name, Resourc
     }
     if (!reader.ReadNode(1, &resource.root)) {
       return failResource("truncated, or lists nested deeper than " +
-                           std::to_string(ui::kResourceMaxNesting) + " levels");
+                          std::to_string(ui::kResourceMaxNesting) + " levels");
     }
     TreeNeeds needs = MeasureTree(resource.root);
     if (slots < needs.slots || textBytes < needs.textBytes) {
       return failResource("S and T (" + std::to_string(slots) + ", " + std::to_string(textBytes) +
-                           ") are less than the tree needs (" + std::to_string(needs.slots) + ", " +
-                           std::to_string(needs.textBytes) + ")");
+                          ") are less than the tree needs (" + std::to_string(needs.slots) + ", " +
+                          std::to_string(needs.textBytes) + ")");
     }
     if (!resource.root.isList && slots != 0) return failResource("S is not 0 on a leaf root");
     if (slots * 4 + textBytes >= ui::kResourceSizeLimit) {

@@ -23,11 +23,14 @@ struct Token {
   std::vector<uint8_t> text;  // kText, in code page 437
 };
 
-bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsHexDigit(char c) {
+  return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 int HexValue(char c) {
-  return std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                      : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+  return std::isdigit(static_cast<unsigned char>(c))
+             ? c - '0'
+             : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
 }
 
 // The value of exactly `digits` hex digits, or -1.
@@ -65,8 +68,8 @@ Utf8Character DecodeUtf8(std::string_view text, size_t pos) {
     size_t length;
     char32_t least;
   };
-  constexpr Form kForms[] = {{0x80, 0x00, 1, 0}, {0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800},
-                             {0xF8, 0xF0, 4, 0x10000}};
+  constexpr Form kForms[] = {
+      {0x80, 0x00, 1, 0}, {0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
   for (const Form& form : kForms) {
     if ((lead & form.mask) != form.value) continue;
     if (pos + form.length > text.size()) return {};
@@ -129,7 +132,8 @@ class Parser {
   bool ReadText(Token* token) {
     ++pos_;
     while (true) {
-      if (pos_ >= text_.size() || text_[pos_] == '\n') return Fail(line_, "text not closed by '\"'");
+      if (pos_ >= text_.size() || text_[pos_] == '\n')
+        return Fail(line_, "text not closed by '\"'");
       char c = text_[pos_];
       if (c == '"') {
         ++pos_;
@@ -207,8 +211,9 @@ class Parser {
       resource.line = token.line;
       if (!ParseHeader(&resource, nameLines)) return false;
       if (resource.index != set->resources.size()) {
-        return Fail(resource.line, "resource " + std::to_string(resource.index) + " where resource " +
-                                       std::to_string(set->resources.size()) + " was expected");
+        return Fail(resource.line, "resource " + std::to_string(resource.index) +
+                                       " where resource " + std::to_string(set->resources.size()) +
+                                       " was expected");
       }
       nameLines[resource.name] = resource.line;
       set->resources.push_back(std::move(resource));
@@ -225,7 +230,8 @@ class Parser {
     if (index < 0) return Fail(token.line, "expected a resource index, found " + Describe(token));
     resource->index = static_cast<uint16_t>(index);
     if (!Next(&token)) return false;
-    if (!IsName(token)) return Fail(token.line, "expected a resource name, found " + Describe(token));
+    if (!IsName(token))
+      return Fail(token.line, "expected a resource name, found " + Describe(token));
     if (auto used = nameLines.find(token.word); used != nameLines.end()) {
       return Fail(token.line, "resource name '" + token.word + "' is already used at line " +
                                   std::to_string(used->second));
@@ -237,7 +243,8 @@ class Parser {
       std::optional<uint16_t>* count = token.word.starts_with("S=")   ? &resource->slots
                                        : token.word.starts_with("T=") ? &resource->textBytes
                                                                       : nullptr;
-      long value = count == nullptr ? -1 : DecimalNumber(std::string_view(token.word).substr(2), 65535);
+      long value =
+          count == nullptr ? -1 : DecimalNumber(std::string_view(token.word).substr(2), 65535);
       if (value < 0 || count->has_value()) {
         return Fail(token.line, "expected S=n, T=n or the root node, found " + Describe(token));
       }
@@ -264,8 +271,8 @@ class Parser {
       return Fail(first.line, "expected a list '{' or a leaf '[', found " + Describe(first));
     }
     if (nesting > ui::kResourceMaxNesting) {
-      return Fail(first.line,
-                  "lists nested deeper than " + std::to_string(ui::kResourceMaxNesting) + " levels");
+      return Fail(first.line, "lists nested deeper than " +
+                                  std::to_string(ui::kResourceMaxNesting) + " levels");
     }
     node->isList = true;
     while (true) {
@@ -294,7 +301,8 @@ class Parser {
       } else if (!AppendNumber(token, &node->data)) {
         return false;
       }
-      if (node->data.size() > kMaxLeafBytes) return Fail(node->line, "leaf of more than 65535 bytes");
+      if (node->data.size() > kMaxLeafBytes)
+        return Fail(node->line, "leaf of more than 65535 bytes");
     }
   }
 

@@ -18,8 +18,12 @@ struct ResourceSetState {
 };
 ResourceSetState g_resources;
 
-uint32_t Big16(const uint8_t* bytes) { return static_cast<uint32_t>(bytes[0]) << 8 | bytes[1]; }
-uint32_t Big32(const uint8_t* bytes) { return Big16(bytes) << 16 | Big16(bytes + 2); }
+uint32_t Big16(const uint8_t* bytes) {
+  return static_cast<uint32_t>(bytes[0]) << 8 | bytes[1];
+}
+uint32_t Big32(const uint8_t* bytes) {
+  return Big16(bytes) << 16 | Big16(bytes + 2);
+}
 
 // Where a resource's tree starts and what its block holds.
 struct ResourceHeader {
@@ -242,7 +246,9 @@ void PopSource() {
   host::MemFree(source);
 }
 
-const ResourceSource* TopSource() { return g_resources.top; }
+const ResourceSource* TopSource() {
+  return g_resources.top;
+}
 
 void* LoadResource(uint16_t index) {
   if (g_resources.top == nullptr) return nullptr;
@@ -261,6 +267,8 @@ void* LoadResource(uint16_t index) {
   return root;
 }
 
-void FreeResource(void* root) { host::MemFree(root); }
+void FreeResource(void* root) {
+  host::MemFree(root);
+}
 
 }  // namespace ui

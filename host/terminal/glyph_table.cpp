@@ -55,7 +55,9 @@ char AcsCharacter(std::string_view acsChars, char letter) {
   return 0;
 }
 
-bool Printable(char c) { return c >= 0x20 && c < 0x7F; }
+bool Printable(char c) {
+  return c >= 0x20 && c < 0x7F;
+}
 
 }  // namespace
 

@@ -11,21 +11,22 @@ constexpr uint8_t kInCsi = 1;
 constexpr uint8_t kInSs3 = 2;
 
 // Keys named by the final byte: xterm's cursor and F1-F4 keys (CSI 1;m X
-// and SS3 X), backtab, the application keypad and rxvt's modified cursor
-// keys (Shift: CSI a, Ctrl: SS3 a).
+// and SS3 X), the Linux console's keypad 5, backtab, the application keypad
+// and rxvt's modified cursor keys (Shift: CSI a, Ctrl: SS3 a).
 struct FinalKey {
   char final;
   uint8_t forms;
   PcKey key;
   unsigned modifiers;
 };
-constexpr std::array<FinalKey, 25> kFinalKeys = {{
+constexpr std::array<FinalKey, 26> kFinalKeys = {{
     {'A', kInCsi | kInSs3, PcKey::Up, 0},
     {'B', kInCsi | kInSs3, PcKey::Down, 0},
     {'C', kInCsi | kInSs3, PcKey::Right, 0},
     {'D', kInCsi | kInSs3, PcKey::Left, 0},
     {'E', kInCsi | kInSs3, PcKey::KeypadCenter, 0},
     {'F', kInCsi | kInSs3, PcKey::End, 0},
+    {'G', kInCsi, PcKey::KeypadCenter, 0},
     {'H', kInCsi | kInSs3, PcKey::Home, 0},
     {'P', kInCsi | kInSs3, PcKey::F1, 0},
     {'Q', kInCsi | kInSs3, PcKey::F2, 0},

@@ -108,7 +108,13 @@ std::optional<RowMove> FindRowMove(std::span<const uint32_t> shown,
                                    int moveCost) {
   const Frames frames(shown, target, rows, columns);
   std::vector<int> staying(rows);
-  for (int row = 0; row < rows; ++row) staying[row] = frames.Differences(row, row);
+  int changedRows = 0;
+  for (int row = 0; row < rows; ++row) {
+    staying[row] = frames.Differences(row, row);
+    changedRows += staying[row] > 0;
+  }
+  // A move changes at least two rows: the one it fills and the one it exposes.
+  if (changedRows < 2) return std::nullopt;
 
   Scored best;
   best.saving = moveCost;
@@ -117,8 +123,8 @@ std::optional<RowMove> FindRowMove(std::span<const uint32_t> shown,
     if (distance > 0) {
       scored = BestUpwardMove(frames, staying, distance, [](int row) { return row; });
     } else {
-      scored = BestUpwardMove(frames, staying, -distance,
-                              [rows](int row) { return rows - 1 - row; });
+      scored =
+          BestUpwardMove(frames, staying, -distance, [rows](int row) { return rows - 1 - row; });
       scored.move = {rows - 1 - scored.move.bottom, rows - 1 - scored.move.top, distance};
     }
     if (scored.saving > best.saving) best = scored;

@@ -36,8 +36,12 @@ std::string CountedSequence(int count, char final) {
   return sequence;
 }
 
-std::string CursorForward(int count) { return count == 0 ? "" : CountedSequence(count, 'C'); }
-std::string CursorBack(int count) { return count == 1 ? "\b" : CountedSequence(count, 'D'); }
+std::string CursorForward(int count) {
+  return count == 0 ? "" : CountedSequence(count, 'C');
+}
+std::string CursorBack(int count) {
+  return count == 1 ? "\b" : CountedSequence(count, 'D');
+}
 
 void KeepShorter(std::string candidate, std::string& best) {
   if (candidate.size() < best.size()) best = std::move(candidate);
@@ -45,7 +49,8 @@ void KeepShorter(std::string candidate, std::string& best) {
 
 }  // namespace
 
-ScreenRenderer::ScreenRenderer(TerminalCaps caps) : caps_(std::move(caps)), glyphs_(GlyphsFor(caps_)) {}
+ScreenRenderer::ScreenRenderer(TerminalCaps caps)
+    : caps_(std::move(caps)), glyphs_(GlyphsFor(caps_)) {}
 
 void ScreenRenderer::SetCaps(const TerminalCaps& caps) {
   caps_ = caps;
@@ -54,7 +59,9 @@ void ScreenRenderer::SetCaps(const TerminalCaps& caps) {
   valid_ = false;
 }
 
-void ScreenRenderer::Invalidate() { valid_ = false; }
+void ScreenRenderer::Invalidate() {
+  valid_ = false;
+}
 
 void ScreenRenderer::UseScheme(const VideoState& next) {
   PenScheme scheme = PenScheme::Colour;
@@ -76,8 +83,8 @@ const Glyph& ScreenRenderer::GlyphOf(uint32_t cell) const {
 void ScreenRenderer::Render(const VideoState& next, int terminalRows, int terminalColumns,
                             std::string& out) {
   UseScheme(next);
-  const int rows = std::clamp(std::min(next.rows, terminalRows), 0, next.rows);
-  const int columns = std::clamp(std::min(next.columns, terminalColumns), 0, next.columns);
+  const int rows = std::max(0, std::min(next.rows, terminalRows));
+  const int columns = std::max(0, std::min(next.columns, terminalColumns));
   if (rows != rows_ || columns != columns_ || terminalRows != terminalRows_ ||
       terminalColumns != terminalColumns_) {
     valid_ = false;
@@ -198,7 +205,7 @@ bool ScreenRenderer::AppendGap(int row, int from, int to, size_t limit, std::str
     const size_t index = static_cast<size_t>(row) * columns_ + column;
     if (shown_[index] != target_[index]) return false;
     const Glyph& glyph = GlyphOf(target_[index]);
-    if (glyph.alternate != alternateCharset_) {
+    if (!(LookOf(target_[index]).pen == *pen_) || glyph.alternate != alternateCharset_) {
       return false;
     }
     bytes += glyph.bytes;

@@ -14,13 +14,13 @@
 namespace host {
 
 struct TerminalCaps {
-  bool colour = true;             // false: monochrome, reverse/bold/underline only
-  bool linuxConsole = false;      // bright colours as bold (foreground) and blink (background)
+  bool colour = true;         // false: monochrome, reverse/bold/underline only
+  bool linuxConsole = false;  // bright colours as bold (foreground) and blink (background)
   enum class Glyphs : uint8_t { Utf8, LineDrawing, Ascii };
   Glyphs glyphs = Glyphs::Utf8;
-  std::string acsChars;           // terminfo acsc, for Glyphs::LineDrawing
+  std::string acsChars;             // terminfo acsc, for Glyphs::LineDrawing
   bool synchronizedOutput = false;  // wrap each frame in CSI ? 2026 h/l
-  bool cursorStyles = true;       // DECSCUSR for insert/overwrite cursors
+  bool cursorStyles = true;         // DECSCUSR for insert/overwrite cursors
 };
 
 class ScreenRenderer {

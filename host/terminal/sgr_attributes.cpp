@@ -1,6 +1,6 @@
 #include "host/terminal/sgr_attributes.h"
 
-#include <string_view>
+#include <utility>
 
 namespace host {
 namespace {
@@ -77,8 +77,8 @@ struct Flag {
   int off;
 };
 // SGR 22 also ends faint, which we never set, so it is a plain "bold off".
-constexpr std::array<Flag, 4> kFlags = {{
-    {&Pen::bold, 1, 22}, {&Pen::underline, 4, 24}, {&Pen::blink, 5, 25}, {&Pen::reverse, 7, 27}}};
+constexpr std::array<Flag, 4> kFlags = {
+    {{&Pen::bold, 1, 22}, {&Pen::underline, 4, 24}, {&Pen::blink, 5, 25}, {&Pen::reverse, 7, 27}}};
 
 std::string FromPen(const Pen& from, const Pen& to) {
   std::string parameters;

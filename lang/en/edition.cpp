@@ -2,4 +2,6 @@
 // macro.rsrc and editor.rsrc into generated sources of the build.
 #include "lang/edition.h"
 
-const char* lang::ProgramName() { return "velkrum-en"; }
+const char* lang::ProgramName() {
+  return "velkrum-en";
+}

@@ -44,7 +44,9 @@ ReferenceTerminal::ReferenceTerminal(int rows, int columns) : vterm_(vterm_new(r
   vterm_screen_reset(screen_, 1);
 }
 
-ReferenceTerminal::~ReferenceTerminal() { vterm_free(vterm_); }
+ReferenceTerminal::~ReferenceTerminal() {
+  vterm_free(vterm_);
+}
 
 void ReferenceTerminal::Feed(std::string_view bytes) {
   vterm_input_write(vterm_, bytes.data(), bytes.size());

@@ -68,17 +68,16 @@ template <typename Expect>
       const TerminalCell want = expect(video.At(row, column));
       const TerminalCell have = terminal.At(row, column);
       if (!SameCell(want, have)) {
-        return ::testing::AssertionFailure()
-               << "cell " << row << "," << column << ": want " << Describe(want) << ", have "
-               << Describe(have);
+        return ::testing::AssertionFailure() << "cell " << row << "," << column << ": want "
+                                             << Describe(want) << ", have " << Describe(have);
       }
     }
   }
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult ShowsInColour(const ReferenceTerminal& terminal,
-                                         const VideoState& video, Scheme scheme = Scheme::Colour) {
+::testing::AssertionResult ShowsInColour(const ReferenceTerminal& terminal, const VideoState& video,
+                                         Scheme scheme = Scheme::Colour) {
   return Shows(terminal, video, video.rows, video.columns,
                [scheme](uint16_t cell) { return ExpectedColourCell(cell, scheme); });
 }
@@ -141,9 +140,14 @@ struct Renderer {
   int columns;
 };
 
+std::string NameOf(Scheme scheme) {
+  return scheme == Scheme::Colour ? "Colour" : "LinuxConsole";
+}
+
 class EverySchemeTest : public ::testing::TestWithParam<Scheme> {};
 INSTANTIATE_TEST_SUITE_P(Schemes, EverySchemeTest,
-                         ::testing::Values(Scheme::Colour, Scheme::LinuxConsole));
+                         ::testing::Values(Scheme::Colour, Scheme::LinuxConsole),
+                         [](const auto& info) { return NameOf(info.param); });
 
 TEST_P(EverySchemeTest, FullPaintShowsEveryCharacterInEveryAttribute) {
   VideoState video;
@@ -169,7 +173,7 @@ TEST_P(EverySchemeTest, RandomEditsAndScrollsStayInStepFrameAfterFrame) {
   Renderer r(CapsFor(GetParam()));
   for (int frame = 0; frame < 300; ++frame) {
     const int kind = uniform(0, 9);
-    if (kind < 3) {
+    for (int scroll = 0; scroll < (kind < 3 ? kind + 1 : 0); ++scroll) {
       const int top = uniform(0, 22);
       const int bottom = uniform(top + 1, 24);
       const int distance = uniform(1, bottom - top) * (uniform(0, 1) ? 1 : -1);
@@ -210,7 +214,13 @@ INSTANTIATE_TEST_SUITE_P(
                                          RowScroll{1, 23, 5}, RowScroll{1, 23, -5},
                                          RowScroll{0, 24, 1}, RowScroll{0, 24, -2},
                                          RowScroll{3, 10, 2}, RowScroll{12, 22, -3}),
-                       ::testing::Values(Scheme::Colour, Scheme::LinuxConsole)));
+                       ::testing::Values(Scheme::Colour, Scheme::LinuxConsole)),
+    [](const auto& info) {
+      const RowScroll& scroll = std::get<0>(info.param);
+      return "Rows" + std::to_string(scroll.top) + "To" + std::to_string(scroll.bottom) +
+             (scroll.distance > 0 ? "Up" : "Down") + std::to_string(std::abs(scroll.distance)) +
+             NameOf(std::get<1>(info.param));
+    });
 
 TEST_P(RowScrollTest, MovedRowsAreScrolledNotRepainted) {
   const auto [scroll, scheme] = GetParam();
@@ -229,9 +239,24 @@ TEST(ScreenRendererTest, OneRowScrollOfTheEditorCostsLittle) {
   Renderer r;
   r.Show(video);
   ScrollRows(video, 1, 23, 1, 0);
+  // The scroll bar thumb in the right frame moves along: those rows no
+  // longer match exactly but still scroll.
+  video.cells[6 * 80 + 79] = MakeCell(0xB2, 0x1A);
+  video.cells[7 * 80 + 79] = MakeCell(0xB2, 0x1A);
   const std::string bytes = r.Show(video);
   EXPECT_TRUE(ShowsInColour(r.terminal, video));
   EXPECT_LE(bytes.size(), 150u);
+}
+
+TEST(ScreenRendererTest, TwoWindowsScrollingInOneFrameAreTwoScrolls) {
+  VideoState video = EditorScreen();
+  Renderer r;
+  r.Show(video);
+  ScrollRows(video, 1, 11, 1, 0);
+  ScrollRows(video, 13, 23, -2, 1);
+  const std::string bytes = r.Show(video);
+  EXPECT_TRUE(ShowsInColour(r.terminal, video));
+  EXPECT_LE(bytes.size(), 400u);
 }
 
 TEST(ScreenRendererTest, TypedCharacterCostsLittle) {
@@ -361,9 +386,8 @@ TEST(ScreenRendererTest, MonochromeShowsTheAdapterAttributes) {
       want.bold = kCases[i].bold;
       want.underline = kCases[i].underline;
       want.reverse = kCases[i].reverse;
-      EXPECT_TRUE(SameCell(have, want))
-          << "attribute " << std::hex << int{kCases[i].attribute} << " mode "
-          << int{video.mode} << ": " << Describe(have);
+      EXPECT_TRUE(SameCell(have, want)) << "attribute " << std::hex << int{kCases[i].attribute}
+                                        << " mode " << int{video.mode} << ": " << Describe(have);
     }
     // The rest of the screen, 0x07 blanks, is plain default text.
     EXPECT_TRUE(SameCell(r.terminal.At(10, 10), TerminalCell{}));
@@ -379,8 +403,8 @@ TEST(ScreenRendererTest, GlyphsWithoutUtf8) {
   constexpr Case kCases[] = {
       {0xDA, U'┌', '+'}, {0xC9, U'┌', '+'}, {0xC4, U'─', '-'}, {0xCD, U'─', '='},
       {0xBA, U'│', '|'}, {0xD9, U'┘', '+'}, {0xC5, U'┼', '+'}, {0xB1, U'▒', '#'},
-      {0xF8, U'°', 'o'}, {0xDB, '#', '#'},   {0x1E, '^', '^'},   {0x82, 'e', 'e'},
-      {0x00, ' ', ' '},  {'A', 'A', 'A'},    {0x7F, '^', '^'},   {0x9C, U'£', 'L'},
+      {0xF8, U'°', 'o'}, {0xDB, '#', '#'},  {0x1E, '^', '^'},  {0x82, 'e', 'e'},
+      {0x00, ' ', ' '},  {'A', 'A', 'A'},   {0x7F, '^', '^'},  {0x9C, U'£', 'L'},
   };
   for (const auto glyphs : {TerminalCaps::Glyphs::LineDrawing, TerminalCaps::Glyphs::Ascii}) {
     TerminalCaps caps;
@@ -433,8 +457,8 @@ TEST(ScreenRendererTest, NoControlBytesReachTheTerminalInAnyGlyphSet) {
     renderer.Render(video, 25, 80, out);
     for (const char c : out) {
       const auto byte = static_cast<unsigned char>(c);
-      EXPECT_TRUE((byte >= 0x20 && byte != 0x7F) || byte == 0x1B || byte == '\r' ||
-                  byte == '\n' || byte == '\b')
+      EXPECT_TRUE((byte >= 0x20 && byte != 0x7F) || byte == 0x1B || byte == '\r' || byte == '\n' ||
+                  byte == '\b')
           << "byte " << int{byte};
     }
   }

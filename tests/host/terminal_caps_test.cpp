@@ -83,10 +83,10 @@ TEST(TerminalCapsTest, ColourNeedsEightColoursAndNoNoColor) {
 }
 
 TEST(TerminalCapsTest, LinuxConsoleHasNoCursorStyles) {
-  const Variables console = {{"TERM", "linux-16color"}};
+  const Variables linuxTerm = {{"TERM", "linux-16color"}};
   const Variables xterm = {{"TERM", "xterm-256color"}};
   const Variables unset;
-  TerminalCaps console = CapsFor(Entry(8), EnvironmentOf(console));
+  TerminalCaps console = CapsFor(Entry(8), EnvironmentOf(linuxTerm));
   EXPECT_TRUE(console.linuxConsole);
   EXPECT_FALSE(console.cursorStyles);
   for (const Variables* env : {&xterm, &unset}) {

@@ -91,10 +91,10 @@ TEST(ResourceCompiler, EncodesNodesAndCounts) {
 TEST(ResourceCompiler, OffsetTableFollowsResourcesInOrder) {
   Compiled compiled = Compile("resource 0 a [\"xy\"]\nresource 1 b []\nresource 2 c [01]\n");
   ASSERT_TRUE(compiled.ok) << compiled.error;
-  EXPECT_EQ(compiled.image, (Bytes{0, 0, 0, 12, 0, 0, 0, 21, 0, 0, 0, 28,   //
-                                   0, 0, 0, 3, 0, 0, 2, 'x', 'y',            //
-                                   0, 0, 0, 0, 0, 0, 0,                      //
-                                   0, 0, 0, 2, 0, 0, 1, 1}));
+  EXPECT_EQ(compiled.image, (Bytes{0, 0, 0, 12, 0, 0, 0, 21,  0,   0, 0, 28,  //
+                                   0, 0, 0, 3,  0, 0, 2, 'x', 'y',            //
+                                   0, 0, 0, 0,  0, 0, 0,                      //
+                                   0, 0, 0, 2,  0, 0, 1, 1}));
 }
 
 TEST(ResourceCompiler, RejectsMalformedSourceWithLine) {
@@ -120,7 +120,7 @@ TEST(ResourceCompiler, RejectsMalformedSourceWithLine) {
       {"resource 0 a [#256]", "bad leaf item '#256'"},
       {"resource 0 a [w#65536]", "bad leaf item 'w#65536'"},
       {"resource 0 a [wFFF]", "bad leaf item 'wFFF'"},
-      {"resource 0 a [01 {",  "t.rsrc:1: bad leaf item '{'"},
+      {"resource 0 a [01 {", "t.rsrc:1: bad leaf item '{'"},
       {"resource 0 a {\n [01]\n { []\n", "t.rsrc:3: list '{' not closed by '}'"},
       {"resource 0 a {}", "t.rsrc:1: empty list"},
       {"resource 0 a [01\n", "t.rsrc:1: leaf '[' not closed by ']'"},

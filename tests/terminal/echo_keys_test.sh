@@ -34,7 +34,7 @@ poll() {
   done
   fail "$what"
 }
-pane_shows() { on_tmux capture-pane -p -t t | grep -qF -- "$1"; }
+pane_shows() { on_tmux capture-pane -p -t "${2:-t}" | grep -qF -- "$1"; }
 pane_row_is() { [ "$(on_tmux capture-pane -p -t t | sed -n "$(($1 + 1))p")" = "$2" ]; }
 pane_format_is() { [ "$(on_tmux display -p -t t "$1")" = "$2" ]; }
 file_written() { [ -s "$1" ]; }
@@ -64,11 +64,25 @@ start_program() {
   type_line "clear; \"\$PROGRAM\"; echo \"status \$?\""
   poll "the title was never drawn" pane_shows "Velkrum terminal echo - Alt+X ends"
   poll "the program did not switch to the alternate screen" pane_format_is '#{alternate_on}' 1
-  pane_format_is '#{mouse_button_flag}#{mouse_sgr_flag}' 11 ||
-    fail "SGR mouse with drag tracking was not requested"
+  pane_format_is '#{mouse_button_flag}#{mouse_sgr_flag}#{keypad_cursor_flag}' 111 ||
+    fail "SGR mouse with drag tracking, or terminfo's keypad mode, was not requested"
 }
 
+if command -v setsid >/dev/null 2>&1; then
+  message=$(setsid -w "$program" 2>&1 </dev/null)
+  status=$?
+  [ "$status" = 1 ] && [[ $message == *"needs a terminal (it could not open /dev/tty)."* ]] ||
+    fail "without a terminal: status $status, '$message'"
+fi
+
 unset TMUX
+on_tmux new-session -d -s small -x 120 -y 24 \
+  sh -c '"$0"; echo "status $?"; exec sleep 60' "$program" ||
+  fail "tmux could not start a session"
+poll "a terminal of 120 x 24 was not refused" pane_shows \
+  "needs a terminal of at least 80 columns and 25 rows (this one has 120 × 24)." small
+poll "a terminal of 120 x 24 did not end the program with status 1" pane_shows "status 1" small
+
 on_tmux new-session -d -s t -x 80 -y 25 \
   env -u ENV -u ESCDELAY -u SSH_CONNECTION -u SSH_TTY -u NO_COLOR \
   PS1='$ ' PROGRAM="$program" STATE="$state" /bin/sh ||
@@ -100,6 +114,16 @@ type_key "key 6800" -H 1b 5b 31 3b 33 50   # Alt+F1 as xterm sends it
 type_key "key 011B" Escape
 type_key "key 1E00" M-a
 type_key "key 0E08" BSpace
+
+# A smaller terminal cuts the screen; growing again repaints all of it.
+on_tmux resize-window -t t -x 60 -y 20
+poll "the window did not shrink" pane_format_is '#{pane_width}x#{pane_height}' 60x20
+type_key "key 3062" b
+on_tmux resize-window -t t -x 80 -y 25
+poll "the title was not repainted after the resize" pane_row_is 0 \
+  " Velkrum terminal echo - Alt+X ends"
+poll "the keys were not repainted after the resize" pane_row_is 13 "key 0E08"
+type_key "key 0C5F" _
 
 on_tmux send-keys -t t M-x
 poll "Alt+X did not end the program with status 0" pane_shows "status 0"

@@ -288,11 +288,17 @@ TEST_F(WindowsTest, FrameOfACoveredWindowIsDrawnBelowTheWindowsAbove) {
   EXPECT_EQ(AttrAt(9, 4), 0x1B);
   EXPECT_EQ(Chars(16, 4, 7), "\xC4Title\xC4");  // centred: 10 + (20 − 5) / 2
   EXPECT_EQ(AttrAt(17, 4), 0x1E);
-  EXPECT_EQ(Chars(9, 10, 15), "\xC0" "Footer that is");  // cut to the width, then covered by b
+  EXPECT_EQ(Chars(9, 10, 15),
+            "\xC0"
+            "Footer that is");  // cut to the width, then covered by b
   EXPECT_EQ(Chars(9, 6, 15), "\xB3" + std::string(14, ' '));
-  for (int row = 6; row <= 12; ++row) {  // b and its frame are untouched
-    for (int column = 24; column <= 45; ++column) {
-      EXPECT_EQ(host::Video().At(row, column), before[row * 80 + column]) << row << "," << column;
+  for (int row = 0; row < 25; ++row) {  // b, its frame and window 0 are untouched
+    for (int column = 0; column < 80; ++column) {
+      const bool inA = row >= 4 && row <= 10 && column >= 9 && column <= 30;
+      const bool inB = row >= 6 && row <= 12 && column >= 24 && column <= 45;
+      if (inB || !inA) {
+        EXPECT_EQ(host::Video().At(row, column), before[row * 80 + column]) << row << "," << column;
+      }
     }
   }
   ExpectDrawingArea(25, 7, 20, 5);

@@ -1,0 +1,125 @@
+#pragma once
+// The text of one editor window: a fixed record with the view, the cursor,
+// the block and the markers, and a table of separately allocated lines. The
+// primitives below are the only code that changes the line table; every
+// editing command is built from them, and each of them keeps these
+// invariants:
+//   1. 1 <= lineCount <= capacity.
+//   2. A stored line never ends in a blank.
+//   3. A line of length 0 has no text block; a longer line owns exactly one
+//      block (from host::MemAlloc) of its length.
+//   4. No line is longer than kMaxLineLength.
+//   5. Block begin, block end and the markers stay on lines below lineCount.
+//      The cursor is moved only by the commands, which keep it there too.
+// A primitive that fails (memory, or a limit) leaves the text unchanged.
+#include <compare>
+#include <cstdint>
+#include <type_traits>
+
+namespace editor {
+
+// The longest line, and the largest column the editor produces. As a count
+// it means "up to the end of the line".
+inline constexpr uint16_t kMaxLineLength = 65520;
+// Line numbers are 16 bits wide, so no table can hold more lines.
+inline constexpr uint32_t kMaxCapacity = 0xFFFF;
+
+struct LineRecord {
+  uint16_t length;
+  char* text;  // exactly `length` bytes, no terminator; null when length is 0
+};
+
+// Ordered by line first, then column, although the column comes first in
+// the record.
+struct TextPosition {
+  uint16_t column;
+  uint16_t line;
+
+  friend constexpr bool operator==(TextPosition, TextPosition) = default;
+  friend constexpr std::strong_ordering operator<=>(TextPosition a, TextPosition b) {
+    if (a.line != b.line) return a.line <=> b.line;
+    return a.column <=> b.column;
+  }
+};
+static_assert(sizeof(TextPosition) == 4);
+
+// Indices into EditWindow::positions. The line primitives keep every entry
+// from kBlockBegin on in step with the text; the cursor is the commands'.
+inline constexpr int kCursor = 0;
+inline constexpr int kBlockBegin = 1;
+inline constexpr int kBlockEnd = 2;  // first position after the block
+inline constexpr int kFirstMarker = 3;
+inline constexpr int kMarkerCount = 7;
+inline constexpr int kPositionCount = kFirstMarker + kMarkerCount;
+
+// EditWindow::flags
+inline constexpr uint8_t kModifiedFlag = 0x01;  // the text differs from its file
+inline constexpr uint8_t kRedrawFlag = 0x02;    // the whole text area must be drawn again
+
+struct EditWindow {
+  char* fileName;  // a host::MemAlloc block owned by the record, or null
+  uint8_t windowHandle;
+  uint16_t capacity;   // entries of `lines`, fixed at creation
+  uint16_t lineCount;  // entries in use
+  uint8_t flags;
+  uint16_t width;  // columns and rows of the text area
+  uint16_t height;
+  uint16_t firstColumn;  // leftmost text column shown
+  uint16_t topLine;      // first line shown
+  TextPosition positions[kPositionCount];
+  LineRecord* lines;  // entries from lineCount on are empty
+
+  TextPosition& cursor() { return positions[kCursor]; }
+  TextPosition& blockBegin() { return positions[kBlockBegin]; }
+  TextPosition& blockEnd() { return positions[kBlockEnd]; }
+  // n = 1 to 7
+  TextPosition& marker(int n) { return positions[kFirstMarker + n - 1]; }
+};
+static_assert(std::is_standard_layout_v<EditWindow>);
+
+// A text of one empty line with every position at (0, 0). Null when memory
+// is short or the capacity is 0 or above kMaxCapacity.
+EditWindow* CreateText(uint32_t capacity);
+
+// Releases every line's text. With `destroy` the table, the file name and the
+// record go too; otherwise the text becomes one empty line with every
+// position at (0, 0), and file name, handle, capacity, view and flags stay.
+void ClearText(EditWindow* window, bool destroy);
+
+// A new record (the caller's, for FreeLineRecord) with up to `count`
+// characters of `line` from `column` on; empty when the column is at or past
+// the line's end. Null when the line does not exist or memory is short.
+LineRecord* ExtractText(const EditWindow* window, uint16_t line, uint16_t column, uint16_t count);
+
+// Accepts null.
+void FreeLineRecord(LineRecord* record);
+
+// Inserts the record's characters before `column`. At or past the line's end
+// the record's trailing blanks are left out and the gap is filled with
+// blanks. Positions behind the insertion column move right with the text.
+// The record is only read, and may be a line of this very text.
+bool InsertText(EditWindow* window, uint16_t line, uint16_t column, const LineRecord* record);
+
+// Removes `count` characters at `column`. A deletion that reaches the line's
+// end also takes the blanks in front of it. Positions behind the deletion
+// column move left with the text.
+bool DeleteText(EditWindow* window, uint16_t line, uint16_t column, uint16_t count);
+
+// The line becomes a copy of the record without its trailing blanks.
+// Positions stay.
+bool ReplaceLine(EditWindow* window, uint16_t line, const LineRecord* record);
+
+// Inserts `n` empty lines before line `at` (at = lineCount appends).
+// Positions on line `at` and below move down with the text.
+bool InsertLines(EditWindow* window, uint16_t at, uint16_t n);
+
+// Removes lines at to at + n - 1 (which must exist, and not be every line).
+// See the definition for where positions on the removed lines go.
+bool DeleteLines(EditWindow* window, uint16_t at, uint16_t n);
+
+// Block begin lies before block end.
+bool BlockValid(const EditWindow* window);
+// block begin <= position < block end
+bool PositionInBlock(const EditWindow* window, TextPosition position);
+
+}  // namespace editor

@@ -1,0 +1,40 @@
+// Feeds arbitrary bytes to the resource loader, as a set image in memory and
+// as a set file, and loads every index of the offset table and one beyond.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "ui/resource_set.h"
+
+namespace {
+
+void LoadEveryResource(size_t imageSize) {
+  const size_t indexes = imageSize / 4 + 1;
+  for (size_t index = 0; index < indexes && index <= 0xFFFF; ++index) {
+    ui::FreeResource(ui::LoadResource(static_cast<uint16_t>(index)));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ui::ResourceSetInit();
+  if (ui::PushMemorySource({data, size})) {
+    LoadEveryResource(size);
+    ui::PopSource();
+  }
+
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "velkrum-resource-loader-fuzz.rsc").string();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return 0;
+  const bool written = std::fwrite(data, 1, size, file) == size;
+  std::fclose(file);
+  if (written && ui::PushFileSource(path.c_str())) {
+    LoadEveryResource(size);
+    ui::PopSource();
+  }
+  std::remove(path.c_str());
+  return 0;
+}

@@ -1,0 +1,30 @@
+#include "ui/control_class.h"
+
+#include "ui/controls/item_group.h"
+#include "ui/controls/switch_field.h"
+
+namespace ui {
+namespace {
+
+ControlClassTable g_classes;
+constexpr ControlClass kNoOperations{};
+
+}  // namespace
+
+ControlClassTable& ControlClasses() { return g_classes; }
+
+void InitControlClasses() {
+  g_classes = ControlClassTable{};
+  RegisterItemGroupClasses();
+  RegisterSwitchFieldClasses();
+}
+
+void RegisterControlClass(uint8_t number, const ControlClass& operations) {
+  if (number < kControlClassCount) g_classes.rows[number] = operations;
+}
+
+const ControlClass& ControlClassOf(uint8_t number) {
+  return number < kControlClassCount ? g_classes.rows[number] : kNoOperations;
+}
+
+}  // namespace ui
