@@ -7,7 +7,9 @@ EditorState g_editor;
 
 }  // namespace
 
-EditorState& Editor() { return g_editor; }
+EditorState& Editor() {
+  return g_editor;
+}
 
 void EditorStateInit() {
   g_editor = EditorState{};

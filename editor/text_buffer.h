@@ -1,9 +1,8 @@
 #pragma once
 // The text of one editor window: a fixed record with the view, the cursor,
 // the block and the markers, and a table of separately allocated lines. The
-// primitives below are the only code that changes the line table; every
-// editing command is built from them, and each of them keeps these
-// invariants:
+// editing commands are built from the primitives below, each of which keeps
+// these invariants:
 //   1. 1 <= lineCount <= capacity.
 //   2. A stored line never ends in a blank.
 //   3. A line of length 0 has no text block; a longer line owns exactly one
@@ -75,10 +74,13 @@ struct EditWindow {
   // n = 1 to 7
   TextPosition& marker(int n) { return positions[kFirstMarker + n - 1]; }
 };
+// Reached only through pointers and never walked as bytes, so the fields keep
+// their natural alignment; the ten positions are one array.
 static_assert(std::is_standard_layout_v<EditWindow>);
 
 // A text of one empty line with every position at (0, 0). Null when memory
-// is short or the capacity is 0 or above kMaxCapacity.
+// is short or the capacity is 0 or above kMaxCapacity (the parameter is wider
+// than the field so that such a capacity can be refused rather than cut).
 EditWindow* CreateText(uint32_t capacity);
 
 // Releases every line's text. With `destroy` the table, the file name and the
@@ -113,8 +115,10 @@ bool ReplaceLine(EditWindow* window, uint16_t line, const LineRecord* record);
 // Positions on line `at` and below move down with the text.
 bool InsertLines(EditWindow* window, uint16_t at, uint16_t n);
 
-// Removes lines at to at + n - 1 (which must exist, and not be every line).
-// See the definition for where positions on the removed lines go.
+// Removes lines at to at + n - 1; they must exist and must not be all of the
+// text's lines. A position on a removed line goes to line `at`, keeping its
+// column; when the removed lines were the last ones it goes to the end of the
+// new last line instead. Positions further down move up by n.
 bool DeleteLines(EditWindow* window, uint16_t at, uint16_t n);
 
 // Block begin lies before block end.

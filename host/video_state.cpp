@@ -1,8 +1,4 @@
-// video_state.h uses size_t without including <cstddef>, so that comes first.
-// clang-format off
-#include <cstddef>
 #include "host/video_state.h"
-// clang-format on
 
 namespace host {
 

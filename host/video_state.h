@@ -1,5 +1,6 @@
 #pragma once
 // The PC's text video memory and the BIOS cursor, as the host presents them.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

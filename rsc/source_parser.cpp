@@ -23,23 +23,12 @@ struct Token {
   std::vector<uint8_t> text;  // kText, in code page 437
 };
 
-bool IsHexDigit(char c) {
-  return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-int HexValue(char c) {
-  return std::isdigit(static_cast<unsigned char>(c))
-             ? c - '0'
-             : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
-}
-
 // The value of exactly `digits` hex digits, or -1.
 long HexNumber(std::string_view word, size_t digits) {
-  if (word.size() != digits) return -1;
-  long value = 0;
-  for (char c : word) {
-    if (!IsHexDigit(c)) return -1;
-    value = value * 16 + HexValue(c);
+  unsigned value = 0;
+  auto [end, status] = std::from_chars(word.data(), word.data() + word.size(), value, 16);
+  if (word.size() != digits || status != std::errc() || end != word.data() + word.size()) {
+    return -1;
   }
   return value;
 }

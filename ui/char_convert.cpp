@@ -57,7 +57,7 @@ char* UpperString(char* text) {
 char* UnsignedToText(uint32_t value, char* buffer, uint8_t base) {
   // Dividing before multiplying keeps the largest power from overflowing.
   uint32_t power = 1;
-  while (power * base <= value) power *= base;
+  while (power <= value / base) power *= base;
   char* out = buffer;
   for (; power > 0; power /= base) {
     *out++ = static_cast<char>(DigitChar(value / power));

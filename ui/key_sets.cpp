@@ -1,6 +1,7 @@
 #include "ui/key_sets.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "host/memory.h"
 

@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_state.h"
 #include "host/memory.h"
 
 namespace editor {
 
-void PrintTo(TextPosition p, std::ostream* os) { *os << "(" << p.column << "," << p.line << ")"; }
+void PrintTo(TextPosition p, std::ostream* os) {
+  *os << "(" << p.column << "," << p.line << ")";
+}
 
 namespace {
 
@@ -23,7 +24,9 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 // A record that borrows the characters of `s`; the primitives only read it.
-LineRecord View(std::string& s) { return LineRecord{static_cast<uint16_t>(s.size()), s.data()}; }
+LineRecord View(std::string& s) {
+  return LineRecord{static_cast<uint16_t>(s.size()), s.data()};
+}
 
 // Owns one EditWindow filled with the given lines, through the primitives.
 class Text {
@@ -73,8 +76,8 @@ testing::AssertionResult KeepsInvariants(const EditWindow* w) {
       return testing::AssertionFailure() << "unused entry " << i << " is not empty";
     }
     if ((l.length == 0) != (l.text == nullptr)) {
-      return testing::AssertionFailure() << "line " << i << ": length " << l.length
-                                         << " does not match its block";
+      return testing::AssertionFailure()
+             << "line " << i << ": length " << l.length << " does not match its block";
     }
     if (l.length > kMaxLineLength) {
       return testing::AssertionFailure() << "line " << i << " has " << l.length << " characters";
@@ -87,8 +90,8 @@ testing::AssertionResult KeepsInvariants(const EditWindow* w) {
   for (int i = 0; i < kPositionCount; ++i) {
     const TextPosition p = w->positions[i];
     if (p.line >= w->lineCount || p.column > kMaxLineLength) {
-      return testing::AssertionFailure() << "position " << i << " at (" << p.column << ","
-                                         << p.line << ") is off the text";
+      return testing::AssertionFailure()
+             << "position " << i << " at (" << p.column << "," << p.line << ") is off the text";
     }
   }
   return testing::AssertionSuccess();
@@ -134,19 +137,6 @@ class TextBufferTest : public testing::Test {
   void SetUp() override { host::MemFailAt(0); }
   void TearDown() override { host::MemFailAt(0); }
 };
-
-TEST_F(TextBufferTest, EditorStateStartsWithItsInitialValues) {
-  Editor().tabSize = 3;
-  std::strcpy(Editor().searchText, "x");
-  EditorStateInit();
-  const EditorState& s = Editor();
-  EXPECT_STREQ(s.searchText, "");
-  EXPECT_STREQ(s.replaceText, "");
-  EXPECT_EQ(s.tabSize, 8);
-  EXPECT_EQ(s.wrapColumn, 0);
-  EXPECT_EQ(s.modeFlags, 0x55);
-  EXPECT_EQ(s.optionFlags, 0x02);
-}
 
 TEST_F(TextBufferTest, NewTextIsOneEmptyLineWithoutBlock) {
   EditWindow* w = CreateText(2000);
@@ -255,20 +245,14 @@ TEST_F(TextBufferTest, InsertTextBuildsTheLine) {
     const char* expected;
   };
   const Case cases[] = {
-      {"ab", 5, "cd", "ab   cd"},
-      {"ab", 5, "c  ", "ab   c"},
-      {"ab", 5, "   ", "ab"},
-      {"ab", 2, "  ", "ab"},
-      {"ab", 2, "cd", "abcd"},
-      {"ab", 1, "xy ", "axy b"},
-      {"ab", 0, " ", " ab"},
-      {"ab", 1, "", "ab"},
-      {"", 0, " x", " x"},
+      {"ab", 5, "cd", "ab   cd"}, {"ab", 5, "c  ", "ab   c"}, {"ab", 5, "   ", "ab"},
+      {"ab", 2, "  ", "ab"},      {"ab", 2, "cd", "abcd"},    {"ab", 1, "xy ", "axy b"},
+      {"ab", 0, " ", " ab"},      {"ab", 1, "", "ab"},        {"", 0, " x", " x"},
       {"", 3, "x ", "   x"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << '"' << c.line << "\" " << c.column << " \"" << c.inserted
-                                    << '"');
+    SCOPED_TRACE(testing::Message()
+                 << '"' << c.line << "\" " << c.column << " \"" << c.inserted << '"');
     Text text({c.line});
     std::string inserted = c.inserted;
     LineRecord record = View(inserted);
@@ -292,16 +276,11 @@ TEST_F(TextBufferTest, DeleteTextRemovesCharactersAndTrailingBlanks) {
     const char* expected;
   };
   const Case cases[] = {
-      {"a b", 2, 1, "a"},
-      {"abc", 0, kMaxLineLength, ""},
-      {"abcdef", 1, 2, "adef"},
-      {"abcdef", 5, 1, "abcde"},
-      {"ab  cd", 4, 0xFFFF, "ab"},
-      {"ab   c", 3, 3, "ab"},
-      {"a  b  c", 1, 2, "ab  c"},
-      {"abc", 1, 0, "abc"},
-      {"abc", 3, 1, "abc"},
-      {"", 0, 1, ""},
+      {"a b", 2, 1, "a"},          {"abc", 0, kMaxLineLength, ""},
+      {"abcdef", 1, 2, "adef"},    {"abcdef", 5, 1, "abcde"},
+      {"ab  cd", 4, 0xFFFF, "ab"}, {"ab   c", 3, 3, "ab"},
+      {"a  b  c", 1, 2, "ab  c"},  {"abc", 1, 0, "abc"},
+      {"abc", 3, 1, "abc"},        {"", 0, 1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << '"' << c.line << "\" " << c.column << " " << c.count);
@@ -326,8 +305,8 @@ TEST_F(TextBufferTest, LineEditsMovePositionsBehindTheChange) {
       {"insert at it", [&](EditWindow* w) { return InsertText(w, 3, 4, &record); }, 3, 4, 4},
       {"insert before it", [&](EditWindow* w) { return InsertText(w, 3, 2, &record); }, 3, 4, 6},
       {"insert behind it", [&](EditWindow* w) { return InsertText(w, 3, 5, &record); }, 3, 4, 4},
-      {"insert past the end", [&](EditWindow* w) { return InsertText(w, 3, 20, &record); }, 3,
-       30, 32},
+      {"insert past the end", [&](EditWindow* w) { return InsertText(w, 3, 20, &record); }, 3, 30,
+       32},
       {"insert before the largest column",
        [&](EditWindow* w) { return InsertText(w, 3, 0, &record); }, 3, kMaxLineLength - 1,
        kMaxLineLength},
@@ -336,8 +315,8 @@ TEST_F(TextBufferTest, LineEditsMovePositionsBehindTheChange) {
       {"delete before it", [](EditWindow* w) { return DeleteText(w, 3, 1, 3); }, 3, 10, 7},
       {"delete behind it", [](EditWindow* w) { return DeleteText(w, 3, 5, 3); }, 3, 4, 4},
       {"delete to the end", [](EditWindow* w) { return DeleteText(w, 3, 5, 99); }, 3, 30, 25},
-      {"delete the blanks before the end", [](EditWindow* w) { return DeleteText(w, 4, 2, 1); },
-       4, 2, 1},
+      {"delete the blanks before the end", [](EditWindow* w) { return DeleteText(w, 4, 2, 1); }, 4,
+       2, 1},
       {"replace the line", [&](EditWindow* w) { return ReplaceLine(w, 3, &record); }, 3, 8, 8},
   };
   for (const Case& c : cases) {
@@ -420,12 +399,18 @@ TEST_F(TextBufferTest, EveryFailedAllocationLeavesTheTextAsItWas) {
   std::string inserted = "xy  ";
   LineRecord record = View(inserted);
   const Case cases[] = {
-      {"insert inside", [&](EditWindow* w) { return InsertText(w, 1, 1, &record); }, 1,
+      {"insert inside",
+       [&](EditWindow* w) { return InsertText(w, 1, 1, &record); },
+       1,
        {"abc d", "dxy  ef"}},
-      {"insert past the end", [&](EditWindow* w) { return InsertText(w, 0, 6, &record); }, 1,
+      {"insert past the end",
+       [&](EditWindow* w) { return InsertText(w, 0, 6, &record); },
+       1,
        {"abc d xy", "def"}},
       {"delete inside", [](EditWindow* w) { return DeleteText(w, 0, 1, 1); }, 1, {"ac d", "def"}},
-      {"delete to the end", [](EditWindow* w) { return DeleteText(w, 0, 4, 1); }, 1,
+      {"delete to the end",
+       [](EditWindow* w) { return DeleteText(w, 0, 4, 1); },
+       1,
        {"abc", "def"}},
       {"replace", [&](EditWindow* w) { return ReplaceLine(w, 1, &record); }, 1, {"abc d", "xy"}},
       {"extract",
@@ -434,7 +419,8 @@ TEST_F(TextBufferTest, EveryFailedAllocationLeavesTheTextAsItWas) {
          FreeLineRecord(r);
          return r != nullptr;
        },
-       2, {"abc d", "def"}},
+       2,
+       {"abc d", "def"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -472,7 +458,7 @@ TEST_F(TextBufferTest, InsertLinesNeedsRoomInTheTable) {
     bool fits;
   };
   const Case cases[] = {
-      {3, 0, 1, false}, {3, 3, 1, false}, {5, 1, 3, false},     {5, 4, 1, false},
+      {3, 0, 1, false}, {3, 3, 1, false}, {5, 1, 3, false},      {5, 4, 1, false},
       {5, 1, 2, true},  {5, 3, 2, true},  {5, 0, 0xFFFF, false}, {3, 1, 0, true},
   };
   for (const Case& c : cases) {
@@ -500,9 +486,9 @@ TEST_F(TextBufferTest, DeleteLinesClosesTheGap) {
   EXPECT_TRUE(DeleteLines(text.get(), 5, 3));
 
   EXPECT_THAT(text.Lines(), ElementsAre("L0", "L1", "L2", "L3", "L4", "L8", "L9", "L10"));
-  EXPECT_THAT(text.Tracked(), ElementsAreArray(std::vector<TextPosition>{
-                                  {0, 5}, {0, 7}, {2, 5}, {3, 5}, {1, 6}, {7, 4}, {1, 5}, {5, 5},
-                                  {0, 0}}));
+  EXPECT_THAT(text.Tracked(),
+              ElementsAreArray(std::vector<TextPosition>{
+                  {0, 5}, {0, 7}, {2, 5}, {3, 5}, {1, 6}, {7, 4}, {1, 5}, {5, 5}, {0, 0}}));
   EXPECT_EQ(text->cursor(), (TextPosition{3, 6})) << "the cursor is the commands'";
   EXPECT_TRUE(KeepsInvariants(text.get()));
 }
@@ -578,8 +564,8 @@ TEST_F(TextBufferTest, PositionInBlockIncludesBeginButNotEnd) {
     bool inside;
   };
   const Case cases[] = {
-      {{5, 1}, true},  {{4, 1}, false}, {{0, 2}, true},  {{100, 2}, true},
-      {{1, 3}, true},  {{2, 3}, false}, {{0, 0}, false}, {{9, 5}, false},
+      {{5, 1}, true}, {{4, 1}, false}, {{0, 2}, true},  {{100, 2}, true},
+      {{1, 3}, true}, {{2, 3}, false}, {{0, 0}, false}, {{9, 5}, false},
   };
   Text text({"", "", "", "", "", ""});
   text->blockBegin() = {5, 1};

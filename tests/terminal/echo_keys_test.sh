@@ -76,12 +76,6 @@ if command -v setsid >/dev/null 2>&1; then
 fi
 
 unset TMUX
-on_tmux new-session -d -s small -x 120 -y 24 \
-  sh -c '"$0"; echo "status $?"; exec sleep 60' "$program" ||
-  fail "tmux could not start a session"
-poll "a terminal of 120 x 24 was not refused" pane_shows \
-  "needs a terminal of at least 80 columns and 25 rows (this one has 120 × 24)." small
-poll "a terminal of 120 x 24 did not end the program with status 1" pane_shows "status 1" small
 
 on_tmux new-session -d -s t -x 80 -y 25 \
   env -u ENV -u ESCDELAY -u SSH_CONNECTION -u SSH_TTY -u NO_COLOR \
@@ -139,5 +133,12 @@ program_pid=$(pgrep -P "$shell_pid" | head -n 1)
 kill -TERM "$program_pid"
 poll "SIGTERM did not end the program with its default action" pane_shows "status 143"
 expect_terminal_as_before
+
+on_tmux new-session -d -s small -x 120 -y 24 \
+  sh -c '"$0"; echo "status $?"; exec sleep 60' "$program" ||
+  fail "tmux could not start a session"
+poll "a terminal of 120 x 24 was not refused" pane_shows \
+  "needs a terminal of at least 80 columns and 25 rows (this one has 120 × 24)." small
+poll "a terminal of 120 x 24 did not end the program with status 1" pane_shows "status 1" small
 
 echo "PASS"

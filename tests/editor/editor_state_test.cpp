@@ -1,0 +1,24 @@
+#include "editor/editor_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace editor {
+namespace {
+
+TEST(EditorStateTest, StartsWithItsInitialValues) {
+  Editor().tabSize = 3;
+  std::strcpy(Editor().searchText, "x");
+  EditorStateInit();
+  const EditorState& s = Editor();
+  EXPECT_STREQ(s.searchText, "");
+  EXPECT_STREQ(s.replaceText, "");
+  EXPECT_EQ(s.tabSize, 8);
+  EXPECT_EQ(s.wrapColumn, 0);
+  EXPECT_EQ(s.modeFlags, 0x55);
+  EXPECT_EQ(s.optionFlags, 0x02);
+}
+
+}  // namespace
+}  // namespace editor
