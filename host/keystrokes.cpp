@@ -101,7 +101,35 @@ constexpr bool RowsInKeyOrder() {
 }
 static_assert(RowsInKeyOrder(), "kKeys is indexed by PcKey");
 
-constexpr uint8_t CharacterOf(uint16_t keystroke) { return keystroke & 0xFF; }
+constexpr uint8_t CharacterOf(uint16_t keystroke) {
+  return keystroke & 0xFF;
+}
+
+constexpr std::optional<KeyPress> FindKeyFor(uint8_t byte) {
+  // Row by row, so that the main block (scanned first) wins over the keypad:
+  // '*' is Shift+8 and '+' Shift+=.
+  for (const KeyRow& row : kKeys) {
+    if (CharacterOf(row.normal) == byte && byte != 0) return KeyPress{row.key, 0};
+    if (CharacterOf(row.shift) == byte && byte != 0) return KeyPress{row.key, kModShift};
+  }
+  if (byte < 0x20) {
+    std::optional<KeyPress> base = FindKeyFor(byte ^ 0x40);
+    if (base) base->modifiers |= kModCtrl;
+    return base;
+  }
+  for (const KeyRow& row : kKeys) {
+    if (row.ctrl != 0 && CharacterOf(row.ctrl) == byte) return KeyPress{row.key, kModCtrl};
+  }
+  return std::nullopt;
+}
+
+// The search above, done once at compile time: the decoder asks for every
+// byte of a paste.
+constexpr std::array<std::optional<KeyPress>, 0x80> kCharKeys = [] {
+  std::array<std::optional<KeyPress>, 0x80> keys{};
+  for (int byte = 0; byte < 0x80; ++byte) keys[byte] = FindKeyFor(static_cast<uint8_t>(byte));
+  return keys;
+}();
 
 }  // namespace
 
@@ -116,21 +144,7 @@ uint16_t BiosKeystroke(PcKey key, unsigned modifiers) {
 std::optional<KeyPress> KeyPressForChar(char c) {
   const uint8_t byte = static_cast<uint8_t>(c);
   if (byte >= 0x80) return std::nullopt;
-  // Row by row, so that the main block (scanned first) wins over the keypad:
-  // '*' is Shift+8 and '+' Shift+=.
-  for (const KeyRow& row : kKeys) {
-    if (CharacterOf(row.normal) == byte && byte != 0) return KeyPress{row.key, 0};
-    if (CharacterOf(row.shift) == byte && byte != 0) return KeyPress{row.key, kModShift};
-  }
-  if (byte < 0x20) {
-    std::optional<KeyPress> base = KeyPressForChar(static_cast<char>(byte ^ 0x40));
-    if (base) base->modifiers |= kModCtrl;
-    return base;
-  }
-  for (const KeyRow& row : kKeys) {
-    if (row.ctrl != 0 && CharacterOf(row.ctrl) == byte) return KeyPress{row.key, kModCtrl};
-  }
-  return std::nullopt;
+  return kCharKeys[byte];
 }
 
 uint16_t BiosKeystrokeForChar(char c, unsigned modifiers) {

@@ -5,10 +5,18 @@
 namespace host {
 namespace {
 
-constexpr bool IsParameterByte(uint8_t b) { return b >= 0x30 && b <= 0x3F; }
-constexpr bool IsIntermediateByte(uint8_t b) { return b >= 0x20 && b <= 0x2F; }
-constexpr bool IsFinalByte(uint8_t b) { return b >= 0x40 && b <= 0x7E; }
-constexpr bool IsPrivateMarker(uint8_t b) { return b >= '<' && b <= '?'; }
+constexpr bool IsParameterByte(uint8_t b) {
+  return b >= 0x30 && b <= 0x3F;
+}
+constexpr bool IsIntermediateByte(uint8_t b) {
+  return b >= 0x20 && b <= 0x2F;
+}
+constexpr bool IsFinalByte(uint8_t b) {
+  return b >= 0x40 && b <= 0x7E;
+}
+constexpr bool IsPrivateMarker(uint8_t b) {
+  return b >= '<' && b <= '?';
+}
 
 constexpr size_t kIntroducerLength = 2;  // ESC [ or ESC O
 
@@ -26,7 +34,8 @@ class ParameterReader {
     } else if (b >= '0' && b <= '9') {
       int32_t* value = Current();
       if (value == nullptr) return;
-      const int64_t grown = (*value == ControlSequence::kEmpty ? 0 : int64_t{*value}) * 10 + (b - '0');
+      const int64_t grown =
+          (*value == ControlSequence::kEmpty ? 0 : int64_t{*value}) * 10 + (b - '0');
       *value = static_cast<int32_t>(std::min<int64_t>(grown, ControlSequence::kMaxValue));
     } else {
       sequence_.malformed = true;

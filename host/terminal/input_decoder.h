@@ -52,7 +52,7 @@ class InputDecoder {
   std::string pending_;        // bytes of an incomplete sequence or character
   uint64_t pendingSince_ = 0;  // when the last of them arrived
   std::deque<InputEvent> events_;
-  uint8_t mouseButtons_ = 0;   // buttons held, as the mouse reports left them
+  uint8_t mouseButtons_ = 0;  // buttons held, as the mouse reports left them
   bool inPaste_ = false;
   bool pasteAfterCr_ = false;  // the pasted byte before was CR: a LF is part of its Enter
   bool discarding_ = false;    // dropping the rest of an overlong sequence

@@ -57,15 +57,15 @@ struct NumberedKey {
   unsigned modifiers;
 };
 constexpr std::array<NumberedKey, 30> kNumberedKeys = {{
-    {1, PcKey::Home, 0},        {2, PcKey::Ins, 0},         {3, PcKey::Del, 0},
-    {4, PcKey::End, 0},         {5, PcKey::PgUp, 0},        {6, PcKey::PgDn, 0},
-    {7, PcKey::Home, 0},        {8, PcKey::End, 0},         {11, PcKey::F1, 0},
-    {12, PcKey::F2, 0},         {13, PcKey::F3, 0},         {14, PcKey::F4, 0},
-    {15, PcKey::F5, 0},         {17, PcKey::F6, 0},         {18, PcKey::F7, 0},
-    {19, PcKey::F8, 0},         {20, PcKey::F9, 0},         {21, PcKey::F10, 0},
-    {23, PcKey::F11, 0},        {24, PcKey::F12, 0},        {25, PcKey::F3, kModShift},
-    {26, PcKey::F4, kModShift}, {28, PcKey::F5, kModShift}, {29, PcKey::F6, kModShift},
-    {31, PcKey::F7, kModShift}, {32, PcKey::F8, kModShift}, {33, PcKey::F9, kModShift},
+    {1, PcKey::Home, 0},         {2, PcKey::Ins, 0},         {3, PcKey::Del, 0},
+    {4, PcKey::End, 0},          {5, PcKey::PgUp, 0},        {6, PcKey::PgDn, 0},
+    {7, PcKey::Home, 0},         {8, PcKey::End, 0},         {11, PcKey::F1, 0},
+    {12, PcKey::F2, 0},          {13, PcKey::F3, 0},         {14, PcKey::F4, 0},
+    {15, PcKey::F5, 0},          {17, PcKey::F6, 0},         {18, PcKey::F7, 0},
+    {19, PcKey::F8, 0},          {20, PcKey::F9, 0},         {21, PcKey::F10, 0},
+    {23, PcKey::F11, 0},         {24, PcKey::F12, 0},        {25, PcKey::F3, kModShift},
+    {26, PcKey::F4, kModShift},  {28, PcKey::F5, kModShift}, {29, PcKey::F6, kModShift},
+    {31, PcKey::F7, kModShift},  {32, PcKey::F8, kModShift}, {33, PcKey::F9, kModShift},
     {34, PcKey::F10, kModShift},
 }};
 
@@ -75,8 +75,8 @@ struct NumberedFinal {
   char final;
   unsigned modifiers;
 };
-constexpr std::array<NumberedFinal, 4> kNumberedFinals = {{
-    {'~', 0}, {'^', kModCtrl}, {'$', kModShift}, {'@', kModCtrl | kModShift}}};
+constexpr std::array<NumberedFinal, 4> kNumberedFinals = {
+    {{'~', 0}, {'^', kModCtrl}, {'$', kModShift}, {'@', kModCtrl | kModShift}}};
 
 // ESC [ [ A .. E on the Linux console.
 constexpr std::array<PcKey, 5> kLinuxFunctionKeys = {PcKey::F1, PcKey::F2, PcKey::F3, PcKey::F4,
@@ -89,13 +89,17 @@ struct CodedKey {
   PcKey key;
 };
 constexpr std::array<CodedKey, 21> kCodedKeys = {{
-    {8, PcKey::Backspace},       {9, PcKey::Tab},           {13, PcKey::Enter},
-    {27, PcKey::Esc},            {127, PcKey::Backspace},   {57410, PcKey::KeypadSlash},
-    {57411, PcKey::KeypadStar},  {57412, PcKey::KeypadMinus}, {57413, PcKey::KeypadPlus},
-    {57414, PcKey::KeypadEnter}, {57417, PcKey::Left},      {57418, PcKey::Right},
-    {57419, PcKey::Up},          {57420, PcKey::Down},      {57421, PcKey::PgUp},
-    {57422, PcKey::PgDn},        {57423, PcKey::Home},      {57424, PcKey::End},
-    {57425, PcKey::Ins},         {57426, PcKey::Del},       {57427, PcKey::KeypadCenter},
+    {8, PcKey::Backspace},        {9, PcKey::Tab},
+    {13, PcKey::Enter},           {27, PcKey::Esc},
+    {127, PcKey::Backspace},      {57410, PcKey::KeypadSlash},
+    {57411, PcKey::KeypadStar},   {57412, PcKey::KeypadMinus},
+    {57413, PcKey::KeypadPlus},   {57414, PcKey::KeypadEnter},
+    {57417, PcKey::Left},         {57418, PcKey::Right},
+    {57419, PcKey::Up},           {57420, PcKey::Down},
+    {57421, PcKey::PgUp},         {57422, PcKey::PgDn},
+    {57423, PcKey::Home},         {57424, PcKey::End},
+    {57425, PcKey::Ins},          {57426, PcKey::Del},
+    {57427, PcKey::KeypadCenter},
 }};
 
 // Kitty reports keys without a character (Caps Lock, media keys, the

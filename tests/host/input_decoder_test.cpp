@@ -94,84 +94,128 @@ void ExpectRows(const std::vector<KeyRow>& rows, const DecoderConfig& config = {
 }
 
 TEST(InputDecoder, XtermKeys) {
-  ExpectRows({
-      {"\x1bOP", "3B00"},          {"\x1b[1;2P", "5400"},       {"\x1b[1;5P", "5E00"},
-      {"\x1b[1;3P", "6800"},       {"\x1b[1;9P", "6800"},       {"\x1b[1;2S", "5700"},
-      {"\x1b[15~", "3F00"},        {"\x1b[21;5~", "6700"},      {"\x1b[23;3~", "8B00"},
-      {"\x1b[24;2~", "8800"},      {"\x1b[A", "4800"},          {"\x1bOA", "4800"},
-      {"\x1b[1;2A", "4800"},       {"\x1b[1;3A", "9800"},       {"\x1b[1;5D", "7300"},
-      {"\x1b[1;6C", "7400"},       {"\x1b[H", "4700"},          {"\x1bOF", "4F00"},
-      {"\x1b[1;5H", "7700"},       {"\x1b[1;5F", "7500"},       {"\x1b[5;5~", "8400"},
-      {"\x1b[6;5~", "7600"},       {"\x1b[2~", "5200"},         {"\x1b[3;5~", "9300"},
-      {"\x1b[3;3~", "A300"},       {"\x1b[Z", "0F00"},          {"\x1bOM", "E00D"},
-      {"\x1bO5P", "5E00"},         {"\x1bx", "2D00"},           {"\x1b" "1", "7800"},
-      {"\x1b\x7f", "0E00"},        {"\x1b\r", "1C00"},          {"\x1b\t", "A500"},
-      {"\x1b\x01", "1E00"},
-  });
+  ExpectRows({{"\x1bOP", "3B00"},     {"\x1b[1;2P", "5400"},  {"\x1b[1;5P", "5E00"},
+              {"\x1b[1;3P", "6800"},  {"\x1b[1;9P", "6800"},  {"\x1b[1;2S", "5700"},
+              {"\x1b[15~", "3F00"},   {"\x1b[21;5~", "6700"}, {"\x1b[23;3~", "8B00"},
+              {"\x1b[24;2~", "8800"}, {"\x1b[A", "4800"},     {"\x1bOA", "4800"},
+              {"\x1b[1;2A", "4800"},  {"\x1b[1;3A", "9800"},  {"\x1b[1;5D", "7300"},
+              {"\x1b[1;6C", "7400"},  {"\x1b[H", "4700"},     {"\x1bOF", "4F00"},
+              {"\x1b[1;5H", "7700"},  {"\x1b[1;5F", "7500"},  {"\x1b[5;5~", "8400"},
+              {"\x1b[6;5~", "7600"},  {"\x1b[2~", "5200"},    {"\x1b[3;5~", "9300"},
+              {"\x1b[3;3~", "A300"},  {"\x1b[Z", "0F00"},     {"\x1bOM", "E00D"},
+              {"\x1bO5P", "5E00"},    {"\x1bx", "2D00"},      {"\x1b\x31", "7800"},
+              {"\x1b\x7f", "0E00"},   {"\x1b\r", "1C00"},     {"\x1b\t", "A500"},
+              {"\x1b\x01", "1E00"}});
 }
 
 // tmux with TERM screen or tmux-256color: terminfo forms for plain keys,
 // xterm forms for modified ones.
 TEST(InputDecoder, TmuxKeys) {
-  ExpectRows({
-      {"\x1bOP", "3B00"},     {"\x1b[1~", "4700"},       {"\x1b[4~", "4F00"},
-      {"\x1b[1;5D", "7300"},  {"\x1b[1;5C", "7400"},     {"\x1b[1;3P", "6800"},
-      {"\x1b[21;5~", "6700"}, {"\x1b[5;5~", "8400"},     {"\x1b[Z", "0F00"},
-      {"\x1b[1;3B", "A000"},  {"\x1b[27;5;13~", "1C0A"}, {"\x1b" "a", "1E00"},
-  });
+  ExpectRows({{"\x1bOP", "3B00"},
+              {"\x1b[1~", "4700"},
+              {"\x1b[4~", "4F00"},
+              {"\x1b[1;5D", "7300"},
+              {"\x1b[1;5C", "7400"},
+              {"\x1b[1;3P", "6800"},
+              {"\x1b[21;5~", "6700"},
+              {"\x1b[5;5~", "8400"},
+              {"\x1b[Z", "0F00"},
+              {"\x1b[1;3B", "A000"},
+              {"\x1b[27;5;13~", "1C0A"},
+              {"\x1b\x61", "1E00"}});
 }
 
 TEST(InputDecoder, LinuxConsoleKeys) {
-  ExpectRows({
-      {"\x1b[[A", "3B00"}, {"\x1b[[E", "3F00"}, {"\x1b[17~", "4000"}, {"\x1b[24~", "8600"},
-      {"\x1b[25~", "5600"}, {"\x1b[34~", "5D00"}, {"\x1b[1~", "4700"}, {"\x1b[4~", "4F00"},
-      {"\x1b[2~", "5200"}, {"\x1b[3~", "5300"}, {"\x1b[5~", "4900"}, {"\x1b[6~", "5100"},
-      {"\x1b[G", "4C00"}, {"\x1b[D", "4B00"},
-  });
+  ExpectRows({{"\x1b[[A", "3B00"},
+              {"\x1b[[E", "3F00"},
+              {"\x1b[17~", "4000"},
+              {"\x1b[24~", "8600"},
+              {"\x1b[25~", "5600"},
+              {"\x1b[34~", "5D00"},
+              {"\x1b[1~", "4700"},
+              {"\x1b[4~", "4F00"},
+              {"\x1b[2~", "5200"},
+              {"\x1b[3~", "5300"},
+              {"\x1b[5~", "4900"},
+              {"\x1b[6~", "5100"},
+              {"\x1b[G", "4C00"},
+              {"\x1b[D", "4B00"}});
 }
 
 TEST(InputDecoder, RxvtKeys) {
-  ExpectRows({
-      {"\x1b[11~", "3B00"},      {"\x1b[21~", "4400"},   {"\x1b[11^", "5E00"},
-      {"\x1b[21^", "6700"},      {"\x1b[23$", "8700"},   {"\x1b[24^", "8A00"},
-      {"\x1b[25^", "6000"},      {"\x1b[7~", "4700"},    {"\x1b[8~", "4F00"},
-      {"\x1b[7^", "7700"},       {"\x1b[8^", "7500"},    {"\x1b[5^", "8400"},
-      {"\x1b[2^", "9200"},       {"\x1b[2$", "5200"},    {"\x1b[3^", "9300"},
-      {"\x1b[2@", "9200"},       {"\x1bOa", "8D00"},     {"\x1bOd", "7300"},
-      {"\x1b[a", "4800"},        {"\x1b[c", "4D00"},     {"\x1b\x1b[11~", "6800"},
-      {"\x1b\x1b[A", "9800"},    {"\x1b\x1bOd", "9B00"},
-  });
+  ExpectRows({{"\x1b[11~", "3B00"},   {"\x1b[21~", "4400"},  {"\x1b[11^", "5E00"},
+              {"\x1b[21^", "6700"},   {"\x1b[23$", "8700"},  {"\x1b[24^", "8A00"},
+              {"\x1b[25^", "6000"},   {"\x1b[7~", "4700"},   {"\x1b[8~", "4F00"},
+              {"\x1b[7^", "7700"},    {"\x1b[8^", "7500"},   {"\x1b[5^", "8400"},
+              {"\x1b[2^", "9200"},    {"\x1b[2$", "5200"},   {"\x1b[3^", "9300"},
+              {"\x1b[2@", "9200"},    {"\x1bOa", "8D00"},    {"\x1bOd", "7300"},
+              {"\x1b[a", "4800"},     {"\x1b[c", "4D00"},    {"\x1b\x1b[11~", "6800"},
+              {"\x1b\x1b[A", "9800"}, {"\x1b\x1bOd", "9B00"}});
 }
 
 // xterm's modifyOtherKeys and the CSI u forms of kitty, foot and wezterm.
 TEST(InputDecoder, ModifyOtherKeysAndCsiU) {
-  ExpectRows({
-      {"\x1b[27;5;13~", "1C0A"},  {"\x1b[13;5u", "1C0A"},    {"\x1b[27;2;9~", "0F00"},
-      {"\x1b[9;2u", "0F00"},      {"\x1b[9;5u", "9400"},     {"\x1b[127;5u", "0E7F"},
-      {"\x1b[27;5;127~", "0E7F"}, {"\x1b[27;5;8~", "0E7F"},  {"\x1b[127;3u", "0E00"},
-      {"\x1b[97;5u", "1E01"},     {"\x1b[27;5;97~", "1E01"}, {"\x1b[97;3u", "1E00"},
-      {"\x1b[97;2u", "1E41"},     {"\x1b[49;2u", "0221"},    {"\x1b[27u", "011B"},
-      {"\x1b[27;3u", "0100"},     {"\x1b[13u", "1C0D"},      {"\x1b[57414u", "E00D"},
-      {"\x1b[57414;5u", "E00A"},  {"\x1b[228u", "0084"},     {"\x1b[228:196;2u", "008E"},
-      {"\x1b[97;5:2u", "1E01"},   {"\x1b[32;5u", "3920"},    {"\x1b[13~", "3D00"},
-      {"\x1b[8364u", "refused"},
-      // Releases, keys the PC lacks, modifier keys themselves: nothing.
-      {"\x1b[97;5:3u", ""},       {"\x1b[1;5:3A", ""},       {"\x1b[49;5u", ""},
-      {"\x1b[57441;2u", ""},      {"\x1b[?1u", ""},
-  });
+  ExpectRows({{"\x1b[27;5;13~", "1C0A"},
+              {"\x1b[13;5u", "1C0A"},
+              {"\x1b[27;2;9~", "0F00"},
+              {"\x1b[9;2u", "0F00"},
+              {"\x1b[9;5u", "9400"},
+              {"\x1b[127;5u", "0E7F"},
+              {"\x1b[27;5;127~", "0E7F"},
+              {"\x1b[27;5;8~", "0E7F"},
+              {"\x1b[127;3u", "0E00"},
+              {"\x1b[97;5u", "1E01"},
+              {"\x1b[27;5;97~", "1E01"},
+              {"\x1b[97;3u", "1E00"},
+              {"\x1b[97;2u", "1E41"},
+              {"\x1b[49;2u", "0221"},
+              {"\x1b[27u", "011B"},
+              {"\x1b[27;3u", "0100"},
+              {"\x1b[13u", "1C0D"},
+              {"\x1b[57414u", "E00D"},
+              {"\x1b[57414;5u", "E00A"},
+              {"\x1b[228u", "0084"},
+              {"\x1b[228:196;2u", "008E"},
+              {"\x1b[97;5:2u", "1E01"},
+              {"\x1b[32;5u", "3920"},
+              {"\x1b[13~", "3D00"},
+              {"\x1b[8364u", "refused"},
+              // Releases, keys the PC lacks, modifier keys themselves: nothing.
+              {"\x1b[97;5:3u", ""},
+              {"\x1b[1;5:3A", ""},
+              {"\x1b[49;5u", ""},
+              {"\x1b[57441;2u", ""},
+              {"\x1b[?1u", ""}});
 }
 
 TEST(InputDecoder, ControlBytesAndText) {
-  ExpectRows({
-      {"a", "1E61"},     {"A", "1E41"},     {"!", "0221"},     {" ", "3920"},
-      {"\x01", "1E01"},  {"\x03", "2E03"},  {"\x11", "1011"},  {"\x13", "1F13"},
-      {"\x1a", "2C1A"},  {"\t", "0F09"},    {"\r", "1C0D"},    {"\n", "240A"},
-      {"\0"s, "0300"},   {"\x1c", "2B1C"},  {"\x1d", "1B1D"},  {"\x1e", "071E"},
-      {"\x1f", "0C1F"},  {"ä", "0084"},     {"ß", "00E1"},     {"€", "refused"},
-      {"\x1bä", ""},     {"\xff", "refused"}, {"\xc3(", "refused, 0A28"},
-      {"\xc3", "refused"}, {"\xed\xa0\x80", "refused, refused, refused"},
-      {"\xe2\x82", "refused"}, {"\xf0\x9f\x98\x80", "refused"},
-  });
+  ExpectRows({{"a", "1E61"},
+              {"A", "1E41"},
+              {"!", "0221"},
+              {" ", "3920"},
+              {"\x01", "1E01"},
+              {"\x03", "2E03"},
+              {"\x11", "1011"},
+              {"\x13", "1F13"},
+              {"\x1a", "2C1A"},
+              {"\t", "0F09"},
+              {"\r", "1C0D"},
+              {"\n", "240A"},
+              {"\0"s, "0300"},
+              {"\x1c", "2B1C"},
+              {"\x1d", "1B1D"},
+              {"\x1e", "071E"},
+              {"\x1f", "0C1F"},
+              {"ä", "0084"},
+              {"ß", "00E1"},
+              {"€", "refused"},
+              {"\x1bä", ""},
+              {"\xff", "refused"},
+              {"\xc3(", "refused, 0A28"},
+              {"\xc3", "refused"},
+              {"\xed\xa0\x80", "refused, refused, refused"},
+              {"\xe2\x82", "refused"},
+              {"\xf0\x9f\x98\x80", "refused"}});
 }
 
 TEST(InputDecoder, BackspaceFollowsTheEraseCharacter) {
@@ -206,21 +250,24 @@ TEST(InputDecoder, LoneEscWaitsForTheTimeout) {
 }
 
 TEST(InputDecoder, EscapePrefixesThatTimeOut) {
-  ExpectRows({
-      {"\x1b\x1b", "0100"},
-      {"\x1b[", "1A00"},
-      {"\x1bO", "1800"},
-      {"\x1b[\r", "1A00, 1C0D"},
-      {"\x1b[1;5", ""},
-  });
+  ExpectRows({{"\x1b\x1b", "0100"},
+              {"\x1b[", "1A00"},
+              {"\x1bO", "1800"},
+              {"\x1b[\r", "1A00, 1C0D"},
+              {"\x1b[1;5", ""}});
 }
 
 TEST(InputDecoder, SequencesSplitAcrossFeedCalls) {
-  const std::string_view sequences[] = {
-      "\x1b[21;5~",   "\x1b[1;5D",        "\x1b\x1b[A",          "\x1b[[A",
-      "\x1b[13;5u",   "\x1b[<0;10;5M\x1b[<0;10;5m", "\x1b[200~a\r\n\xc3\xa4\x1b[201~b",
-      "\x1b[M !!",    "x\xc3\xa4y",       "\x1b[?2026;1$y",
-  };
+  const std::string_view sequences[] = {"\x1b[21;5~",
+                                        "\x1b[1;5D",
+                                        "\x1b\x1b[A",
+                                        "\x1b[[A",
+                                        "\x1b[13;5u",
+                                        "\x1b[<0;10;5M\x1b[<0;10;5m",
+                                        "\x1b[200~a\r\n\xc3\xa4\x1b[201~b",
+                                        "\x1b[M !!",
+                                        "x\xc3\xa4y",
+                                        "\x1b[?2026;1$y"};
   for (std::string_view bytes : sequences) {
     const std::string whole = Decoded(bytes);
     EXPECT_NE(whole, "") << Visible(bytes);
@@ -229,29 +276,26 @@ TEST(InputDecoder, SequencesSplitAcrossFeedCalls) {
 }
 
 TEST(InputDecoder, SgrMouseKeepsTheButtonsHeld) {
-  ExpectRows({
-      {"\x1b[<0;10;5M", "mouse 1 at 9,4"},
-      {"\x1b[<0;10;5M\x1b[<32;12;6M\x1b[<2;12;6M\x1b[<0;13;6m\x1b[<34;14;7M\x1b[<2;14;7m",
-       "mouse 1 at 9,4, mouse 1 at 11,5, mouse 3 at 11,5, mouse 2 at 12,5, mouse 2 at 13,6, "
-       "mouse 0 at 13,6"},
-      {"\x1b[<1;1;1M\x1b[<35;2;1M", "mouse 4 at 0,0, mouse 0 at 1,0"},
-      {"\x1b[<16;3;3M", "mouse 1 at 2,2"},
-      {"\x1b[<0;1;1M\x1b[<2;1;1M\x1b[<3;1;1m", "mouse 1 at 0,0, mouse 3 at 0,0, mouse 0 at 0,0"},
-      {"\x1b[<64;1;1M\x1b[<65;1;1M\x1b[<128;1;1M", ""},
-      {"\x1b[<0;300;1000M", "mouse 1 at 255,255"},
-      {"\x1b[<0;0;0M", "mouse 1 at 0,0"},
-      {"\x1b[M\x20\x2a\x25\x1b[M\x23\x2a\x25", "mouse 1 at 9,4, mouse 0 at 9,4"},
-  });
+  ExpectRows(
+      {{"\x1b[<0;10;5M", "mouse 1 at 9,4"},
+       {"\x1b[<0;10;5M\x1b[<32;12;6M\x1b[<2;12;6M\x1b[<0;13;6m\x1b[<34;14;7M\x1b[<2;14;7m",
+        "mouse 1 at 9,4, mouse 1 at 11,5, mouse 3 at 11,5, mouse 2 at 12,5, mouse 2 at 13,6, "
+        "mouse 0 at 13,6"},
+       {"\x1b[<1;1;1M\x1b[<35;2;1M", "mouse 4 at 0,0, mouse 0 at 1,0"},
+       {"\x1b[<16;3;3M", "mouse 1 at 2,2"},
+       {"\x1b[<0;1;1M\x1b[<2;1;1M\x1b[<3;1;1m", "mouse 1 at 0,0, mouse 3 at 0,0, mouse 0 at 0,0"},
+       {"\x1b[<64;1;1M\x1b[<65;1;1M\x1b[<128;1;1M", ""},
+       {"\x1b[<0;300;1000M", "mouse 1 at 255,255"},
+       {"\x1b[<0;0;0M", "mouse 1 at 0,0"},
+       {"\x1b[M\x20\x2a\x25\x1b[M\x23\x2a\x25", "mouse 1 at 9,4, mouse 0 at 9,4"}});
 }
 
 TEST(InputDecoder, BracketedPaste) {
-  ExpectRows({
-      {"\x1b[200~a\r\nb\rc\nd\t\x01\x1b€ä\x1b[201~x",
-       "1E61 pasted, 1C0D pasted, 3062 pasted, 1C0D pasted, 2E63 pasted, 1C0D pasted, "
-       "2064 pasted, 0F09 pasted, refused pasted, 0084 pasted, 2D78"},
-      {"\x1b[200~\r\r\n\n\x1b[201~", "1C0D pasted, 1C0D pasted, 1C0D pasted"},
-      {"\x1b[201~a", "1E61"},
-  });
+  ExpectRows({{"\x1b[200~a\r\nb\rc\nd\t\x01\x1b€ä\x1b[201~x",
+               "1E61 pasted, 1C0D pasted, 3062 pasted, 1C0D pasted, 2E63 pasted, 1C0D pasted, "
+               "2064 pasted, 0F09 pasted, refused pasted, 0084 pasted, 2D78"},
+              {"\x1b[200~\r\r\n\n\x1b[201~", "1C0D pasted, 1C0D pasted, 1C0D pasted"},
+              {"\x1b[201~a", "1E61"}});
 
   // CR and LF split across reads are still one Enter; a paste has no
   // timeout, so the end marker may arrive in pieces long after.
@@ -267,13 +311,11 @@ TEST(InputDecoder, BracketedPaste) {
 }
 
 TEST(InputDecoder, TerminalAnswersAndFocus) {
-  ExpectRows({
-      {"\x1b[I", "focus 1"},
-      {"\x1b[O", "focus 0"},
-      {"\x1b[?2026;2$y", "mode 2026=2"},
-      {"\x1b[?1004;1$y\x1b[?64;1;2;6;9;15;18;21;22c", "mode 1004=1, attributes"},
-      {"\x1b[?99999999;300$y", "mode 65535=255"},
-  });
+  ExpectRows({{"\x1b[I", "focus 1"},
+              {"\x1b[O", "focus 0"},
+              {"\x1b[?2026;2$y", "mode 2026=2"},
+              {"\x1b[?1004;1$y\x1b[?64;1;2;6;9;15;18;21;22c", "mode 1004=1, attributes"},
+              {"\x1b[?99999999;300$y", "mode 65535=255"}});
 }
 
 TEST(InputDecoder, TerminfoKeysAreTheFallback) {
@@ -300,13 +342,11 @@ TEST(InputDecoder, GarbageIsDroppedAndBounded) {
   decoder.Feed("A", 100 + kLater);
   EXPECT_EQ(Drain(decoder), "1E41");
 
-  ExpectRows({
-      {"\x1b[1;\x01", "1E01"},
-      {"\x1b[1;\x1b[B", "5000"},
-      {"\x1b[1$2y", "4700, 0332, 1579"},
-      {"\x1b[1;2<5A", ""},
-      {"\x1b[=5c\x1b[>0;95;0c", ""},
-  });
+  ExpectRows({{"\x1b[1;\x01", "1E01"},
+              {"\x1b[1;\x1b[B", "5000"},
+              {"\x1b[1$2y", "4700, 0332, 1579"},
+              {"\x1b[1;2<5A", ""},
+              {"\x1b[=5c\x1b[>0;95;0c", ""}});
 }
 
 }  // namespace

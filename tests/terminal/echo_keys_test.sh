@@ -19,7 +19,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
-  echo "--- the pane shows:"
+  echo "--- the pane ($(on_tmux display -p -t t "#{pane_width}x#{pane_height}" 2>&1)) shows:"
   on_tmux capture-pane -p -t t 2>/dev/null
   exit 1
 }

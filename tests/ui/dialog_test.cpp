@@ -1,0 +1,527 @@
+#include "ui/dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/headless/headless_backend.h"
+#include "host/memory.h"
+#include "host/pc.h"
+#include "host/video_state.h"
+#include "ui/control_class.h"
+#include "ui/key_sets.h"
+#include "ui/keyboard.h"
+#include "ui/resource_set.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+
+namespace ui {
+namespace {
+
+constexpr uint16_t kAltC = 0x2E00;
+constexpr uint8_t kLeftButton = 1;
+
+// A resource tree as LoadResource hands it out, owned by the test.
+class TestTree {
+ public:
+  void* Leaf(std::initializer_list<uint8_t> bytes, std::string_view text = {}) {
+    std::string& leaf = leaves_.emplace_back(bytes.begin(), bytes.end());
+    leaf.append(text);
+    return leaf.data();
+  }
+  void** List(std::initializer_list<void*> children) {
+    return lists_.emplace_back(children).data();
+  }
+
+ private:
+  std::deque<std::string> leaves_;
+  std::deque<std::vector<void*>> lists_;
+};
+
+// Test controls. A probe is a focusable stand-in for a field: its node is a
+// leaf (column, row, label); each run reads one key and hands it to the
+// engine, so every decision about the key is the engine's.
+struct ProbeRun {
+  char label;
+  uint16_t lastKeyAtEntry;
+  uint8_t* data;
+};
+struct CallbackCall {
+  uint8_t current;
+  uint16_t key;
+  uint8_t changed;
+  uint8_t* data;
+};
+struct ControlLog {
+  std::vector<ProbeRun> runs;
+  std::vector<char> draws;
+  std::vector<CallbackCall> callbacks;
+  KeySet exitKeysDuringRun;
+  uint8_t action;  // what a test's callback answers
+};
+ControlLog g_log;
+
+const char* ProbeLabel(void* node) { return static_cast<const char*>(node) + 2; }
+
+void ProbeDraw(void* node, uint8_t*) {
+  const auto* place = static_cast<const uint8_t*>(node);
+  g_log.draws.push_back(ProbeLabel(node)[0]);
+  ScrWriteText(ProbeLabel(node), place[0], place[1], 80, Screen().scheme.normal, kScrCut);
+}
+uint16_t ProbeRunOnce(void* node, uint8_t* data, uint8_t* changed) {
+  g_log.runs.push_back({ProbeLabel(node)[0], Input().lastKey, data});
+  *changed = 1;
+  return ReadKey();
+}
+bool ProbeHitTest(void* node, uint16_t key, uint16_t position) {
+  const auto* place = static_cast<const uint8_t*>(node);
+  const int column = position & 0xFF;
+  return key == kMouseLeftPress && (position >> 8) == place[1] && column >= place[0] &&
+         column < place[0] + static_cast<int>(std::strlen(ProbeLabel(node)));
+}
+// The static stand-in, drawn only.
+void StaticDraw(void* node, uint8_t* data) { ProbeDraw(node, data); }
+
+// Rows the stand-ins take over for the test; they would belong to the
+// fields, which these tests do not need.
+constexpr uint8_t kProbeClass = kTextField;
+constexpr uint8_t kStaticClass = kStaticText;
+
+struct Item {
+  uint8_t flags;
+  uint8_t controlClass;
+  uint16_t dataSize;
+};
+
+// The stored form of a node, for a set image that DialogOpen loads.
+struct StoredNode {
+  std::string bytes;
+  uint32_t slots = 0;
+  uint32_t textBytes = 0;
+};
+StoredNode StoredLeaf(std::string_view data) {
+  const auto length = static_cast<uint16_t>(data.size());
+  StoredNode node{std::string{'\0', static_cast<char>(length >> 8), static_cast<char>(length)}};
+  node.bytes.append(data);
+  node.textBytes = data.empty() ? 0 : length + 1;
+  return node;
+}
+StoredNode StoredList(std::initializer_list<StoredNode> children) {
+  StoredNode node{std::string(1, static_cast<char>(children.size())),
+                  static_cast<uint32_t>(children.size())};
+  for (const StoredNode& child : children) {
+    node.bytes += child.bytes;
+    node.slots += child.slots;
+    node.textBytes += child.textBytes;
+  }
+  return node;
+}
+std::vector<uint8_t> SetImageOf(std::initializer_list<StoredNode> roots) {
+  std::string resources;
+  std::vector<uint32_t> offsets;
+  for (const StoredNode& root : roots) {
+    offsets.push_back(static_cast<uint32_t>(4 * roots.size() + resources.size()));
+    for (uint32_t count : {root.slots, root.textBytes}) {
+      resources += {static_cast<char>(count >> 8), static_cast<char>(count)};
+    }
+    resources += root.bytes;
+  }
+  std::vector<uint8_t> image;
+  for (uint32_t offset : offsets) {
+    for (int shift : {24, 16, 8, 0}) image.push_back(static_cast<uint8_t>(offset >> shift));
+  }
+  image.insert(image.end(), resources.begin(), resources.end());
+  return image;
+}
+
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::PcInit(backend_);
+    ASSERT_TRUE(ScrInit());
+    InputInit();
+    ASSERT_TRUE(MouseInit());
+    ASSERT_TRUE(WinInit());
+    ResourceSetInit();
+    ASSERT_TRUE(InitKeySets());
+    InitControlClasses();
+    RegisterControlClass(kProbeClass, {ProbeDraw, ProbeRunOnce, nullptr, ProbeHitTest});
+    RegisterControlClass(kStaticClass, {StaticDraw, nullptr, nullptr, nullptr});
+    g_log = ControlLog{};
+  }
+  void TearDown() override {
+    host::MemFailAt(0);
+    ResourceSetInit();
+    WinCloseAll();
+    FreeKeySets();
+    MouseShutdown();
+    host::PcShutdown();
+  }
+
+  // A dialog of `items` whose field nodes are `nodes`, without geometry
+  // (RunItems does not read it).
+  void** DialogTree(std::initializer_list<Item> items, std::initializer_list<void*> nodes) {
+    std::string header(1, static_cast<char>(items.size()));
+    for (const Item& item : items) {
+      header += {static_cast<char>(item.flags), static_cast<char>(item.controlClass),
+                 static_cast<char>(item.dataSize >> 8), static_cast<char>(item.dataSize)};
+    }
+    std::vector<void*> children{tree_.Leaf({}, header)};
+    children.insert(children.end(), nodes);
+    return lists_.emplace_back(std::move(children)).data();
+  }
+  void* Probe(char label, uint8_t column, uint8_t row) {
+    return tree_.Leaf({column, row}, std::string(1, label));
+  }
+  void* OkCancelRow() {
+    return tree_.List({tree_.Leaf({0x05, 0x02, 0x00, 0x00, 0x00}),
+                       tree_.Leaf({0x01, 0x01, 0x00, 3, 4}, " Ok "),
+                       tree_.Leaf({0x01, 0x01, 0x00, 10, 4}, " Cancel ")});
+  }
+  static std::string RunLabels() {
+    std::string labels;
+    for (const ProbeRun& run : g_log.runs) labels += run.label;
+    return labels;
+  }
+
+  host::HeadlessBackend backend_;
+  TestTree tree_;
+  std::deque<std::vector<void*>> lists_;
+};
+
+TEST_F(DialogTest, FocusKeysStepOverStaticItemsAndWrapBothWays) {
+  void** root = DialogTree(
+      {{0, kStaticClass, 0}, {1, kProbeClass, 0}, {0, kStaticClass, 0}, {1, kProbeClass, 0},
+       {2, kProbeClass, 0}, {0, kStaticClass, 0}},
+      {Probe('s', 0, 0), Probe('A', 0, 1), Probe('t', 0, 2), Probe('B', 0, 3), Probe('C', 0, 4),
+       Probe('u', 0, 5)});
+  for (uint16_t key : {0x0F09, 0x5000, 0x4D00, 0x0F00, 0x4800, 0x4B00, 0x011B}) backend_.Key(key);
+  EXPECT_EQ(RunItems(root, nullptr, nullptr), kKeyEsc);
+  EXPECT_EQ(RunLabels(), "ABCACBA");
+  EXPECT_EQ(std::string(g_log.draws.begin(), g_log.draws.end()), "sAtBCu");
+}
+
+TEST_F(DialogTest, SoleFocusableItemKeepsTheFocusAndLearnsTheKey) {
+  void** root = DialogTree({{0, kStaticClass, 0}, {1, kProbeClass, 0}},
+                           {Probe('s', 0, 0), Probe('A', 0, 1)});
+  for (uint16_t key : {0x0F09, 0x0F00, 0x1C0D}) backend_.Key(key);
+  EXPECT_EQ(RunItems(root, nullptr, nullptr), kKeyEnter);
+  ASSERT_EQ(RunLabels(), "AAA");
+  EXPECT_EQ(g_log.runs[1].lastKeyAtEntry, kKeyTab);
+  EXPECT_EQ(g_log.runs[2].lastKeyAtEntry, kKeyShiftTab);
+}
+
+TEST_F(DialogTest, KeysEndTheDialogOnlyWhenTheyWereExitKeysBefore) {
+  struct Case {
+    uint16_t keystroke;
+    uint8_t exitChar;  // 0: the exit character set stays empty
+    uint16_t result;
+    int runs;  // 2: the key stayed in the field, and Esc ended the dialog
+  };
+  const Case cases[] = {
+      {0x011B, 0, kKeyEsc, 1}, {0x1C0D, 0, kKeyEnter, 1}, {0x1C0A, 0, kKeyCtrlEnter, 1},
+      {0x2D78, 0, kKeyEsc, 2}, {0x2D78, 'x', 'x', 1},     {0x3B00, 0, kKeyEsc, 2},
+  };
+  void** root = DialogTree({{1, kProbeClass, 0}}, {Probe('A', 0, 0)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keystroke);
+    g_log = ControlLog{};
+    KeySetClear(*KeySets().exitChars);
+    if (c.exitChar != 0) KeySetAdd(*KeySets().exitChars, c.exitChar);
+    backend_.Key(c.keystroke);
+    if (c.runs == 2) backend_.Key(0x011B);
+    EXPECT_EQ(RunItems(root, nullptr, nullptr), c.result);
+    EXPECT_EQ(static_cast<int>(g_log.runs.size()), c.runs);
+  }
+}
+
+TEST_F(DialogTest, AltLetterMovesTheFocusToTheButtonGroupWhichActsOnIt) {
+  struct Record {
+    uint8_t button;
+  };
+  static_assert(sizeof(Record) == 1);
+  Record record{0};
+  void** root = DialogTree({{1, kProbeClass, 0}, {1, kItemGroup, 1}},
+                           {Probe('A', 0, 0), OkCancelRow()});
+  backend_.Key(kAltC);
+  EXPECT_EQ(RunItems(root, &record.button, nullptr), kKeyChosen);
+  EXPECT_EQ(record.button, 1);
+  EXPECT_EQ(RunLabels(), "A");
+}
+
+TEST_F(DialogTest, ClickGoesToTheItemUnderItAndClickOnNothingKeepsTheFocus) {
+  uint8_t button = 0;
+  void** root = DialogTree({{1, kProbeClass, 0}, {1, kProbeClass, 0}, {1, kItemGroup, 1}},
+                           {Probe('A', 0, 0), Probe('B', 5, 2), OkCancelRow()});
+  for (auto [column, row] : {std::pair{6, 2}, std::pair{40, 20}, std::pair{12, 4}}) {
+    backend_.Mouse(kLeftButton, static_cast<uint8_t>(column), static_cast<uint8_t>(row));
+    backend_.Mouse(0, static_cast<uint8_t>(column), static_cast<uint8_t>(row));
+  }
+  EXPECT_EQ(RunItems(root, &button, nullptr), kKeyChosen);
+  EXPECT_EQ(button, 1);  // the click on " Cancel "
+  ASSERT_EQ(RunLabels(), "ABB");
+  EXPECT_EQ(g_log.runs[1].lastKeyAtEntry, kMouseLeftPress);
+  EXPECT_EQ(g_log.runs[2].lastKeyAtEntry, kMouseLeftPress);
+}
+
+TEST_F(DialogTest, RunAddsFocusKeysAndAltLettersToTheExitKeysOnlyWhileItLasts) {
+  constexpr uint8_t kDuringOnly[] = {0x50, 0x48, 0x4D, 0x4B, 0x09, 0x0F, 0xFD, 0x18, 0x2E};
+  // Enter is taken out and F1 added by the caller; both survive the run as
+  // the caller left them.
+  KeySetRemove(*KeySets().exitKeys, 0x0D);
+  KeySetAdd(*KeySets().exitKeys, 0x3B);
+  const KeySet before = *KeySets().exitKeys;
+  uint8_t button = 0;
+  void** root = DialogTree({{2, kProbeClass, 0}, {1, kItemGroup, 1}},
+                           {Probe('A', 0, 0), OkCancelRow()});
+  const DialogCallback seeExitKeys = [](void**, uint8_t*, uint8_t*, uint16_t*, uint8_t) {
+    g_log.exitKeysDuringRun = *KeySets().exitKeys;
+    return uint8_t{0};
+  };
+  backend_.Key(0x3B00);
+  EXPECT_EQ(RunItems(root, &button, seeExitKeys), 0x3B00);
+  for (uint8_t key : kDuringOnly) {
+    EXPECT_TRUE(KeySetHas(g_log.exitKeysDuringRun, key)) << +key;
+    EXPECT_FALSE(KeySetHas(*KeySets().exitKeys, key)) << +key;
+  }
+  EXPECT_TRUE(KeySetHas(g_log.exitKeysDuringRun, 0x0D));
+  EXPECT_EQ(std::memcmp(KeySets().exitKeys, &before, sizeof before), 0);
+}
+
+TEST_F(DialogTest, CallbackThatConsumesTheKeyRunsTheSameItemAgain) {
+  uint8_t record[2] = {7, 0};
+  void** root = DialogTree({{2, kProbeClass, 1}, {1, kProbeClass, 1}},
+                           {Probe('A', 0, 0), Probe('B', 0, 1)});
+  const DialogCallback consumeFirst = [](void**, uint8_t* data, uint8_t* current, uint16_t* key,
+                                         uint8_t changed) {
+    g_log.callbacks.push_back({*current, *key, changed, data});
+    return g_log.callbacks.size() == 1 ? kActionConsumeKey : kRedrawNothing;
+  };
+  backend_.Key(0x0F09);
+  backend_.Key(0x0F09);
+  backend_.Key(0x011B);
+  EXPECT_EQ(RunItems(root, record, consumeFirst), kKeyEsc);
+  ASSERT_EQ(RunLabels(), "AAB");
+  EXPECT_EQ(g_log.runs[1].lastKeyAtEntry, 0);  // the consumed key is gone
+  ASSERT_EQ(g_log.callbacks.size(), 2u);
+  EXPECT_EQ(g_log.callbacks[0].current, 0);
+  EXPECT_EQ(g_log.callbacks[0].key, kKeyTab);
+  EXPECT_EQ(g_log.callbacks[0].changed, 1);
+  EXPECT_EQ(g_log.callbacks[0].data, record);
+  EXPECT_EQ(g_log.runs[0].data, record);
+  EXPECT_EQ(g_log.runs[2].data, record + 1);
+}
+
+TEST_F(DialogTest, CallbackMayTurnTheKeyAndMoveTheFocus) {
+  void** root = DialogTree({{2, kProbeClass, 0}, {1, kProbeClass, 0}, {1, kProbeClass, 0}},
+                           {Probe('A', 0, 0), Probe('B', 0, 1), Probe('C', 0, 2)});
+  // Esc in A becomes Tab, as the main screen turns the menu bar's Esc.
+  const DialogCallback escIsTab = [](void**, uint8_t*, uint8_t*, uint16_t* key, uint8_t) {
+    if (*key == kKeyEsc) *key = kKeyTab;
+    return uint8_t{0};
+  };
+  const DialogCallback enterJumps = [](void**, uint8_t*, uint8_t* current, uint16_t* key,
+                                       uint8_t) {
+    if (*key == kKeyEnter) {
+      *current = 2;
+      *key = 0;
+    }
+    return uint8_t{0};
+  };
+  backend_.Key(0x011B);
+  backend_.Key(0x011B);
+  EXPECT_EQ(RunItems(root, nullptr, escIsTab), kKeyEsc);
+  ASSERT_EQ(RunLabels(), "AB");
+  EXPECT_EQ(g_log.runs[1].lastKeyAtEntry, kKeyTab);
+
+  g_log = ControlLog{};
+  backend_.Key(0x1C0D);
+  backend_.Key(0x011B);
+  EXPECT_EQ(RunItems(root, nullptr, enterJumps), kKeyEsc);
+  EXPECT_EQ(RunLabels(), "AC");
+}
+
+TEST_F(DialogTest, CallbackActionSaysWhatIsRedrawn) {
+  struct Case {
+    uint8_t action;
+    std::string redrawn;
+  };
+  const Case cases[] = {
+      {kRedrawNothing, ""}, {kRedrawCurrent, "A"}, {kRedrawStatic, "su"},
+      {kRedrawAll, "sAu"},  {kActionConsumeKey | kRedrawCurrent, "A"},
+  };
+  void** root = DialogTree({{0, kStaticClass, 0}, {2, kProbeClass, 0}, {0, kStaticClass, 0}},
+                           {Probe('s', 0, 0), Probe('A', 0, 1), Probe('u', 0, 2)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(+c.action);
+    g_log = ControlLog{};
+    g_log.action = c.action;
+    const DialogCallback answer = [](void**, uint8_t*, uint8_t*, uint16_t*, uint8_t) {
+      const uint8_t action = g_log.action;
+      g_log.action = kRedrawNothing;  // only the first run
+      return action;
+    };
+    backend_.Key(0x011B);
+    if ((c.action & kActionConsumeKey) != 0) backend_.Key(0x011B);
+    EXPECT_EQ(RunItems(root, nullptr, answer), kKeyEsc);
+    EXPECT_EQ(std::string(g_log.draws.begin() + 3, g_log.draws.end()), c.redrawn);
+  }
+}
+
+TEST_F(DialogTest, PointerSlotsAndRuntimeNodesAreNativePointersInTheRecord) {
+#pragma pack(push, 1)
+  struct Record {
+    void* list;     // 0xFFFF
+    char path[140];  // 0xFFFE
+    void* node;     // node of the probe, focus flag bit 2
+    uint16_t value;
+    uint8_t button;
+  };
+#pragma pack(pop)
+  static_assert(sizeof(Record) == 2 * sizeof(void*) + 140 + 3);
+  void* runtimeNode = Probe('R', 0, 3);
+  Record record{};
+  record.node = runtimeNode;
+  void** root = DialogTree({{0, kStaticClass, 0xFFFF},
+                            {0, kStaticClass, 0xFFFE},
+                            {0, kStaticClass, 0},
+                            {5, kProbeClass, 2},
+                            {1, kItemGroup, 1}},
+                           {Probe('s', 0, 0), Probe('t', 0, 1), Probe('u', 0, 2), nullptr,
+                            OkCancelRow()});
+  auto* base = reinterpret_cast<uint8_t*>(&record);
+  struct Expected {
+    uint8_t index;
+    void* node;
+    uint8_t* data;
+  };
+  const Expected expected[] = {
+      {0, root[1], base + offsetof(Record, list)},
+      {1, root[2], base + offsetof(Record, path)},
+      {2, root[3], nullptr},
+      {3, runtimeNode, base + offsetof(Record, value)},
+      {4, root[5], base + offsetof(Record, button)},
+  };
+  for (const Expected& e : expected) {
+    const ItemSlot slot = LocateItem(root, base, e.index);
+    EXPECT_EQ(slot.node, e.node) << +e.index;
+    EXPECT_EQ(slot.data, e.data) << +e.index;
+  }
+  backend_.Key(0x011B);
+  EXPECT_EQ(RunItems(root, base, nullptr), kKeyEsc);
+  ASSERT_EQ(RunLabels(), "R");
+  EXPECT_EQ(g_log.runs[0].data, base + offsetof(Record, value));
+}
+
+TEST_F(DialogTest, ControlAskingForItsLastKeyGetsItInterpreted) {
+  RegisterControlClass(kProbeClass, {ProbeDraw,
+                                     [](void* node, uint8_t* data, uint8_t* changed) {
+                                       ProbeRunOnce(node, data, changed);
+                                       return kKeyUseLast;
+                                     },
+                                     nullptr, ProbeHitTest});
+  void** root = DialogTree({{1, kProbeClass, 0}, {1, kProbeClass, 0}},
+                           {Probe('A', 0, 0), Probe('B', 0, 1)});
+  backend_.Key(0x0F09);
+  backend_.Key(0x011B);
+  EXPECT_EQ(RunItems(root, nullptr, nullptr), kKeyEsc);
+  EXPECT_EQ(RunLabels(), "AB");
+}
+
+TEST_F(DialogTest, DialogWithoutFocusableItemEndsAtOnce) {
+  void** root = DialogTree({{0, kStaticClass, 0}}, {Probe('s', 0, 0)});
+  EXPECT_EQ(RunItems(root, nullptr, nullptr), kKeyEsc);
+  EXPECT_EQ(std::string(g_log.draws.begin(), g_log.draws.end()), "s");
+}
+
+// "Size of Tabulator" with its input field left out: one button row.
+StoredNode OkDialog(std::string_view title) {
+  return StoredList({StoredLeaf(std::string("\x01\x01\x07\x00\x01", 5)),
+                     StoredList({StoredLeaf(std::string("\x07\x01\x00\x00\x00", 5)),
+                                 StoredLeaf(std::string("\x01\x01\x00\x03\x04 Ok ", 9))}),
+                     StoredLeaf("\xFF\xFF\x1A\x06"), StoredLeaf(title), StoredLeaf("")});
+}
+
+class DialogOpenTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    for (uint8_t row = 0; row < 25; ++row) ScrFillChar('.', 0, row, 80, 0x07, kScrAbsolute);
+    image_ = SetImageOf({OkDialog("Size of Tabulator"), OkDialog("\xFF")});
+    ASSERT_TRUE(PushMemorySource({image_.data(), image_.size()}));
+  }
+  std::vector<uint8_t> image_;
+};
+
+TEST_F(DialogOpenTest, OpensCentredFramedWindowAndClosesItWithoutTrace) {
+  const std::vector<uint16_t> before = host::Video().cells;
+  Dialog* dialog = DialogOpen(0);
+  ASSERT_NE(dialog, nullptr);
+  const ScreenWindow& window = *Windows().current;
+  EXPECT_EQ(window.handle, dialog->window);
+  EXPECT_EQ(window.column, 27);
+  EXPECT_EQ(window.row, 10);
+  EXPECT_EQ(window.width, 26);
+  EXPECT_EQ(window.height, 6);
+  EXPECT_TRUE(window.framed);
+  EXPECT_STREQ(window.title, "Size of Tabulator");
+  EXPECT_EQ(window.footer, nullptr);
+
+  uint8_t button = 0;
+  DialogDraw(dialog, &button);
+  backend_.Key(0x1C0D);
+  EXPECT_EQ(DialogRun(dialog, &button, nullptr), kKeyEnter);
+  EXPECT_EQ(backend_.RowText(14).substr(30, 4), " Ok ");
+  DialogClose(dialog);
+  EXPECT_EQ(Windows().current->handle, 0);
+  EXPECT_EQ(host::Video().cells, before);
+}
+
+TEST_F(DialogOpenTest, TitleOfFFMakesTheWindowBorderless) {
+  Dialog* dialog = DialogOpen(1);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(Windows().current->framed);
+  EXPECT_EQ(Windows().current->column, 27);
+  DialogClose(dialog);
+}
+
+TEST_F(DialogOpenTest, EveryFailedAllocationLeavesNothingBehind) {
+  const std::vector<uint16_t> before = host::Video().cells;
+  Dialog* dialog = nullptr;
+  int failures = 0;
+  for (long n = 1; dialog == nullptr && n < 20; ++n) {
+    host::MemFailAt(n);
+    dialog = DialogOpen(0);
+    host::MemFailAt(0);
+    if (dialog != nullptr) break;
+    ++failures;
+    EXPECT_EQ(Windows().current->handle, 0) << n;
+    EXPECT_EQ(host::Video().cells, before) << n;
+  }
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_GE(failures, 3);  // the resource, the object, the window
+  DialogClose(dialog);
+}
+
+TEST_F(DialogOpenTest, MissingResourceOrTooLargeWindowGivesNull) {
+  EXPECT_EQ(DialogOpen(5), nullptr);
+  image_ = SetImageOf({StoredList({StoredLeaf(std::string("\x01\x01\x07\x00\x01", 5)),
+                                   StoredList({StoredLeaf(std::string("\x07\x01\x00\x00\x00", 5)),
+                                               StoredLeaf(std::string("\x01\x01\x00\x03\x04 Ok ", 9))}),
+                                   StoredLeaf(std::string("\x00\x00\x51\x06", 4)),
+                                   StoredLeaf("big"), StoredLeaf("")})});
+  PopSource();
+  ASSERT_TRUE(PushMemorySource({image_.data(), image_.size()}));
+  EXPECT_EQ(DialogOpen(0), nullptr);
+  EXPECT_EQ(Windows().current->handle, 0);
+}
+
+}  // namespace
+}  // namespace ui
