@@ -20,6 +20,10 @@ class MenuNode {
 
   void* Node() const { return children_; }
   MenuListHeader& Header() const { return *static_cast<MenuListHeader*>(children_[0]); }
+  // Only for the node of a pull-down.
+  PullDownHeader& AsPullDown() const {
+    return *static_cast<PullDownHeader*>(children_[0]);
+  }
   uint8_t Count() const { return Header().count; }
   bool Horizontal() const { return (Header().kind & kMenuHorizontal) != 0; }
   bool Wraps() const { return (Header().kind & kMenuWrap) != 0; }

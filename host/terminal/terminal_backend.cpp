@@ -23,16 +23,21 @@ constexpr double kTicksPerSecond = 18.2065;
 constexpr std::string_view kCapabilityQueries = "\x1b[?2026$p\x1b[c";
 constexpr uint16_t kSynchronizedOutputMode = 2026;
 
-const char* Environment(const char* name) { return std::getenv(name); }
+const char* Environment(const char* name) {
+  return std::getenv(name);
+}
 
-std::string ProgramName() { return program_invocation_short_name; }
+std::string ProgramName() {
+  return program_invocation_short_name;
+}
 
 // What frames may have left switched on when the terminal is given back
 // in the middle of one: a synchronized update, colours, the line drawing
 // set, scroll margins, the cursor's shape and visibility.
 std::string FrameReset(const TerminalCaps& caps, const TerminfoEntry& terminfo) {
   std::string reset = "\x1b[?2026l\x1b[0m";
-  if (caps.glyphs == TerminalCaps::Glyphs::LineDrawing) reset.append(terminfo.acsOff).append("\x1b(B");
+  if (caps.glyphs == TerminalCaps::Glyphs::LineDrawing)
+    reset.append(terminfo.acsOff).append("\x1b(B");
   reset.append("\x1b[r");
   reset.append(caps.cursorStyles ? "\x1b[0 q" : "");
   reset.append(caps.linuxConsole ? "\x1b[?0c" : "");
@@ -71,7 +76,9 @@ TerminalBackend::TerminalBackend() : start_(std::chrono::steady_clock::now()) {
   geometry_.mouse = true;
 }
 
-TerminalBackend::~TerminalBackend() { TtyClose(); }
+TerminalBackend::~TerminalBackend() {
+  TtyClose();
+}
 
 void TerminalBackend::ReadTerminalSize() {
   if (!TtyWindowSize(terminalRows_, terminalColumns_)) terminalRows_ = terminalColumns_ = 0;
@@ -164,7 +171,9 @@ void TerminalBackend::Bell() {
   }
 }
 
-void TerminalBackend::WriteDiagnostic(std::string_view text) { TtyWriteDiagnostic(text); }
+void TerminalBackend::WriteDiagnostic(std::string_view text) {
+  TtyWriteDiagnostic(text);
+}
 
 void TerminalBackend::HandOver() {
   if (screen_ != Screen::Shown) return;
@@ -177,6 +186,8 @@ void TerminalBackend::TakeBack() {
   EnterScreen();
 }
 
-std::unique_ptr<Backend> MakeTerminalBackend() { return std::make_unique<TerminalBackend>(); }
+std::unique_ptr<Backend> MakeTerminalBackend() {
+  return std::make_unique<TerminalBackend>();
+}
 
 }  // namespace host

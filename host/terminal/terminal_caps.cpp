@@ -12,12 +12,25 @@ struct KeyCap {
   uint16_t keystroke;
 };
 constexpr KeyCap kEditingKeys[] = {
-    {"kcuu1", 0x4800}, {"kcud1", 0x5000}, {"kcub1", 0x4B00}, {"kcuf1", 0x4D00},
-    {"khome", 0x4700}, {"kend", 0x4F00},  {"kpp", 0x4900},   {"knp", 0x5100},
-    {"kich1", 0x5200}, {"kdch1", 0x5300}, {"kcbt", 0x0F00},  {"kent", 0xE00D},
+    {"kcuu1", 0x4800},
+    {"kcud1", 0x5000},
+    {"kcub1", 0x4B00},
+    {"kcuf1", 0x4D00},
+    {"khome", 0x4700},
+    {"kend", 0x4F00},
+    {"kpp", 0x4900},
+    {"knp", 0x5100},
+    {"kich1", 0x5200},
+    {"kdch1", 0x5300},
+    {"kcbt", 0x0F00},
+    {"kent", 0xE00D},
     // xterm's extended names for the keys with Ctrl.
-    {"kLFT5", 0x7300}, {"kRIT5", 0x7400}, {"kHOM5", 0x7700}, {"kEND5", 0x7500},
-    {"kPRV5", 0x8400}, {"kNXT5", 0x7600},
+    {"kLFT5", 0x7300},
+    {"kRIT5", 0x7400},
+    {"kHOM5", 0x7700},
+    {"kEND5", 0x7500},
+    {"kPRV5", 0x8400},
+    {"kNXT5", 0x7600},
 };
 
 // terminfo numbers function keys in blocks of twelve: kf1-kf12 plain,

@@ -16,8 +16,8 @@
 namespace host {
 namespace {
 
-constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGQUIT, SIGSEGV,
-                                 SIGBUS,  SIGFPE,  SIGABRT, SIGILL};
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGSEGV,
+                                 SIGBUS, SIGFPE,  SIGABRT, SIGILL};
 constexpr size_t kFatalSignalCount = std::size(kFatalSignals);
 
 // Keyboard signals the parent chose to ignore (a job started with nohup or
@@ -35,11 +35,11 @@ struct ModeSwitch {
 constexpr std::string_view kAlternateScreenOn = "\x1b[?1049h";
 constexpr std::string_view kAlternateScreenOff = "\x1b[?1049l";
 constexpr ModeSwitch kInputModes[] = {
-    {"\x1b[>4;1m", "\x1b[>4m"},       // modifyOtherKeys level 1; off: back to the default
-    {"\x1b[?1036h", "\x1b[?1036l"},   // Meta sends ESC
-    {"\x1b[?2004h", "\x1b[?2004l"},   // bracketed paste
-    {"\x1b[?1002h", "\x1b[?1002l"},   // mouse: buttons and drags
-    {"\x1b[?1006h", "\x1b[?1006l"},   // mouse: SGR reports
+    {"\x1b[>4;1m", "\x1b[>4m"},      // modifyOtherKeys level 1; off: back to the default
+    {"\x1b[?1036h", "\x1b[?1036l"},  // Meta sends ESC
+    {"\x1b[?2004h", "\x1b[?2004l"},  // bracketed paste
+    {"\x1b[?1002h", "\x1b[?1002l"},  // mouse: buttons and drags
+    {"\x1b[?1006h", "\x1b[?1006l"},  // mouse: SGR reports
 };
 
 // Everything a signal handler touches is here, in plain storage: it runs
@@ -90,7 +90,9 @@ void OnFatalSignal(int signal) {
   errno = saved;
 }
 
-void OnWindowChange(int) { tty.resized = 1; }
+void OnWindowChange(int) {
+  tty.resized = 1;
+}
 
 void InstallSignalHandlers() {
   struct sigaction fatal {};
@@ -124,8 +126,8 @@ void RemoveSignalHandlers() {
 
 termios RawMode(const termios& cooked) {
   termios raw = cooked;
-  raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
-                   IXANY);
+  raw.c_iflag &=
+      ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
   raw.c_oflag &= ~OPOST;
   raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cflag &= ~(CSIZE | PARENB);
@@ -136,7 +138,9 @@ termios RawMode(const termios& cooked) {
   return raw;
 }
 
-void CloseAtExit() { TtyClose(); }
+void CloseAtExit() {
+  TtyClose();
+}
 
 }  // namespace
 
@@ -183,9 +187,13 @@ void TtyClose() {
   tty.fd = -1;
 }
 
-bool TtyIsOpen() { return tty.fd >= 0; }
+bool TtyIsOpen() {
+  return tty.fd >= 0;
+}
 
-int TtyDescriptor() { return tty.fd; }
+int TtyDescriptor() {
+  return tty.fd;
+}
 
 bool TtyWindowSize(int& rows, int& columns) {
   winsize size{};
@@ -227,7 +235,9 @@ void TtyLeave() {
   tty.entered = 0;
 }
 
-bool TtyEntered() { return tty.entered != 0; }
+bool TtyEntered() {
+  return tty.entered != 0;
+}
 
 void TtyWrite(std::string_view bytes) {
   if (tty.fd < 0) return;
@@ -243,10 +253,13 @@ TtyWait TtyWaitReadable(int timeoutMs) {
   int ready = poll(&watch, 1, timeoutMs);
   if (ready < 0) return errno == EINTR ? TtyWait::Interrupted : TtyWait::TimedOut;
   if (ready == 0) return TtyWait::TimedOut;
-  if (watch.revents & POLLIN) return TtyWait::Readable;
-  // Hung up: poll would return at once forever; wait as if nothing came.
-  poll(nullptr, 0, timeoutMs);
-  return TtyWait::TimedOut;
+  if (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    // Hung up: poll (and read) would return at once forever; wait as if
+    // nothing came until SIGHUP ends the program.
+    poll(nullptr, 0, timeoutMs);
+    return TtyWait::TimedOut;
+  }
+  return TtyWait::Readable;
 }
 
 size_t TtyRead(char* buffer, size_t capacity) {

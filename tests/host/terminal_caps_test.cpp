@@ -30,23 +30,22 @@ TerminfoEntry Entry(int colours) {
 
 TEST(TerminfoKeysTest, MapsEachCapabilityToItsPcKeystroke) {
   const Variables caps = {
-      {"kcuu1", "\x1bOA"},   {"kent", "\x1bOM"},     {"kcbt", "\x1b[Z"},
-      {"kLFT5", "\x1b[1;5D"}, {"kPRV5", "\x1b[5;5~"}, {"kf1", "\x1bOP"},
-      {"kf10", "\x1b[21~"},  {"kf11", "\x1b[23~"},   {"kf12", "\x1b[24~"},
-      {"kf13", "\x1b[1;2P"}, {"kf24", "\x1b[24;2~"}, {"kf25", "\x1b[1;5P"},
-      {"kf37", "\x1b[1;6P"}, {"kf49", "\x1b[1;3P"},  {"kf58", "\x1b[21;3~"},
-      {"kf60", "\x1b[24;3~"}, {"kdch1", ""},
+      {"kcuu1", "\x1bOA"},    {"kent", "\x1bOM"},    {"kcbt", "\x1b[Z"},     {"kLFT5", "\x1b[1;5D"},
+      {"kPRV5", "\x1b[5;5~"}, {"kf1", "\x1bOP"},     {"kf10", "\x1b[21~"},   {"kf11", "\x1b[23~"},
+      {"kf12", "\x1b[24~"},   {"kf13", "\x1b[1;2P"}, {"kf24", "\x1b[24;2~"}, {"kf25", "\x1b[1;5P"},
+      {"kf37", "\x1b[1;6P"},  {"kf49", "\x1b[1;3P"}, {"kf58", "\x1b[21;3~"}, {"kf60", "\x1b[24;3~"},
+      {"kdch1", ""},
   };
   EnvironmentLookup lookup = EnvironmentOf(caps);
   // Ctrl+Shift+F1 (kf37) has no PC keystroke; an empty string is no key.
-  EXPECT_THAT(TerminfoKeys(lookup),
-              UnorderedElementsAre(
-                  Pair("\x1bOA", 0x4800), Pair("\x1bOM", 0xE00D), Pair("\x1b[Z", 0x0F00),
-                  Pair("\x1b[1;5D", 0x7300), Pair("\x1b[5;5~", 0x8400), Pair("\x1bOP", 0x3B00),
-                  Pair("\x1b[21~", 0x4400), Pair("\x1b[23~", 0x8500), Pair("\x1b[24~", 0x8600),
-                  Pair("\x1b[1;2P", 0x5400), Pair("\x1b[24;2~", 0x8800),
-                  Pair("\x1b[1;5P", 0x5E00), Pair("\x1b[1;3P", 0x6800),
-                  Pair("\x1b[21;3~", 0x7100), Pair("\x1b[24;3~", 0x8C00)));
+  EXPECT_THAT(
+      TerminfoKeys(lookup),
+      UnorderedElementsAre(
+          Pair("\x1bOA", 0x4800), Pair("\x1bOM", 0xE00D), Pair("\x1b[Z", 0x0F00),
+          Pair("\x1b[1;5D", 0x7300), Pair("\x1b[5;5~", 0x8400), Pair("\x1bOP", 0x3B00),
+          Pair("\x1b[21~", 0x4400), Pair("\x1b[23~", 0x8500), Pair("\x1b[24~", 0x8600),
+          Pair("\x1b[1;2P", 0x5400), Pair("\x1b[24;2~", 0x8800), Pair("\x1b[1;5P", 0x5E00),
+          Pair("\x1b[1;3P", 0x6800), Pair("\x1b[21;3~", 0x7100), Pair("\x1b[24;3~", 0x8C00)));
 }
 
 TEST(TerminalLocaleTest, FirstSetVariableDecides) {

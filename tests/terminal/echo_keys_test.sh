@@ -19,7 +19,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
-  echo "--- the pane ($(on_tmux display -p -t t "#{pane_width}x#{pane_height}" 2>&1)) shows:"
+  echo "--- the pane shows:"
   on_tmux capture-pane -p -t t 2>/dev/null
   exit 1
 }
@@ -38,6 +38,9 @@ pane_shows() { on_tmux capture-pane -p -t "${2:-t}" | grep -qF -- "$1"; }
 pane_row_is() { [ "$(on_tmux capture-pane -p -t t | sed -n "$(($1 + 1))p")" = "$2" ]; }
 pane_format_is() { [ "$(on_tmux display -p -t t "$1")" = "$2" ]; }
 file_written() { [ -s "$1" ]; }
+# The size the program reads from its terminal: tmux resizes a pane's tty
+# some time after it resizes the window.
+tty_size_is() { [ "$(stty -F "$(on_tmux display -p -t t '#{pane_tty}')" size 2>/dev/null)" = "$1" ]; }
 
 type_line() { on_tmux send-keys -t t -l -- "$1" && on_tmux send-keys -t t Enter; }
 
@@ -109,14 +112,18 @@ type_key "key 011B" Escape
 type_key "key 1E00" M-a
 type_key "key 0E08" BSpace
 
-# A smaller terminal cuts the screen; growing again repaints all of it.
-on_tmux resize-window -t t -x 60 -y 20
-poll "the window did not shrink" pane_format_is '#{pane_width}x#{pane_height}' 60x20
-type_key "key 3062" b
+# A smaller terminal cuts the screen; growing again repaints all of it,
+# including what was drawn while it could not be seen.
+on_tmux resize-window -t t -x 30 -y 10
+poll "the terminal did not shrink" tty_size_is "10 30"
+on_tmux send-keys -t t b
 on_tmux resize-window -t t -x 80 -y 25
+poll "the terminal did not grow again" tty_size_is "25 80"
 poll "the title was not repainted after the resize" pane_row_is 0 \
   " Velkrum terminal echo - Alt+X ends"
 poll "the keys were not repainted after the resize" pane_row_is 13 "key 0E08"
+poll "a key typed while the terminal was small is missing" pane_row_is 14 "key 3062"
+row=15
 type_key "key 0C5F" _
 
 on_tmux send-keys -t t M-x

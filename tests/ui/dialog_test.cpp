@@ -260,7 +260,7 @@ TEST_F(DialogTest, ClickGoesToTheItemUnderItAndClickOnNothingKeepsTheFocus) {
   uint8_t button = 0;
   void** root = DialogTree({{1, kProbeClass, 0}, {1, kProbeClass, 0}, {1, kItemGroup, 1}},
                            {Probe('A', 0, 0), Probe('B', 5, 2), OkCancelRow()});
-  for (auto [column, row] : {std::pair{6, 2}, std::pair{40, 20}, std::pair{12, 4}}) {
+  for (auto [column, row] : {std::pair{5, 2}, std::pair{40, 20}, std::pair{12, 4}}) {
     backend_.Mouse(kLeftButton, static_cast<uint8_t>(column), static_cast<uint8_t>(row));
     backend_.Mouse(0, static_cast<uint8_t>(column), static_cast<uint8_t>(row));
   }
@@ -476,9 +476,12 @@ TEST_F(DialogOpenTest, OpensCentredFramedWindowAndClosesItWithoutTrace) {
 
   uint8_t button = 0;
   DialogDraw(dialog, &button);
+  backend_.Wait(1);  // the screen is presented while the run waits
   backend_.Key(0x1C0D);
   EXPECT_EQ(DialogRun(dialog, &button, nullptr), kKeyEnter);
-  EXPECT_EQ(backend_.RowText(14).substr(30, 4), " Ok ");
+  std::string shown;
+  for (int column = 30; column < 34; ++column) shown += static_cast<char>(backend_.CharAt(14, column));
+  EXPECT_EQ(shown, " Ok ");
   DialogClose(dialog);
   EXPECT_EQ(Windows().current->handle, 0);
   EXPECT_EQ(host::Video().cells, before);

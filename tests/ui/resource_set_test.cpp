@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,7 @@ class ResourceSetTest : public ::testing::Test {
                                                  : std::nullopt);
     }
     root_ = fs::temp_directory_path() /
-            ("velkrum-resource-set-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+            ("velkrum-resource-set-" + std::to_string(std::random_device{}()));
     fs::create_directories(root_ / "work");
     fs::create_directories(root_ / "lib");
     fs::current_path(root_ / "work");

@@ -1,0 +1,45 @@
+#pragma once
+// The command loop: each pass runs the main screen (editor window and menu
+// bar) through the dialog engine with the program's hot keys registered,
+// turns the key or menu choice that ended the run into a command, and
+// dispatches it.
+#include <cstdint>
+
+#include "app/command_code.h"
+#include "editor/text_buffer.h"
+#include "ui/dialog.h"
+
+namespace app {
+
+// The data record of the main screen: item 0 (the editor window) gets the
+// current text, item 1 (the menu bar) the command code it leaves.
+#pragma pack(push, 1)
+struct MainScreenRecord {
+  editor::EditWindow* text;
+  CommandCode command;
+};
+#pragma pack(pop)
+static_assert(sizeof(MainScreenRecord) == sizeof(void*) + 2);
+
+struct CommandLoop {
+  ui::Dialog* mainScreen = nullptr;
+  editor::EditWindow* text = nullptr;  // the current text
+  CommandCode command = 0;             // kept between passes
+  uint16_t quitKey = 0;
+  uint8_t startupWindow = 0;  // the screen as the program found it
+  uint8_t editorWindow = 0;   // the screen window all texts share
+};
+
+// Runs passes until a command ends the loop.
+void RunCommandLoop(CommandLoop& loop);
+
+// The command a run of the main screen ended with: a hot key's command, Quit
+// for the quit key, else what the menu bar left in the record.
+CommandCode CommandForKey(const CommandLoop& loop, uint16_t resultKey, uint16_t lastKey,
+                          CommandCode menuChoice);
+
+// The main screen's run callback: Esc moves the focus as Tab does.
+uint8_t MainScreenCallback(void** root, uint8_t* data, uint8_t* current, uint16_t* resultKey,
+                           uint8_t changed);
+
+}  // namespace app

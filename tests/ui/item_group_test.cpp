@@ -1,0 +1,288 @@
+#include "ui/controls/item_group.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/headless/headless_backend.h"
+#include "host/pc.h"
+#include "host/video_state.h"
+#include "ui/dialog.h"
+#include "ui/key_sets.h"
+#include "ui/keyboard.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+
+namespace ui {
+namespace {
+
+constexpr uint8_t kSingleTopLeft = 0xDA;
+constexpr uint8_t kDoubleTopLeft = 0xC9;
+constexpr uint16_t kAltC = 0x2E00;
+constexpr uint16_t kSpace = 0x3920;
+
+struct Button {
+  uint8_t enabled;
+  uint8_t hotIndex;
+  uint8_t markColumn;
+  uint8_t x;
+  uint8_t y;
+  std::string_view label;
+};
+
+class ItemGroupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::PcInit(backend_);
+    ASSERT_TRUE(ScrInit());
+    InputInit();
+    ASSERT_TRUE(MouseInit());
+    ASSERT_TRUE(WinInit());
+    ASSERT_TRUE(InitKeySets());
+  }
+  void TearDown() override {
+    FreeKeySets();
+    MouseShutdown();
+    host::PcShutdown();
+  }
+
+  void* Group(std::initializer_list<uint8_t> header, std::initializer_list<Button> items) {
+    std::vector<void*> node{leaves_.emplace_back(header.begin(), header.end()).data()};
+    for (const Button& b : items) {
+      std::string& leaf = leaves_.emplace_back(
+          std::string{static_cast<char>(b.enabled), static_cast<char>(b.hotIndex),
+                      static_cast<char>(b.markColumn), static_cast<char>(b.x),
+                      static_cast<char>(b.y)});
+      leaf.append(b.label);
+      node.push_back(leaf.data());
+    }
+    return lists_.emplace_back(std::move(node)).data();
+  }
+  void* OkCancel(uint8_t cancelEnabled = 1) {
+    return Group({0x05, 0x02, 0x00, 0x00, 0x00},
+                 {{1, 1, 0, 3, 4, " Ok "}, {cancelEnabled, 1, 0, 10, 4, " Cancel "}});
+  }
+  void* CheckBoxes() {
+    return Group({0x00, 0x05, 0x00, 0x00, 0x00}, {{1, 4, 1, 2, 1, "[ ] Alpha"},
+                                                  {1, 4, 1, 2, 2, "[ ] Beta"},
+                                                  {1, 4, 1, 2, 3, "[ ] Gamma"},
+                                                  {1, 4, 1, 2, 4, "[ ] Delta"},
+                                                  {1, 4, 1, 2, 5, "[ ] Omega"}});
+  }
+  void* Radios() {
+    return Group({0x01, 0x03, 0x00, ' ', 0xF9}, {{1, 4, 1, 2, 1, "( ) portrait"},
+                                                 {1, 4, 1, 2, 2, "( ) landscape"},
+                                                 {1, 4, 1, 2, 3, "( ) upside"}});
+  }
+  // The keys a dialog adds while it runs, so that leaving keys end the run.
+  static void AsInDialog() {
+    for (uint8_t key : {0x50, 0x48, 0x4D, 0x4B, 0x09, 0x0F, 0xFD}) {
+      KeySetAdd(*KeySets().exitKeys, key);
+    }
+  }
+  void Keys(std::initializer_list<uint16_t> keys) {
+    for (uint16_t key : keys) backend_.Key(key);
+  }
+  static uint8_t CharAt(int column, int row) {
+    return host::CellChar(host::Video().At(row, column));
+  }
+  static uint8_t AttrAt(int column, int row) {
+    return host::CellAttr(host::Video().At(row, column));
+  }
+
+  host::HeadlessBackend backend_;
+  std::deque<std::string> leaves_;
+  std::deque<std::vector<void*>> lists_;
+};
+
+TEST_F(ItemGroupTest, OkCancelRowEndsWithTheChoiceInTheSlot) {
+  struct Case {
+    const char* name;
+    uint16_t lastKey;
+    std::vector<uint16_t> keys;
+    uint16_t result;
+    uint8_t slot;
+  };
+  const Case cases[] = {
+      {"Right Enter", 0, {0x4D00, 0x1C0D}, kKeyEnter, 1},
+      {"Right Space", 0, {0x4D00, kSpace}, kKeyChosen, 1},
+      {"entered by Alt+C", kAltC, {}, kKeyChosen, 1},
+      {"letter", 0, {0x2E63}, kKeyChosen, 1},
+      {"Right past the end leaves", 0, {0x4D00, 0x4D00}, kKeyRight, 1},
+      {"Left past the start leaves", 0, {0x4B00}, kKeyLeft, 0},
+      {"Esc", 0, {0x011B}, kKeyEsc, 0},
+      {"unknown letter ignored", 0, {0x2D78, 0x1C0D}, kKeyEnter, 0},
+  };
+  AsInDialog();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    void* node = OkCancel();
+    uint8_t slot = 0;
+    uint8_t changed = 0;
+    ItemGroupDraw(node, &slot);
+    for (uint16_t key : c.keys) backend_.Key(key);
+    Input().lastKey = c.lastKey;
+    EXPECT_EQ(ItemGroupRun(node, &slot, &changed), c.result);
+    EXPECT_EQ(slot, c.slot);
+    EXPECT_EQ(changed, c.slot);
+    // The chosen button keeps the double box in the normal colour.
+    const uint8_t okCorner = CharAt(2, 3);
+    const uint8_t cancelCorner = CharAt(9, 3);
+    EXPECT_EQ(c.slot == 0 ? okCorner : cancelCorner, kDoubleTopLeft);
+    EXPECT_EQ(c.slot == 0 ? cancelCorner : okCorner, kSingleTopLeft);
+    EXPECT_EQ(AttrAt(c.slot == 0 ? 2 : 9, 3), Screen().scheme.normal);
+  }
+}
+
+TEST_F(ItemGroupTest, DrawShowsHotLettersOfEnabledItemsOnly) {
+  void* node = OkCancel(0);
+  uint8_t slot = 7;  // not below the count: counts as 0
+  ItemGroupDraw(node, &slot);
+  const ColourScheme& scheme = Screen().scheme;
+  EXPECT_EQ(CharAt(2, 3), kDoubleTopLeft);
+  EXPECT_EQ(CharAt(4, 4), 'O');
+  EXPECT_EQ(AttrAt(4, 4), scheme.accent);
+  EXPECT_EQ(AttrAt(5, 4), scheme.normal);
+  EXPECT_EQ(AttrAt(11, 4), scheme.disabled);
+  EXPECT_EQ(AttrAt(12, 4), scheme.disabled);
+}
+
+TEST_F(ItemGroupTest, CheckBoxesToggleOneItemAndLeaveAtTheEnds) {
+  AsInDialog();
+  void* node = CheckBoxes();
+  uint8_t bits = 0b00101;
+  uint8_t changed = 0;
+  ItemGroupDraw(node, &bits);
+  EXPECT_EQ(CharAt(3, 1), 'X');
+  EXPECT_EQ(CharAt(3, 2), ' ');
+  EXPECT_EQ(AttrAt(3, 1), Screen().scheme.accent);
+
+  Keys({0x5000, 0x5000, 0x5000, 0x5000, 0x5000});
+  Input().lastKey = kKeyTab;
+  EXPECT_EQ(ItemGroupRun(node, &bits, &changed), kKeyDown);
+  EXPECT_EQ(bits, 0b00101);
+  EXPECT_EQ(changed, 0);
+
+  Keys({kSpace, 0x1E61, 0x0F00});  // Space on item 0, then "a" of Delta
+  Input().lastKey = kKeyTab;
+  EXPECT_EQ(ItemGroupRun(node, &bits, &changed), kKeyShiftTab);
+  EXPECT_EQ(bits, 0b01100);
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(CharAt(3, 1), ' ');
+  EXPECT_EQ(CharAt(3, 4), 'X');
+  EXPECT_EQ(ScrGetCursor(kScrRelative), 4 << 8 | 3);
+  EXPECT_EQ(static_cast<ItemGroupHeader*>(static_cast<void**>(node)[0])->current, 3);
+
+  Keys({0x4800});  // entered from below: starts on the last item
+  Input().lastKey = kKeyShiftTab;
+  EXPECT_EQ(ItemGroupRun(node, &bits, &changed), kKeyUp);
+  EXPECT_EQ(static_cast<ItemGroupHeader*>(static_cast<void**>(node)[0])->current, 3);
+}
+
+TEST_F(ItemGroupTest, RadioChoiceFollowsTheCursorAndStaysWhenLeavingAtTheTop) {
+  AsInDialog();
+  void* node = Radios();
+  uint8_t slot = 0;
+  uint8_t changed = 0;
+  ItemGroupDraw(node, &slot);
+  Keys({0x4800});
+  Input().lastKey = kKeyShiftTab;  // the choice wins over the entry direction
+  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), kKeyUp);
+  EXPECT_EQ(slot, 0);
+  EXPECT_EQ(changed, 0);
+
+  Keys({0x5000, 0x0F09});
+  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), kKeyTab);
+  EXPECT_EQ(slot, 1);
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(CharAt(3, 1), ' ');
+  EXPECT_EQ(CharAt(3, 2), 0xF9);
+}
+
+TEST_F(ItemGroupTest, SingleOkButtonWrapsOntoItself) {
+  AsInDialog();
+  void* node = Group({0x07, 0x01, 0x00, 0x00, 0x00}, {{1, 1, 0, 3, 4, " Ok "}});
+  uint8_t slot = 0;
+  uint8_t changed = 0;
+  Keys({0x4D00, 0x4B00, 0x5000, 0x4800, 0x1C0D});
+  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), kKeyEnter);
+  EXPECT_EQ(slot, 0);
+  EXPECT_TRUE(backend_.ScriptDone());
+}
+
+TEST_F(ItemGroupTest, LetterRowEndsAtOnceWithTheCapitalLetter) {
+  void* node = Group({0x09, 0x03, 0x00, '*', '*'},
+                     {{1, 2, 0, 1, 1, "*.TEX"}, {1, 2, 0, 8, 1, "*.BIB"}, {1, 2, 0, 15, 1, "*.*"}});
+  uint8_t slot = 2;
+  uint8_t changed = 0;
+  Keys({0x1474});  // "t"
+  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), 'T');
+  EXPECT_EQ(slot, 0);
+  Keys({0x4D00, kSpace});
+  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), 'B');
+  EXPECT_EQ(slot, 1);
+}
+
+TEST_F(ItemGroupTest, DisabledItemIsReachedByArrowsButNeverChosen) {
+  void* node = OkCancel(0);
+  uint8_t slot = 0;
+  uint8_t changed = 0;
+  KeySetAdd(*KeySets().exitChars, 'c');  // a refused letter would otherwise end the run
+  Keys({0x2E63, 0x4D00, kSpace, 0x011B});
+  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), 'c');
+  EXPECT_EQ(slot, 0);
+  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), kKeyEsc);
+  EXPECT_EQ(slot, 1);  // the arrow moved there; leaving keeps the position
+}
+
+TEST_F(ItemGroupTest, ClicksChooseItemsAndAClickElsewhereEndsUnlessItEnteredTheRun) {
+  AsInDialog();
+  void* node = OkCancel();
+  uint8_t slot = 0;
+  uint8_t changed = 0;
+  Input().lastKey = kMouseLeftPress;
+  Input().mousePosition = 4 << 8 | 12;  // on " Cancel "
+  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), kKeyChosen);
+  EXPECT_EQ(slot, 1);
+
+  Input().mousePosition = 20 << 8 | 40;  // the entering click was on nothing
+  backend_.Mouse(1, 60, 20);
+  backend_.Mouse(0, 60, 20);
+  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), kMouseLeftPress);
+  EXPECT_EQ(MouseClickPos(kScrAbsolute), 20 << 8 | 60);
+  EXPECT_EQ(slot, 1);
+}
+
+TEST_F(ItemGroupTest, HitTestCoversLabelsAndAltLettersOfAllItems) {
+  void* node = OkCancel(0);
+  struct Case {
+    uint16_t key;
+    uint16_t position;
+    bool hit;
+  };
+  const Case cases[] = {
+      {kMouseLeftPress, 4 << 8 | 3, true},   {kMouseLeftPress, 4 << 8 | 6, true},
+      {kMouseLeftPress, 4 << 8 | 7, false},  {kMouseLeftPress, 4 << 8 | 2, false},
+      {kMouseLeftPress, 3 << 8 | 4, false},  {kMouseLeftPress, 4 << 8 | 17, true},
+      {kMouseLeftPress, 4 << 8 | 18, false}, {0x1800, 0, true},  // Alt+O
+      {kAltC, 0, true},                      // of the disabled " Cancel "
+      {0x1F00, 0, false},                    {'c', 0, false},
+      {kMouseRightPress, 4 << 8 | 4, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ItemGroupHitTest(node, c.key, c.position), c.hit) << c.key << " " << c.position;
+  }
+  KeySet keys;
+  KeySetClear(keys);
+  ItemGroupAddKeys(node, keys);
+  for (int n = 0; n < 256; ++n) {
+    EXPECT_EQ(KeySetHas(keys, static_cast<uint8_t>(n)), n == 0x18 || n == 0x2E) << n;
+  }
+}
+
+}  // namespace
+}  // namespace ui
