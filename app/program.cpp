@@ -36,6 +36,8 @@ constexpr uint16_t kMainScreenResource = 0;
 constexpr uint16_t kDefaultMaxRows = 2000;
 constexpr const char* kNewTextName = "Noname.TEX";
 
+ProgramState g_program;
+
 void SayWhyNoScreen() {
   const std::string line = std::string(lang::ProgramName()) + ": " + host::VideoProblem() + "\r\n";
   ui::ScrBiosPrint(line.c_str());
@@ -78,7 +80,7 @@ int StartAndRun() {
   if (!ui::WinInit()) return kExitNoWindows;
   if (!ui::InitKeySets()) return kExitNoKeySets;
 
-  CommandLoop loop;
+  CommandLoop& loop = g_program.loop;
   loop.startupWindow = ui::WinCurrent();
   loop.quitKey = ui::AltKeyCode('X');
   if (!ui::PushMainSet(lang::MainSet())) {
@@ -89,6 +91,7 @@ int StartAndRun() {
   loop.text = loop.mainScreen != nullptr ? NewText(kNewTextName) : nullptr;
   if (loop.text == nullptr) {
     if (loop.mainScreen != nullptr) ui::DialogClose(loop.mainScreen);
+    loop.mainScreen = nullptr;
     ui::PopSource();
     SayNoMemory();
     return kExitNoScreen;
@@ -97,15 +100,20 @@ int StartAndRun() {
   RunCommandLoop(loop);
 
   ui::DialogClose(loop.mainScreen);
+  loop.mainScreen = nullptr;
   ui::WinCloseAll();
   ui::PopSource();
   editor::ClearText(loop.text, true);
+  loop.text = nullptr;
   return kExitNormal;
 }
 
 }  // namespace
 
+ProgramState& Program() { return g_program; }
+
 int RunProgram() {
+  g_program = ProgramState{};
   InitModules();
   const int code = StartAndRun();
   editor::RestoreBufferReset();

@@ -36,11 +36,12 @@ std::string ProgramName() {
 // set, scroll margins, the cursor's shape and visibility.
 std::string FrameReset(const TerminalCaps& caps, const TerminfoEntry& terminfo) {
   std::string reset = "\x1b[?2026l\x1b[0m";
-  if (caps.glyphs == TerminalCaps::Glyphs::LineDrawing)
+  if (caps.glyphs == TerminalCaps::Glyphs::LineDrawing) {
     reset.append(terminfo.acsOff).append("\x1b(B");
+  }
   reset.append("\x1b[r");
-  reset.append(caps.cursorStyles ? "\x1b[0 q" : "");
-  reset.append(caps.linuxConsole ? "\x1b[?0c" : "");
+  if (caps.cursorStyles) reset.append("\x1b[0 q");
+  if (caps.linuxConsole) reset.append("\x1b[?0c");
   reset.append("\x1b[?25h");
   return reset;
 }
@@ -59,8 +60,9 @@ TerminalBackend::TerminalBackend() : start_(std::chrono::steady_clock::now()) {
   }
   ReadTerminalSize();
   if (terminalRows_ < kMinRows || terminalColumns_ < kMinColumns) {
-    geometry_.problem = ProgramName() + " needs a terminal of at least 80 columns and 25 rows " +
-                        "(this one has " + std::to_string(terminalColumns_) + " × " +
+    geometry_.problem = ProgramName() + " needs a terminal of at least " +
+                        std::to_string(kMinColumns) + " columns and " + std::to_string(kMinRows) +
+                        " rows (this one has " + std::to_string(terminalColumns_) + " × " +
                         std::to_string(terminalRows_) + ").";
     return;
   }

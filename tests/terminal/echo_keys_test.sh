@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Runs terminal_echo from a shell inside tmux. Keys typed there must arrive
-# as the PC keystrokes of a US keyboard, one each; the title must be drawn;
-# and after Alt+X, and after a SIGTERM, the terminal must be exactly as the
-# shell had it: the normal screen, no mouse or keypad mode, the same stty.
+# as the PC keystrokes of a US keyboard, one each; the title must be drawn
+# and be repainted in full after the terminal shrank and grew again; after
+# Alt+X, and after a SIGTERM, the terminal must be exactly as the shell had
+# it: the normal screen, no mouse or keypad mode, the same stty settings.
+# Without a terminal, or with one that is too small, the program must end
+# with status 1 and say why.
 set -u
 
 program=${1:?usage: echo_keys_test.sh PATH-TO-terminal_echo}

@@ -1,0 +1,134 @@
+#include "key_notation.h"
+
+#include <array>
+#include <charconv>
+#include <utility>
+
+#include "host/keystrokes.h"
+
+namespace scenario {
+namespace {
+
+using host::PcKey;
+
+constexpr std::array<std::pair<std::string_view, PcKey>, 29> kKeyNames = {{
+    {"Enter", PcKey::Enter}, {"Esc", PcKey::Esc},     {"Tab", PcKey::Tab},
+    {"BS", PcKey::Backspace}, {"Del", PcKey::Del},    {"Ins", PcKey::Ins},
+    {"Home", PcKey::Home},   {"End", PcKey::End},     {"PgUp", PcKey::PgUp},
+    {"PgDn", PcKey::PgDn},   {"Up", PcKey::Up},       {"Down", PcKey::Down},
+    {"Left", PcKey::Left},   {"Right", PcKey::Right}, {"Space", PcKey::Space},
+    {"F1", PcKey::F1},       {"F2", PcKey::F2},       {"F3", PcKey::F3},
+    {"F4", PcKey::F4},       {"F5", PcKey::F5},       {"F6", PcKey::F6},
+    {"F7", PcKey::F7},       {"F8", PcKey::F8},       {"F9", PcKey::F9},
+    {"F10", PcKey::F10},     {"F11", PcKey::F11},     {"F12", PcKey::F12},
+    {"KpEnter", PcKey::KeypadEnter}, {"Backspace", PcKey::Backspace},
+}};
+
+bool ParseNumber(std::string_view text, uint32_t& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+bool ParsePosition(std::string_view text, uint8_t& column, uint8_t& row) {
+  const size_t comma = text.find(',');
+  uint32_t c = 0, r = 0;
+  if (comma == std::string_view::npos || !ParseNumber(text.substr(0, comma), c) ||
+      !ParseNumber(text.substr(comma + 1), r) || c > 255 || r > 255) {
+    return false;
+  }
+  column = static_cast<uint8_t>(c);
+  row = static_cast<uint8_t>(r);
+  return true;
+}
+
+bool ParseAction(std::string_view name, ScriptStep& step) {
+  const size_t colon = name.find(':');
+  const std::string_view verb = name.substr(0, colon);
+  const std::string_view argument = colon == std::string_view::npos ? "" : name.substr(colon + 1);
+  if (verb == "wait") {
+    step.kind = ScriptStep::Kind::Wait;
+    return ParseNumber(argument, step.ticks);
+  }
+  constexpr std::array<std::pair<std::string_view, uint8_t>, 3> kMouseVerbs = {
+      {{"press", 1}, {"drag", 1}, {"release", 0}}};
+  for (const auto& [mouseVerb, buttons] : kMouseVerbs) {
+    if (verb == mouseVerb) {
+      step.kind = ScriptStep::Kind::Mouse;
+      step.buttons = buttons;
+      return ParsePosition(argument, step.column, step.row);
+    }
+  }
+  return false;
+}
+
+bool ParseKey(std::string_view name, ScriptStep& step) {
+  if (name == "lt") {
+    step.keystroke = host::BiosKeystrokeForChar('<', 0);
+    return true;
+  }
+  unsigned modifiers = 0;
+  while (name.size() > 2 && name[1] == '-') {
+    constexpr std::array<std::pair<char, unsigned>, 3> kModifiers = {
+        {{'C', host::kModCtrl}, {'A', host::kModAlt}, {'S', host::kModShift}}};
+    bool known = false;
+    for (const auto& [letter, bit] : kModifiers) {
+      if (name[0] == letter) {
+        modifiers |= bit;
+        known = true;
+      }
+    }
+    if (!known) return false;
+    name.remove_prefix(2);
+  }
+  for (const auto& [keyName, key] : kKeyNames) {
+    if (name == keyName) {
+      step.keystroke = host::BiosKeystroke(key, modifiers);
+      return step.keystroke != 0;
+    }
+  }
+  if (name.size() == 1) {
+    step.keystroke = host::BiosKeystrokeForChar(name[0], modifiers);
+    return step.keystroke != 0;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ParseKeyScript(std::string_view script, std::vector<ScriptStep>& steps, std::string& error) {
+  bool lineStart = true;
+  for (size_t i = 0; i < script.size(); ++i) {
+    const char c = script[i];
+    if (lineStart && c == '#') {
+      while (i < script.size() && script[i] != '\n') ++i;
+      continue;
+    }
+    lineStart = c == '\n';
+    if (c == '\n' || c == '\r') continue;
+    ScriptStep step;
+    if (c != '<') {
+      step.keystroke = host::BiosKeystrokeForChar(c, 0);
+      if (step.keystroke == 0) {
+        error = std::string("no key types '") + c + "'";
+        return false;
+      }
+      steps.push_back(step);
+      continue;
+    }
+    const size_t close = script.find('>', i + 1);
+    if (close == std::string_view::npos) {
+      error = "unclosed <";
+      return false;
+    }
+    const std::string_view name = script.substr(i + 1, close - i - 1);
+    if (!ParseAction(name, step) && !ParseKey(name, step)) {
+      error = "unknown key <" + std::string(name) + ">";
+      return false;
+    }
+    steps.push_back(step);
+    i = close;
+  }
+  return true;
+}
+
+}  // namespace scenario

@@ -1,0 +1,32 @@
+#pragma once
+// The readable notation of scenario key scripts: plain characters are typed
+// as they are; <...> names a key or an action:
+//   <Enter> <Esc> <Tab> <BS> <Del> <Ins> <Home> <End> <PgUp> <PgDn>
+//   <Up> <Down> <Left> <Right> <Space> <F1>..<F12> <lt> (a '<')
+//   modifiers before a key or a letter: <C-k> <A-x> <S-Tab> <C-Left> <A-F1>
+//   <press:COLUMN,ROW> <drag:COLUMN,ROW> <release:COLUMN,ROW> (left button)
+//   <wait:TICKS>
+// Line ends are ignored, so a script may span lines; a line that begins
+// with '#' is a comment.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scenario {
+
+struct ScriptStep {
+  enum class Kind : uint8_t { Key, Mouse, Wait };
+  Kind kind = Kind::Key;
+  uint16_t keystroke = 0;  // Key
+  uint8_t buttons = 0;     // Mouse
+  uint8_t column = 0;
+  uint8_t row = 0;
+  uint32_t ticks = 0;  // Wait
+};
+
+// The steps of `script`; on a name it does not know, false with `error`
+// saying which.
+bool ParseKeyScript(std::string_view script, std::vector<ScriptStep>& steps, std::string& error);
+
+}  // namespace scenario

@@ -1,0 +1,147 @@
+// Runs the whole program on the headless backend, one case per directory
+// under cases/: `keys` is the key script (key_notation.h); when the keys
+// have run out, the screen and the current text are compared with
+// `expect.screen` and `expect.text` (each optional), then Alt+X ends the
+// run. Rows of screens and lines of texts are compared without trailing
+// blanks, and a failure prints both sides.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "host/cp437.h"
+#include "host/headless/headless_backend.h"
+#include "host/pc.h"
+#include "key_notation.h"
+
+namespace scenario {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint16_t kAltX = 0x2D00;
+constexpr int kQuitAttempts = 3;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(line);
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+std::string CurrentTextAsUtf8() {
+  const editor::EditWindow* text = app::Program().loop.text;
+  if (text == nullptr) return "";
+  std::string out;
+  for (uint16_t i = 0; i < text->lineCount; ++i) {
+    const editor::LineRecord& line = text->lines[i];
+    for (uint16_t k = 0; k < line.length; ++k) {
+      host::AppendUtf8(out, host::Cp437ToUnicode(static_cast<uint8_t>(line.text[k])));
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+struct Outcome {
+  std::string screen;
+  std::string text;
+  bool captured = false;
+  int exitCode = -1;
+};
+
+Outcome Run(const std::vector<ScriptStep>& steps) {
+  host::HeadlessBackend backend;
+  for (const ScriptStep& step : steps) {
+    switch (step.kind) {
+      case ScriptStep::Kind::Key:
+        backend.Key(step.keystroke);
+        break;
+      case ScriptStep::Kind::Mouse:
+        backend.Mouse(step.buttons, step.column, step.row);
+        break;
+      case ScriptStep::Kind::Wait:
+        backend.Wait(step.ticks);
+        break;
+    }
+  }
+  Outcome outcome;
+  int quits = 0;
+  backend.OnScriptExhausted([&](host::HeadlessBackend& b) {
+    if (!outcome.captured) {
+      outcome.screen = b.ScreenText();
+      outcome.text = CurrentTextAsUtf8();
+      outcome.captured = true;
+    }
+    if (quits++ < kQuitAttempts) b.Key(kAltX);
+  });
+  host::PcInit(backend);
+  outcome.exitCode = app::RunProgram();
+  host::PcShutdown();
+  return outcome;
+}
+
+std::vector<std::string> CaseNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(VELKRUM_SCENARIO_DIR)) {
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class Scenario : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Scenario, EndsAsExpected) {
+  const fs::path dir = fs::path(VELKRUM_SCENARIO_DIR) / GetParam();
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseKeyScript(ReadFile(dir / "keys"), steps, error)) << error;
+  const Outcome outcome = Run(steps);
+  ASSERT_TRUE(outcome.captured) << "the program ended before its keys ran out";
+  EXPECT_EQ(outcome.exitCode, 0);
+  if (fs::exists(dir / "expect.screen")) {
+    EXPECT_EQ(Joined(Lines(outcome.screen)), Joined(Lines(ReadFile(dir / "expect.screen"))))
+        << "screen of " << GetParam();
+  }
+  if (fs::exists(dir / "expect.text")) {
+    EXPECT_EQ(Joined(Lines(outcome.text)), Joined(Lines(ReadFile(dir / "expect.text"))))
+        << "text of " << GetParam();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Scenario, ::testing::ValuesIn(CaseNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           std::replace_if(
+                               name.begin(), name.end(),
+                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+                               '_');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace scenario
