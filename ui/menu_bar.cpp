@@ -1,16 +1,17 @@
-#include "ui/menus.h"
-
 #include <cstring>
 
 #include "ui/dialog.h"
 #include "ui/keyboard.h"
 #include "ui/menu_node.h"
+#include "ui/menus.h"
 #include "ui/screen.h"
 
 namespace ui {
 namespace {
 
-void** Children(void* menuBar) { return static_cast<void**>(menuBar); }
+void** Children(void* menuBar) {
+  return static_cast<void**>(menuBar);
+}
 
 // The title row is always a wrapping horizontal list, whatever the
 // resource says; only its choice bit is the resource's.
@@ -20,7 +21,9 @@ MenuNode Titles(void* menuBar) {
   return titles;
 }
 
-void* PullDownOf(void* menuBar, uint8_t title) { return Children(menuBar)[title + 1]; }
+void* PullDownOf(void* menuBar, uint8_t title) {
+  return Children(menuBar)[title + 1];
+}
 
 uint16_t ReadValue(const uint8_t* data) {
   uint16_t value;
@@ -28,11 +31,14 @@ uint16_t ReadValue(const uint8_t* data) {
   return value;
 }
 
-void WriteValue(uint8_t* data, uint16_t value) { std::memcpy(data, &value, sizeof value); }
+void WriteValue(uint8_t* data, uint16_t value) {
+  std::memcpy(data, &value, sizeof value);
+}
 
 // Pull-downs are columns that wrap, sized to their labels unless the
-// resource sizes them. The loaded tree keeps the result, so this is work
-// done once per loaded resource.
+// resource sizes them. The loaded tree keeps the result, so after the first
+// run of a loaded resource this changes nothing; a pull-down put in at run
+// time with width and height 0 is sized on the next run.
 void PreparePullDowns(void* menuBar, uint8_t titleCount) {
   for (uint8_t title = 0; title < titleCount; ++title) {
     void* node = PullDownOf(menuBar, title);
@@ -47,7 +53,9 @@ void PreparePullDowns(void* menuBar, uint8_t titleCount) {
       }
       header.width = static_cast<uint8_t>(longest + header.list.column);
     }
-    if (header.height == 0) header.height = static_cast<uint8_t>(header.list.count + header.list.row);
+    if (header.height == 0) {
+      header.height = static_cast<uint8_t>(header.list.count + header.list.row);
+    }
   }
 }
 
@@ -66,8 +74,8 @@ struct BarEffect {
   bool ends;
 };
 
-BarEffect Apply(void* menuBar, const MenuNode& titles, uint8_t title, uint8_t* entry,
-                uint16_t* key, const KeySet& exitKeysBefore, bool knownKey) {
+BarEffect Apply(void* menuBar, const MenuNode& titles, uint8_t title, uint8_t* entry, uint16_t* key,
+                const KeySet& exitKeysBefore, bool knownKey) {
   if (*key == kMouseLeftPress) {
     if (MenuListHit(titles.Node(), MouseClickPos(kScrCut)) == titles.Count()) {
       const bool outside = KeySetHas(exitKeysBefore, kMouseLeftPress >> 8) && !knownKey;

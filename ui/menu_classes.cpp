@@ -1,6 +1,5 @@
-#include "ui/menus.h"
-
 #include "ui/control_class.h"
+#include "ui/menus.h"
 
 namespace ui {
 namespace {

@@ -1,8 +1,7 @@
-#include "ui/menus.h"
-
 #include "ui/dialog.h"
 #include "ui/keyboard.h"
 #include "ui/menu_node.h"
+#include "ui/menus.h"
 #include "ui/screen.h"
 
 namespace ui {

@@ -21,9 +21,7 @@ class MenuNode {
   void* Node() const { return children_; }
   MenuListHeader& Header() const { return *static_cast<MenuListHeader*>(children_[0]); }
   // Only for the node of a pull-down.
-  PullDownHeader& AsPullDown() const {
-    return *static_cast<PullDownHeader*>(children_[0]);
-  }
+  PullDownHeader& AsPullDown() const { return *static_cast<PullDownHeader*>(children_[0]); }
   uint8_t Count() const { return Header().count; }
   bool Horizontal() const { return (Header().kind & kMenuHorizontal) != 0; }
   bool Wraps() const { return (Header().kind & kMenuWrap) != 0; }
@@ -36,9 +34,7 @@ class MenuNode {
   }
   uint8_t LabelLength(uint8_t i) const { return static_cast<uint8_t>(std::strlen(Label(i))); }
   bool Enabled(uint8_t i) const { return Entry(i).enabled != 0; }
-  uint8_t HotLetter(uint8_t i) const {
-    return static_cast<uint8_t>(Label(i)[Entry(i).hotIndex]);
-  }
+  uint8_t HotLetter(uint8_t i) const { return static_cast<uint8_t>(Label(i)[Entry(i).hotIndex]); }
   // Alt plus the hot letter, as a key code (0 when no key types it).
   uint16_t AltKey(uint8_t i) const { return AltKeyCode(HotLetter(i)); }
 
@@ -51,9 +47,9 @@ class MenuNode {
     return {static_cast<uint8_t>(column), header.row};
   }
 
-  // The first enabled entry from `from` on, or Count().
-  uint8_t FirstEnabled(uint8_t from = 0) const {
-    for (uint8_t i = from; i < Count(); ++i) {
+  // The first enabled entry, or Count().
+  uint8_t FirstEnabled() const {
+    for (uint8_t i = 0; i < Count(); ++i) {
       if (Enabled(i)) return i;
     }
     return Count();

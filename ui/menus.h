@@ -43,9 +43,9 @@ struct MenuEntry {
 static_assert(sizeof(MenuEntry) == 2);
 #pragma pack(pop)
 
-inline constexpr uint8_t kMenuHorizontal = 0x01;   // one row, one blank after each entry
-inline constexpr uint8_t kMenuWrap = 0x02;         // past the last entry comes the first
-inline constexpr uint8_t kMenuChoiceEnds = 0x04;   // a hot letter ends the run with 0xFF00
+inline constexpr uint8_t kMenuHorizontal = 0x01;  // one row, one blank after each entry
+inline constexpr uint8_t kMenuWrap = 0x02;        // past the last entry comes the first
+inline constexpr uint8_t kMenuChoiceEnds = 0x04;  // a hot letter ends the run with 0xFF00
 
 // The key a MenuList or MenuBar returns when it has no enabled entry.
 inline constexpr uint16_t kKeyNothingEnabled = 0xFF01;

@@ -1,7 +1,6 @@
-#include "ui/menus.h"
-
 #include "ui/keyboard.h"
 #include "ui/menu_node.h"
+#include "ui/menus.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 

@@ -42,7 +42,8 @@ constexpr ModeSwitch kInputModes[] = {
     {"\x1b[?1006h", "\x1b[?1006l"},  // mouse: SGR reports
 };
 
-// Everything a signal handler touches is here, in plain storage: it runs
+// The terminal's state for the whole run. What the signal handlers touch
+// (fd, cooked, entered, resized, restore) is plain storage: a handler runs
 // at any moment and may use nothing but write(2), tcsetattr and sigaction.
 struct TtyState {
   int fd = -1;

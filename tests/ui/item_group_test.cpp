@@ -167,7 +167,7 @@ TEST_F(ItemGroupTest, CheckBoxesToggleOneItemAndLeaveAtTheEnds) {
   EXPECT_EQ(bits, 0b00101);
   EXPECT_EQ(changed, 0);
 
-  Keys({kSpace, 0x1E61, 0x0F00});  // Space on item 0, then "a" of Delta
+  Keys({kSpace, 0x2064, 0x0F00});  // Space on item 0, then "d" of Delta
   Input().lastKey = kKeyTab;
   EXPECT_EQ(ItemGroupRun(node, &bits, &changed), kKeyShiftTab);
   EXPECT_EQ(bits, 0b01100);

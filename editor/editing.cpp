@@ -1,0 +1,189 @@
+#include "editor/editing.h"
+
+#include "editor/editor_state.h"
+#include "editor/editor_view.h"
+#include "editor/tabs.h"
+#include "ui/insert_mode.h"
+#include "ui/message_box.h"
+#include "ui/screen.h"
+
+namespace editor {
+namespace {
+
+// Typed as itself although it is a control character: code page 437 shows
+// 0x15 as the section sign, which TeX texts need.
+constexpr uint8_t kSectionSign = 0x15;
+
+TextPosition& Cursor(EditWindow& window) { return window.cursor(); }
+LineRecord& CursorLine(EditWindow& window) { return window.lines[window.cursor().line]; }
+
+// Column of the first non-blank character; the length when there is none.
+uint16_t FirstNonBlank(const LineRecord& line) {
+  uint16_t column = 0;
+  while (column < line.length && line.text[column] == ' ') ++column;
+  return column;
+}
+
+// The character `key` types, or false when it is refused.
+bool CharacterOf(uint16_t key, char* character) {
+  auto ch = static_cast<uint8_t>(key & 0xFF);
+  if (ch < 0x20 && ch != kSectionSign) {
+    if ((Editor().optionFlags & kOptionControlChars) == 0) return false;
+    // An extended key (F1 ...) has no character: its scan code is typed.
+    if (ch == 0) ch = static_cast<uint8_t>(key >> 8);
+  }
+  *character = static_cast<char>(ch);
+  return true;
+}
+
+// Overwriting the last character with a blank would leave the line ending
+// in a blank, which no stored line may; the character goes instead, and
+// with it the blanks in front of it.
+bool OverwriteAt(EditWindow& window, uint16_t column, char character) {
+  LineRecord& line = CursorLine(window);
+  if (character == ' ' && column + 1 == line.length) {
+    return DeleteText(&window, Cursor(window).line, column, 1);
+  }
+  line.text[column] = character;
+  return true;
+}
+
+// How many characters Backspace removes in front of column c of line r.
+// Within the indentation (only blanks before the cursor) it goes back to the
+// indentation of the nearest line above that is indented less.
+uint16_t BackspaceWidth(EditWindow& window, uint16_t c, uint16_t r) {
+  if ((Editor().modeFlags & kModeUnindent) == 0 || r == 0) return 1;
+  const LineRecord& line = window.lines[r];
+  if (line.length != 0 && FirstNonBlank(line) != c) return 1;
+  for (uint16_t above = r; above-- > 0;) {
+    const uint16_t indent = FirstNonBlank(window.lines[above]);
+    if (indent < c) return static_cast<uint16_t>(c - indent);
+  }
+  return c;
+}
+
+void JoinWithLineAbove(EditWindow& window) {
+  TextPosition& cursor = Cursor(window);
+  const uint16_t above = static_cast<uint16_t>(cursor.line - 1);
+  const uint16_t join = window.lines[above].length;
+  if (!InsertText(&window, above, join, &window.lines[cursor.line])) {
+    ui::ReportError(kErrorNoMemory);
+    return;
+  }
+  DeleteLines(&window, cursor.line, 1);
+  cursor = TextPosition{join, above};
+  window.flags |= kModifiedFlag | kRedrawFlag;
+}
+
+// Splits line r at column c into lines r and r + 1, which must exist (r + 1
+// empty). False, with both lines as they were, when memory is short.
+bool SplitInto(EditWindow& window, uint16_t r, uint16_t c) {
+  LineRecord* tail = ExtractText(&window, r, c, kMaxLineLength);
+  LineRecord* head = ExtractText(&window, r, 0, c);
+  const bool split = tail != nullptr && head != nullptr && ReplaceLine(&window, r + 1, tail) &&
+                     ReplaceLine(&window, r, head);
+  FreeLineRecord(tail);
+  FreeLineRecord(head);
+  return split;
+}
+
+void ToggleMode(EditWindow& window, uint8_t flag) {
+  Editor().modeFlags ^= flag;
+  DrawStatusLabels(window);
+}
+
+}  // namespace
+
+void TypeChar(EditWindow& window, uint16_t key) {
+  TextPosition& cursor = Cursor(window);
+  char character;
+  if (cursor.column >= kMaxLineLength || !CharacterOf(key, &character)) {
+    ui::Beep();
+    return;
+  }
+  const uint16_t column = cursor.column;
+  if (!ui::InsertMode().on && column < CursorLine(window).length) {
+    if (!OverwriteAt(window, column, character)) {
+      ui::ReportError(kErrorNoMemory);
+      return;
+    }
+    ++cursor.column;
+    // A line that lost its end is drawn to the edge, else the one cell.
+    const bool shortened = column >= CursorLine(window).length;
+    DrawLine(window, cursor.line, column, shortened);
+    window.flags |= kModifiedFlag;
+    return;
+  }
+  const LineRecord typed{1, &character};
+  if (!InsertText(&window, cursor.line, column, &typed)) {
+    ui::ReportError(kErrorNoMemory);
+    return;
+  }
+  ++cursor.column;
+  DrawLine(window, cursor.line, column, true);
+  window.flags |= kModifiedFlag;
+  const uint16_t wrapColumn = Editor().wrapColumn;
+  if (wrapColumn != 0 && cursor.column > wrapColumn) WordWrap(window);
+}
+
+void EnterKey(EditWindow& window) {
+  TextPosition& cursor = Cursor(window);
+  const uint16_t r = cursor.line;
+  if (!InsertLines(&window, r + 1, 1)) {
+    ui::ReportError(kErrorNoMemory);
+    return;
+  }
+  if (!SplitInto(window, r, cursor.column)) {
+    DeleteLines(&window, r + 1, 1);
+    ui::ReportError(kErrorNoMemory);
+    return;
+  }
+  cursor = TextPosition{0, static_cast<uint16_t>(r + 1)};
+  window.flags |= kModifiedFlag | kRedrawFlag;
+  if ((Editor().modeFlags & kModeAutoIndent) != 0) AutoIndent(window);
+}
+
+void BackspaceKey(EditWindow& window) {
+  TextPosition& cursor = Cursor(window);
+  if (cursor.column == 0) {
+    if (cursor.line == 0) {
+      ui::Beep();
+    } else {
+      JoinWithLineAbove(window);
+    }
+    return;
+  }
+  const uint16_t width = BackspaceWidth(window, cursor.column, cursor.line);
+  const auto column = static_cast<uint16_t>(cursor.column - width);
+  if (!DeleteText(&window, cursor.line, column, width)) {
+    ui::Beep();
+    return;
+  }
+  cursor.column = column;
+  if (column >= window.firstColumn) DrawLine(window, cursor.line, column, true);
+  window.flags |= kModifiedFlag;
+}
+
+void DeleteKey(EditWindow& window) {
+  TextPosition& cursor = Cursor(window);
+  if (!DeleteText(&window, cursor.line, cursor.column, 1)) {
+    ui::ReportError(kErrorNoMemory);
+    return;
+  }
+  DrawLine(window, cursor.line, cursor.column, true);
+  window.flags |= kModifiedFlag;
+}
+
+void ToggleInsertMode(EditWindow& window) {
+  bool& on = ui::InsertMode().on;
+  on = !on;
+  const ui::ColourScheme& scheme = ui::Screen().scheme;
+  ui::ScrSetCursorShape(on ? scheme.insertCursor : scheme.overwriteCursor);
+  DrawStatusLabels(window);
+}
+
+void ToggleAutoIndent(EditWindow& window) { ToggleMode(window, kModeAutoIndent); }
+void ToggleUnindent(EditWindow& window) { ToggleMode(window, kModeUnindent); }
+void ToggleFixedTabulator(EditWindow& window) { ToggleMode(window, kModeFixedTab); }
+
+}  // namespace editor

@@ -1,0 +1,159 @@
+#include "editor/key_table.h"
+
+#include "editor/cursor_movement.h"
+#include "editor/editing.h"
+#include "editor/editor_window.h"
+#include "editor/tabs.h"
+#include "ui/char_convert.h"
+#include "ui/key_sets.h"
+#include "ui/keyboard.h"
+#include "ui/screen.h"
+
+namespace editor {
+
+// The order is the lookup order; a key appears once.
+const EditorKey EditorKeyTable[] = {
+    {0x5300, DeleteKey, "Del: delete the character at the cursor"},
+    {ui::kKeyBackspace, BackspaceKey, "Backspace: delete left, join lines, unindent"},
+    {ui::kKeyTab, TabKey, "Tab: to the next tab stop"},
+    {ui::kKeyEnter, EnterKey, "Enter: split the line, auto-indent"},
+    {ui::kKeyCtrlBackspace, DeleteLine, "^Y, Ctrl+Backspace: delete the line"},
+    {ui::kKeyUp, CursorUp, "Up: cursor up"},
+    {ui::kKeyDown, CursorDown, "Down: cursor down"},
+    {ui::kKeyLeft, CursorLeft, "Left: cursor left"},
+    {ui::kKeyRight, CursorRight, "Right: cursor right"},
+    {0x4700, LineStart, "Home: start of the line"},
+    {0x4F00, LineEnd, "End: end of the line"},
+    {0x8400, TextStart, "Ctrl+PgUp: start of the text"},
+    {0x7600, TextEnd, "Ctrl+PgDn: end of the text"},
+    {0x7700, WindowTop, "Ctrl+Home: first row of the window"},
+    {0x7500, WindowBottom, "Ctrl+End: last row of the window"},
+    {0x4900, PageUp, "PgUp: page up"},
+    {0x5100, PageDown, "PgDn: page down"},
+    {0x7300, WordLeft, "Ctrl+Left: word left"},
+    {0x7400, WordRight, "Ctrl+Right: word right"},
+    {0x5200, ToggleInsertMode, "Ins: insert or overwrite"},
+    // The block, marker, clipboard and block file commands come here, in
+    // this order: kSetBlockBegin, kSetBlockEnd, kSetMarker1 to +6,
+    // kGoToBlockBegin, kGoToBlockEnd, kGoToMarker1 to +6, kDeleteBlock,
+    // kCopyBlock, kMoveBlock, kIndentBlock, kIndentBlockBy, kUnindentBlock,
+    // kUnindentBlockBy, kReadBlock, kWriteBlock, kPrintBlock,
+    // kPasteClipboard, kCopyToClipboard. Until they exist their keys are
+    // typed like any other character.
+    {kDeleteWord, DeleteWord, "^T: delete the word"},
+    {kDeleteToLineEnd, DeleteToLineEnd, "^Q^Y: delete to the end of the line"},
+    {kRestoreDeleted, RestoreDeleted, "^Q^L: restore deleted text"},
+    // The search, replace and go-to commands come here: kSearch, kGoTo,
+    // kSearchReplace, kRepeatSearch.
+    {kBlanksToTabs, BlanksToTabs, "^K^X: blanks to tabs"},
+    {kTabsToBlanks, TabsToBlanks, "^K^E: tabs to blanks"},
+    {kToggleFixedTab, ToggleFixedTabulator, "^Q^T: fixed tabulator on or off"},
+    {kToggleAutoIndent, ToggleAutoIndent, "^Q^I: auto-indent on or off"},
+    {kToggleUnindent, ToggleUnindent, "^Q^U: unindent on or off"},
+    {kTabSize, TabSizeDialog, "^Q^S: size of the tabulator"},
+    {ui::kMouseLeftPress, MouseLeftPress, "left mouse press: cursor, scroll bar"},
+    {ui::kMouseLeftHeld, MouseLeftHeld, "left mouse button held: mark the block"},
+    {0, nullptr, nullptr},
+};
+
+namespace {
+
+constexpr uint16_t kCtrlK = 0x000B;
+constexpr uint16_t kCtrlQ = 0x0011;
+constexpr uint16_t kCtrlO = 0x000F;
+
+// Second keys, as upper-case characters (control characters count as
+// their letters).
+struct SecondKey {
+  uint8_t character;
+  uint16_t code;
+};
+
+constexpr SecondKey kBlockKeys[] = {
+    {'1', kSetMarker1},      {'2', kSetMarker1 + 1}, {'3', kSetMarker1 + 2},
+    {'4', kSetMarker1 + 3},  {'5', kSetMarker1 + 4}, {'6', kSetMarker1 + 5},
+    {'7', kSetMarker1 + 6},  {'A', kPasteClipboard}, {'B', kSetBlockBegin},
+    {'C', kCopyBlock},       {'E', kTabsToBlanks},   {'F', kCopyToClipboard},
+    {'I', kIndentBlock},     {'K', kSetBlockEnd},    {'O', kIndentBlockBy},
+    {'P', kPrintBlock},      {'R', kReadBlock},      {'U', kUnindentBlock},
+    {'V', kMoveBlock},       {'W', kWriteBlock},     {'X', kBlanksToTabs},
+    {'Y', kDeleteBlock},     {'Z', kUnindentBlockBy}, {0, 0},
+};
+
+constexpr SecondKey kQuickKeys[] = {
+    {'1', kGoToMarker1},     {'2', kGoToMarker1 + 1}, {'3', kGoToMarker1 + 2},
+    {'4', kGoToMarker1 + 3}, {'5', kGoToMarker1 + 4}, {'6', kGoToMarker1 + 5},
+    {'7', kGoToMarker1 + 6}, {'A', kSearchReplace},   {'B', kGoToBlockBegin},
+    {'F', kSearch},          {'G', kGoTo},            {'I', kToggleAutoIndent},
+    {'K', kGoToBlockEnd},    {'L', kRestoreDeleted},  {'S', kTabSize},
+    {'T', kToggleFixedTab},  {'U', kToggleUnindent},  {'Y', kDeleteToLineEnd},
+    {0, 0},
+};
+
+struct PrefixKey {
+  uint16_t key;
+  const SecondKey* seconds;
+};
+constexpr PrefixKey kPrefixKeys[] = {
+    {kCtrlK, kBlockKeys},
+    {kCtrlQ, kQuickKeys},
+    {kCtrlO, kQuickKeys},
+};
+
+struct ControlKey {
+  uint16_t key;
+  uint16_t code;
+};
+constexpr ControlKey kControlKeys[] = {
+    {0x000C, kRepeatSearch},       // ^L
+    {0x0014, kDeleteWord},         // ^T
+    {0x0019, ui::kKeyCtrlBackspace},  // ^Y
+};
+
+// ^B, b and B are one second key; an extended key (low byte 0) becomes '@'.
+uint8_t SecondKeyCharacter(uint16_t key) {
+  auto c = static_cast<uint8_t>(ui::UpperChar(key & 0xFF));
+  if (c < 0x20) c = static_cast<uint8_t>(c + 0x40);
+  return c;
+}
+
+uint16_t ReadSecondKey(const SecondKey* seconds) {
+  const uint8_t c = SecondKeyCharacter(ui::ReadKey());
+  for (const SecondKey* s = seconds; s->character != 0; ++s) {
+    if (s->character == c) return s->code;
+  }
+  ui::Beep();
+  return c;
+}
+
+}  // namespace
+
+const EditorKey* FindEditorKey(uint16_t key) {
+  for (const EditorKey* entry = EditorKeyTable; entry->command != nullptr; ++entry) {
+    if (entry->key == key) return entry;
+  }
+  return nullptr;
+}
+
+uint16_t ReadEditorKey() {
+  const uint16_t key = ui::ReadKey();
+  for (const PrefixKey& prefix : kPrefixKeys) {
+    if (prefix.key == key) return ReadSecondKey(prefix.seconds);
+  }
+  for (const ControlKey& control : kControlKeys) {
+    if (control.key == key) return control.code;
+  }
+  return key;
+}
+
+bool Dispatch(EditWindow& window, uint16_t key) {
+  if (const EditorKey* entry = FindEditorKey(key); entry != nullptr) {
+    entry->command(window);
+    return ui::Input().lastKey != ui::kMouseLeftPress;
+  }
+  if (ui::IsExitKey(key)) return false;
+  TypeChar(window, key);
+  return true;
+}
+
+}  // namespace editor

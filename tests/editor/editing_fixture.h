@@ -1,0 +1,150 @@
+#pragma once
+// What the tests of the editing commands share: a headless PC with screen,
+// keyboard, windows and key sets, one text built from lines and shown in the
+// whole screen below row 0, and the check that a command answers every
+// failed allocation with "Not enough memory." and an unchanged text.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "editor/editing.h"
+#include "editor/editor_state.h"
+#include "editor/text_buffer.h"
+#include "host/headless/headless_backend.h"
+#include "host/memory.h"
+#include "host/pc.h"
+#include "ui/control_class.h"
+#include "ui/insert_mode.h"
+#include "ui/key_sets.h"
+#include "ui/keyboard.h"
+#include "ui/resource_set.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+
+namespace editor {
+
+inline std::ostream& operator<<(std::ostream& os, TextPosition p) {
+  return os << "(" << p.column << "," << p.line << ")";
+}
+
+using Lines = std::vector<std::string>;
+
+inline constexpr uint16_t kEnterKeystroke = 0x1C0D;
+inline constexpr uint16_t kEscKeystroke = 0x011B;
+
+class EditingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::PcInit(backend_);
+    ASSERT_TRUE(ui::ScrInit());
+    ui::InputInit();
+    ASSERT_TRUE(ui::WinInit());
+    ui::ResourceSetInit();
+    ASSERT_TRUE(ui::InitKeySets());
+    ui::InitControlClasses();
+    ui::InsertModeInit();
+    EditorStateInit();
+    RestoreBufferReset();
+  }
+  void TearDown() override {
+    host::MemFailAt(0);
+    RestoreBufferReset();
+    if (window_ != nullptr) ClearText(window_, true);
+    ui::ResourceSetInit();
+    ui::WinCloseAll();
+    ui::FreeKeySets();
+    host::PcShutdown();
+  }
+
+  // A text of `lines` (at least one) with the cursor at `cursor`, viewed
+  // from (0, 0) in 79 columns and 23 rows of the screen.
+  EditWindow& Load(const Lines& lines, TextPosition cursor = {}, uint32_t capacity = 50) {
+    if (window_ != nullptr) ClearText(window_, true);
+    window_ = CreateText(capacity);
+    if (window_ == nullptr ||
+        !InsertLines(window_, 1, static_cast<uint16_t>(lines.size() - 1))) {
+      std::abort();
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const LineRecord record{static_cast<uint16_t>(lines[i].size()),
+                              const_cast<char*>(lines[i].data())};
+      if (!ReplaceLine(window_, static_cast<uint16_t>(i), &record)) std::abort();
+    }
+    window_->width = 79;
+    window_->height = 23;
+    window_->cursor() = cursor;
+    return *window_;
+  }
+
+  EditWindow& Window() { return *window_; }
+  TextPosition Cursor() const { return window_->positions[kCursor]; }
+  bool Modified() const { return (window_->flags & kModifiedFlag) != 0; }
+  bool RedrawAsked() const { return (window_->flags & kRedrawFlag) != 0; }
+
+  Lines Text() const {
+    Lines lines;
+    for (uint32_t i = 0; i < window_->lineCount; ++i) {
+      const LineRecord& l = window_->lines[i];
+      lines.emplace_back(l.text == nullptr ? "" : std::string(l.text, l.length));
+    }
+    return lines;
+  }
+
+  // The characters of a screen row as the program drew them.
+  std::string ScreenRow(int row, int columns = 80) const {
+    const uint16_t* cells = host::VideoMemory() + row * 80;
+    std::string text;
+    for (int i = 0; i < columns; ++i) text += static_cast<char>(cells[i] & 0xFF);
+    return text;
+  }
+
+  // Runs `command`, answering with Enter every message box it waits on;
+  // true when the last box said "Not enough memory.".
+  template <typename Command>
+  bool ReportsNoMemory(Command command) {
+    std::string shown;
+    backend_.OnScriptExhausted([&shown](host::HeadlessBackend& backend) {
+      shown = backend.ScreenText();
+      backend.Key(kEnterKeystroke);
+    });
+    command();
+    backend_.OnScriptExhausted(nullptr);
+    return shown.find("Not enough memory.") != std::string::npos;
+  }
+
+  // Makes the 1st, 2nd, ... allocation of `command` fail in turn, up to the
+  // number a run on the same text takes when all succeed. Each failing run
+  // must report code 3 and leave text and cursor as `prepare` made them.
+  template <typename Prepare, typename Command>
+  void FailEachAllocation(Prepare prepare, Command command) {
+    prepare();
+    host::MemResetCounters();
+    command();
+    const long needed = host::MemAllocCount();
+    ASSERT_GT(needed, 0);
+    for (long n = 1; n <= needed; ++n) {
+      SCOPED_TRACE(::testing::Message() << "allocation " << n << " of " << needed << " fails");
+      prepare();
+      const Lines before = Text();
+      const TextPosition cursor = Cursor();
+      EXPECT_TRUE(ReportsNoMemory([&] {
+        host::MemFailAt(n);
+        command();
+        host::MemFailAt(0);
+      }));
+      EXPECT_EQ(Text(), before);
+      EXPECT_EQ(Cursor(), cursor);
+    }
+  }
+
+  host::HeadlessBackend backend_;
+
+ private:
+  EditWindow* window_ = nullptr;
+};
+
+}  // namespace editor

@@ -1,0 +1,3 @@
+#include "editor/tabs.h"
+
+#include "tests/editor/editing_fixture.h"

@@ -1,0 +1,139 @@
+#pragma once
+// A PC on the headless backend with the screen, input, key sets and control
+// classes set up as a dialog has them while it runs: the fields and lists
+// are run alone, one control at a time, in the full-screen window 0.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/headless/headless_backend.h"
+#include "host/pc.h"
+#include "ui/control_class.h"
+#include "ui/controls/fields.h"
+#include "ui/controls/lists.h"
+#include "ui/insert_mode.h"
+#include "ui/key_sets.h"
+#include "ui/keyboard.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+
+namespace ui::testing {
+
+// BIOS keystrokes for the script.
+inline constexpr uint16_t kBiosEnter = 0x1C0D;
+inline constexpr uint16_t kBiosTab = 0x0F09;
+inline constexpr uint16_t kBiosBackspace = 0x0E08;
+inline constexpr uint16_t kBiosCtrlBackspace = 0x0E7F;
+inline constexpr uint16_t kBiosHome = 0x4700;
+inline constexpr uint16_t kBiosEnd = 0x4F00;
+inline constexpr uint16_t kBiosPageUp = 0x4900;
+inline constexpr uint16_t kBiosPageDown = 0x5100;
+inline constexpr uint16_t kBiosInsert = 0x5200;
+inline constexpr uint16_t kBiosDelete = 0x5300;
+inline constexpr uint16_t kBiosCtrlLeft = 0x7300;
+inline constexpr uint16_t kBiosCtrlRight = 0x7400;
+inline constexpr uint16_t kBiosF1 = 0x3B00;
+inline constexpr uint16_t kBiosLeft = 0x4B00;
+inline constexpr uint16_t kBiosRight = 0x4D00;
+inline constexpr uint16_t kBiosUp = 0x4800;
+inline constexpr uint16_t kBiosDown = 0x5000;
+inline constexpr uint16_t kBiosShiftTab = 0x0F00;
+
+// What the screen showed each time the control read a key: one row of
+// video memory, the cursor column and the cursor shape.
+struct KeySnapshot {
+  std::string row;
+  int cursorColumn;
+  uint16_t cursorShape;
+};
+struct SnapshotLog {
+  int row = 0;
+  std::vector<KeySnapshot> reads;
+};
+inline SnapshotLog g_snapshots;
+
+inline uint16_t SnapshotKeySource(uint8_t mode) {
+  if (mode == kKeySourceRead) {
+    std::string text;
+    for (int column = 0; column < Screen().columns; ++column) {
+      text += static_cast<char>(Screen().video[g_snapshots.row * Screen().columns + column]);
+    }
+    g_snapshots.reads.push_back(
+        {text, ScrGetCursor(kScrAbsolute) & 0xFF, ScrGetCursorShape()});
+  }
+  return DefaultKeySource(mode);
+}
+
+class ControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::PcInit(backend_);
+    ASSERT_TRUE(ScrInit());
+    InputInit();
+    ASSERT_TRUE(MouseInit());
+    ASSERT_TRUE(WinInit());
+    ASSERT_TRUE(InitKeySets());
+    InitControlClasses();
+    RegisterFieldClasses();
+    RegisterListClasses();
+    InsertModeInit();
+    g_snapshots = SnapshotLog{};
+    // What the dialog engine adds for the time of a dialog run.
+    for (uint16_t key : {kKeyDown, kKeyUp, kKeyRight, kKeyLeft, kKeyTab, kKeyShiftTab,
+                         kMouseLeftPress, kKeyEnter}) {
+      KeySetAdd(*KeySets().exitKeys, static_cast<uint8_t>(key >> 8));
+    }
+  }
+  void TearDown() override {
+    WinCloseAll();
+    FreeKeySets();
+    MouseShutdown();
+    host::PcShutdown();
+  }
+
+  // Runs control class `number` once, the script ending it; the last key
+  // before the run is `entry` (how the focus came).
+  uint16_t Run(uint8_t number, void* node, void* data, uint16_t entry = kKeyTab) {
+    Input().lastKey = entry;
+    changed_ = 0;
+    return ControlClassOf(number).run(node, static_cast<uint8_t*>(data), &changed_);
+  }
+  void Draw(uint8_t number, void* node, void* data) {
+    ControlClassOf(number).draw(node, static_cast<uint8_t*>(data));
+  }
+
+  // Records the screen row `row` at every key the control reads.
+  static void WatchRow(int row) {
+    g_snapshots.row = row;
+    Input().keySource = SnapshotKeySource;
+  }
+  // The snapshot taken when the last key of the run was read.
+  static const KeySnapshot& AtLastRead() { return g_snapshots.reads.back(); }
+
+  // A press and release of the left button at (column, row).
+  void Click(uint8_t column, uint8_t row) {
+    backend_.Mouse(kMouseLeftButton, column, row);
+    backend_.Mouse(0, column, row);
+  }
+
+  // What video memory holds now, whether presented or not.
+  static std::string Cells(int row, int column, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+      text += static_cast<char>(Screen().video[row * Screen().columns + column + i] & 0xFF);
+    }
+    return text;
+  }
+  static uint8_t AttributeAt(int row, int column) {
+    return static_cast<uint8_t>(Screen().video[row * Screen().columns + column] >> 8);
+  }
+  static int CursorColumn() { return ScrGetCursor(kScrAbsolute) & 0xFF; }
+
+  host::HeadlessBackend backend_;
+  uint8_t changed_ = 0;
+};
+
+}  // namespace ui::testing

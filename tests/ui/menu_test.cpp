@@ -1,0 +1,500 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/cp437.h"
+#include "host/headless/headless_backend.h"
+#include "host/pc.h"
+#include "host/video_state.h"
+#include "ui/char_convert.h"
+#include "ui/control_class.h"
+#include "ui/dialog.h"
+#include "ui/key_sets.h"
+#include "ui/keyboard.h"
+#include "ui/menus.h"
+#include "ui/resource_set.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+
+namespace ui {
+namespace {
+
+// BIOS keystrokes as the backend delivers them.
+constexpr uint16_t kBiosEsc = 0x011B;
+constexpr uint16_t kBiosEnter = 0x1C0D;
+constexpr uint16_t kBiosDown = 0x5000;
+constexpr uint16_t kBiosUp = 0x4800;
+constexpr uint16_t kBiosLeft = 0x4B00;
+constexpr uint16_t kBiosRight = 0x4D00;
+constexpr uint16_t kBiosAltF = 0x2100;
+constexpr uint16_t kBiosAltO = 0x1800;
+constexpr uint16_t kBiosAltT = 0x1400;
+constexpr uint16_t kBiosQ = 0x1071;
+constexpr uint16_t kBiosShiftQ = 0x1051;
+constexpr uint16_t kBiosR = 0x1372;
+constexpr uint16_t kBiosX = 0x2D78;
+constexpr uint16_t kBiosZ = 0x2C7A;
+constexpr uint8_t kLeftButton = 1;
+
+// Columns of the titles on row 0: File, Edit, Pattern, Archives, TeX,
+// Options, Help, each followed by a blank, from column 2.
+constexpr uint8_t kEditColumn = 7;
+constexpr uint8_t kTeXColumn = 29;
+constexpr uint8_t kHelpColumn = 41;
+// The File pull-down's interior starts one column left of its title, two
+// rows below the bar.
+constexpr uint8_t kEntryColumn = 1;
+constexpr uint8_t kEntryRow = 2;
+
+#pragma pack(push, 1)
+struct MainScreenRecord {
+  void* currentText;
+  uint16_t command;
+};
+#pragma pack(pop)
+static_assert(sizeof(MainScreenRecord) == sizeof(void*) + 2);
+
+std::filesystem::path GoldenDir() {
+  return std::filesystem::path(__FILE__).parent_path() / "golden";
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Rows without their trailing blanks and without the blank rows at the end,
+// so that golden files stay readable.
+std::string Trimmed(const std::string& screen) {
+  std::istringstream rows(screen);
+  std::string row;
+  std::string text;
+  std::string blankRows;
+  while (std::getline(rows, row)) {
+    row.erase(row.find_last_not_of(' ') + 1);
+    if (row.empty()) {
+      blankRows += '\n';
+      continue;
+    }
+    text += blankRows + row + '\n';
+    blankRows.clear();
+  }
+  return text;
+}
+
+class MenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::PcInit(backend_);
+    ASSERT_TRUE(ScrInit());
+    InputInit();
+    ASSERT_TRUE(MouseInit());
+    ASSERT_TRUE(WinInit());
+    ASSERT_TRUE(InitKeySets());
+    InitControlClasses();
+    RegisterMenuClasses();
+    ResourceSetInit();
+    // The main screen resource as compiled by velkrum-rsc from
+    // lang/en/main_screen.rsrc.txt.
+    image_ = ReadFile(GoldenDir() / "main_screen.rsc");
+    ASSERT_FALSE(image_.empty());
+    ASSERT_TRUE(PushMemorySource({reinterpret_cast<const uint8_t*>(image_.data()), image_.size()}));
+    dialog_ = DialogOpen(0);
+    ASSERT_NE(dialog_, nullptr);
+    DialogDraw(dialog_, Record());
+    backend_.OnScriptExhausted([this](host::HeadlessBackend& backend) {
+      if (++dryRuns_ > 10) return;  // a run that Esc cannot end: let the backend abort
+      if (capture_) {
+        shot_ = backend.Shown();
+        capture_ = false;
+      } else {
+        ranDry_ = true;
+      }
+      backend.Key(kBiosEsc);
+    });
+  }
+  void TearDown() override {
+    if (dialog_ != nullptr) DialogClose(dialog_);
+    ResourceSetInit();
+    FreeKeySets();
+    WinCloseAll();
+    MouseShutdown();
+    host::PcShutdown();
+  }
+
+  uint8_t* Record() { return reinterpret_cast<uint8_t*>(&record_); }
+  uint8_t* Command() { return reinterpret_cast<uint8_t*>(&record_.command); }
+  void* MenuBar() const { return dialog_->root[2]; }
+  void* Titles() const { return static_cast<void**>(MenuBar())[0]; }
+  MenuEntry* TitleEntry(uint8_t title) const {
+    return static_cast<MenuEntry*>(static_cast<void**>(Titles())[title + 1]);
+  }
+
+  void Keys(std::initializer_list<uint16_t> keystrokes) {
+    for (uint16_t keystroke : keystrokes) backend_.Key(keystroke);
+  }
+  void Click(uint8_t column, uint8_t row) {
+    backend_.Mouse(kLeftButton, column, row);
+    backend_.Mouse(0, column, row);
+  }
+
+  // Draws and runs the menu bar as the dialog engine does while the main
+  // screen runs: a click anywhere ends a control's run, and the key that
+  // ended it becomes the last key.
+  uint16_t RunBar() {
+    MenuBarDraw(MenuBar(), Command());
+    KeySet& exitKeys = *KeySets().exitKeys;
+    const KeySet before = exitKeys;
+    KeySetAdd(exitKeys, kMouseLeftPress >> 8);
+    changed_ = 0;
+    const uint16_t key = MenuBarRun(MenuBar(), Command(), &changed_);
+    exitKeys = before;
+    Input().lastKey = key;
+    return key;
+  }
+
+  // The screen as it is shown while the menu bar waits for its first key,
+  // with `command` selected.
+  host::VideoState ShownWhileWaiting(uint16_t command) {
+    record_.command = command;
+    capture_ = true;
+    EXPECT_EQ(RunBar(), kKeyEsc);
+    EXPECT_FALSE(capture_) << "the menu bar never waited for a key";
+    return shot_;
+  }
+
+  host::HeadlessBackend backend_;
+  std::string image_;
+  Dialog* dialog_ = nullptr;
+  MainScreenRecord record_{nullptr, 0};
+  uint8_t changed_ = 0;
+  bool capture_ = false;
+  bool ranDry_ = false;
+  int dryRuns_ = 0;
+  host::VideoState shot_;
+};
+
+// The screen as UTF-8 text, as a golden file holds it.
+std::string Text(const host::VideoState& video) {
+  std::string screen;
+  for (int row = 0; row < video.rows; ++row) {
+    for (int column = 0; column < video.columns; ++column) {
+      host::AppendUtf8(screen, host::Cp437ToUnicode(host::CellChar(video.At(row, column))));
+    }
+    screen += '\n';
+  }
+  return Trimmed(screen);
+}
+
+std::vector<uint8_t> Members(const KeySet& set) {
+  return std::vector<uint8_t>(std::begin(set.bits), std::end(set.bits));
+}
+
+TEST_F(MenuTest, ScreensMatchTheGoldenFiles) {
+  struct Case {
+    uint16_t command;
+    const char* golden;
+  };
+  const Case cases[] = {
+      {0x0400, "menu_bar.txt"},  // TeX has no pull-down: the bar alone
+      {0x0000, "menu_file.txt"},     {0x0100, "menu_edit.txt"},    {0x0200, "menu_pattern.txt"},
+      {0x0300, "menu_archives.txt"}, {0x0500, "menu_options.txt"}, {0x0600, "menu_help.txt"},
+  };
+  const bool update = std::getenv("VELKRUM_UPDATE_GOLDEN") != nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    const std::string shown = Text(ShownWhileWaiting(c.command));
+    const std::filesystem::path path = GoldenDir() / c.golden;
+    if (update) std::ofstream(path, std::ios::binary) << shown;
+    EXPECT_EQ(shown, ReadFile(path));
+  }
+}
+
+TEST_F(MenuTest, KeysMoveThroughTitlesAndEntries) {
+  struct Case {
+    const char* what;
+    uint16_t command;
+    std::vector<uint16_t> keys;
+    uint16_t key;
+    uint16_t result;
+  };
+  const Case cases[] = {
+      {"Down on Quit wraps to Main file", 0x0011, {kBiosDown, kBiosEnter}, kKeyEnter, 0x0000},
+      {"Up on Main file wraps to Quit", 0x0000, {kBiosUp, kBiosEnter}, kKeyEnter, 0x0011},
+      {"Down skips a separator and a caption", 0x0000, {kBiosDown, kBiosEnter}, kKeyEnter, 3},
+      {"Up skips them too", 0x0003, {kBiosUp, kBiosEnter}, kKeyEnter, 0x0000},
+      {"Down from Clear", 0x0007, {kBiosDown, kBiosEnter}, kKeyEnter, 10},
+      {"Down over the row of stars", 0x000F, {kBiosDown, kBiosEnter}, kKeyEnter, 17},
+      {"a caption opens on the first enabled", 0x0600, {kBiosEnter}, kKeyEnter, 0x0601},
+      {"Right on Help wraps to File", 0x0603, {kBiosRight, kBiosEnter}, kKeyEnter, 0x0003},
+      {"Left on File wraps to Help", 0x0005, {kBiosLeft, kBiosEnter}, kKeyEnter, 0x0605},
+      {"Right keeps the entry index", 0x0003, {kBiosRight, kBiosEnter}, kKeyEnter, 0x0103},
+      {"kept index on a separator", 0x0004, {kBiosRight, kBiosEnter}, kKeyEnter, 0x0100},
+      {"kept index beyond the count", 0x0011, {kBiosRight, kBiosEnter}, kKeyEnter, 0x0100},
+      {"TeX resets the index", 0x0301, {kBiosRight, kBiosRight, kBiosEnter}, kKeyEnter, 0x0500},
+      {"no hot letter: ignored", 0x0003, {kBiosZ, kBiosEnter}, kKeyEnter, 3},
+      {"the hot letter chooses Quit", 0x0000, {kBiosQ}, kKeyChosen, 17},
+      {"in either case", 0x0000, {kBiosShiftQ}, kKeyChosen, 17},
+      {"a hot letter inside the label", 0x0000, {kBiosX}, kKeyChosen, 14},
+      {"and another", 0x0011, {kBiosR}, kKeyChosen, 7},
+      {"Alt+F in File does nothing", 0x0005, {kBiosAltF, kBiosEnter}, kKeyEnter, 5},
+      {"Alt+O opens Options at the top", 0x0003, {kBiosAltO, kBiosEnter}, kKeyEnter, 0x0500},
+      {"Alt+T chooses TeX, without pull-down", 0x0003, {kBiosAltT}, kKeyChosen, 0x0400},
+      {"Esc ends, keeping the moved entry", 0x0105, {kBiosDown, kBiosEsc}, kKeyEsc, 0x0100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    record_.command = c.command;
+    for (uint16_t keystroke : c.keys) backend_.Key(keystroke);
+    EXPECT_EQ(RunBar(), c.key);
+    EXPECT_EQ(record_.command, c.result);
+    EXPECT_FALSE(ranDry_);
+    EXPECT_EQ(WinCurrent(), dialog_->window) << "a pull-down stayed open";
+    ranDry_ = false;
+  }
+}
+
+TEST_F(MenuTest, MouseOpensMenusChoosesEntriesAndLeaves) {
+  struct Case {
+    const char* what;
+    uint16_t command;
+    uint8_t column;
+    uint8_t row;
+    std::vector<uint16_t> keys;
+    uint16_t key;
+    uint16_t result;
+  };
+  const Case cases[] = {
+      {"on a title: opens it", 0, kEditColumn + 1, 0, {kBiosDown, kBiosEnter}, kKeyEnter, 0x0101},
+      {"on an entry: chooses it", 0, kEntryColumn + 5, kEntryRow + 17, {}, kKeyChosen, 17},
+      {"outside: closes", 3, 60, 12, {}, kMouseLeftPress, 3},
+      {"between titles: outside", 3, 6, 0, {}, kMouseLeftPress, 3},
+      {"on a separator: outside", 3, kEntryColumn + 5, kEntryRow + 1, {}, kMouseLeftPress, 3},
+      {"on TeX: chosen, the entry kept", 3, kTeXColumn, 0, {}, kKeyChosen, 0x0403},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    record_.command = c.command;
+    Click(c.column, c.row);
+    for (uint16_t keystroke : c.keys) backend_.Key(keystroke);
+    EXPECT_EQ(RunBar(), c.key);
+    EXPECT_EQ(record_.command, c.result);
+    EXPECT_FALSE(ranDry_);
+    EXPECT_EQ(WinCurrent(), dialog_->window);
+    ranDry_ = false;
+  }
+}
+
+TEST_F(MenuTest, TheClickThatGaveTheFocusOpensItsTitle) {
+  Input().lastKey = kMouseLeftPress;
+  Input().mousePosition = kHelpColumn + 2;  // row 0
+  backend_.Key(kBiosEnter);
+  EXPECT_EQ(RunBar(), kKeyEnter);
+  EXPECT_EQ(record_.command, 0x0601);
+  EXPECT_EQ(changed_, 1);
+}
+
+TEST_F(MenuTest, TheAltLetterThatGaveTheFocusOpensItsTitle) {
+  Input().lastKey = AltKeyCode('O');
+  record_.command = 0x0003;
+  Keys({kBiosDown, kBiosEnter});
+  EXPECT_EQ(RunBar(), kKeyEnter);
+  EXPECT_EQ(record_.command, 0x0501);
+}
+
+TEST_F(MenuTest, NoEnabledTitleReturnsAtOnceAndRestoresTheExitKeys) {
+  for (uint8_t title = 0; title < 7; ++title) TitleEntry(title)->enabled = 0;
+  const KeySet before = *KeySets().exitKeys;
+  const int presents = backend_.Presents();
+  uint8_t changed = 1;
+  EXPECT_EQ(MenuBarRun(MenuBar(), Command(), &changed), kKeyNothingEnabled);
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(Members(*KeySets().exitKeys), Members(before));
+  EXPECT_EQ(backend_.Presents(), presents) << "it waited for a key";
+}
+
+TEST_F(MenuTest, ADisabledTitleIsSkipped) {
+  TitleEntry(1)->enabled = 0;
+  record_.command = 0x0003;
+  Keys({kBiosRight, kBiosEnter});
+  EXPECT_EQ(RunBar(), kKeyEnter);
+  EXPECT_EQ(record_.command, 0x0203);
+}
+
+TEST_F(MenuTest, TheRunLeavesTheExitKeysAsItFoundThem) {
+  const KeySet before = *KeySets().exitKeys;
+  Keys({kBiosRight, kBiosAltO, kBiosEnter});
+  uint8_t changed = 0;
+  EXPECT_EQ(MenuBarRun(MenuBar(), Command(), &changed), kKeyEnter);
+  EXPECT_EQ(Members(*KeySets().exitKeys), Members(before));
+}
+
+TEST_F(MenuTest, MainScreenRunEndsWithTheChoiceInTheRecord) {
+  // Only the menu bar takes the focus here: the editor window is another
+  // module's class.
+  static_cast<uint8_t*>(dialog_->root[0])[1] = kFocusNever;
+  struct Case {
+    uint16_t keystroke;
+    uint16_t key;
+    uint16_t command;
+  };
+  const Case cases[] = {
+      {kBiosQ, kKeyChosen, 17},
+      {kBiosEnter, kKeyEnter, 0},
+      {kBiosEsc, kKeyEsc, 0},
+  };
+  for (const Case& c : cases) {
+    record_.command = 0x0000;
+    backend_.Key(c.keystroke);
+    EXPECT_EQ(DialogRun(dialog_, Record(), nullptr), c.key);
+    EXPECT_EQ(record_.command, c.command);
+  }
+  EXPECT_FALSE(ranDry_);
+}
+
+TEST_F(MenuTest, TheBarOwnsClicksOnEnabledTitlesAndEveryTitlesAltLetter) {
+  TitleEntry(6)->enabled = 0;
+  EXPECT_TRUE(MenuBarHitTest(MenuBar(), kMouseLeftPress, 2));
+  EXPECT_TRUE(MenuBarHitTest(MenuBar(), kMouseLeftPress, kEditColumn + 3));
+  EXPECT_FALSE(MenuBarHitTest(MenuBar(), kMouseLeftPress, kEditColumn + 4));  // the blank
+  EXPECT_FALSE(MenuBarHitTest(MenuBar(), kMouseLeftPress, 0x0100 | kEditColumn));
+  EXPECT_FALSE(MenuBarHitTest(MenuBar(), kMouseLeftPress, kHelpColumn));  // disabled
+  EXPECT_TRUE(MenuBarHitTest(MenuBar(), AltKeyCode('H'), 0));
+  EXPECT_TRUE(MenuBarHitTest(MenuBar(), AltKeyCode('P'), 0));
+  EXPECT_FALSE(MenuBarHitTest(MenuBar(), AltKeyCode('Z'), 0));
+  EXPECT_FALSE(MenuBarHitTest(MenuBar(), 'F', 0));
+
+  KeySet keys;
+  KeySetClear(keys);
+  MenuBarAddKeys(MenuBar(), keys);
+  int members = 0;
+  for (int member = 0; member < 256; ++member) members += KeySetHas(keys, uint8_t(member));
+  EXPECT_EQ(members, 7);
+  for (char letter : std::string("FEPATOH")) {
+    EXPECT_TRUE(KeySetHas(keys, static_cast<uint8_t>(AltKeyCode(letter) >> 8))) << letter;
+  }
+}
+
+TEST_F(MenuTest, EntriesHotLettersAndSeparatorsHaveTheirColours) {
+  const host::VideoState shown = ShownWhileWaiting(0x0003);  // File, Load
+  const ColourScheme& scheme = Screen().scheme;
+  auto attribute = [&](int column, int row) { return host::CellAttr(shown.At(row, column)); };
+  struct Cell {
+    const char* what;
+    int column;
+    int row;
+    uint8_t attribute;
+  };
+  const uint8_t left = kEntryColumn;
+  const uint8_t top = kEntryRow;
+  const Cell cells[] = {
+      {"selected title", 3, 0, scheme.highlight},
+      {"its hot letter", 2, 0, scheme.highlightAccent},
+      {"another title", kEditColumn + 1, 0, scheme.normal},
+      {"its hot letter", kEditColumn, 0, scheme.accent},
+      {"enabled entry", left + 3, top, scheme.normal},
+      {"its hot letter", left + 1, top, scheme.accent},
+      {"separator", left + 1, top + 1, scheme.disabled},
+      {"caption", left + 1, top + 2, scheme.disabled},
+      {"selected entry", left + 3, top + 3, scheme.highlight},
+      {"its last cell", left + 18, top + 3, scheme.highlight},
+      {"its hot letter", left + 1, top + 3, scheme.highlightAccent},
+      {"hot letter inside a label", left + 5, top + 7, scheme.accent},
+      {"frame", left - 1, top, scheme.normal},
+  };
+  for (const Cell& cell : cells) {
+    EXPECT_EQ(attribute(cell.column, cell.row), cell.attribute) << cell.what;
+  }
+}
+
+// A MenuList on its own: a row of three entries, the middle one disabled.
+class MenuListTest : public MenuTest {
+ protected:
+  void Use(uint8_t kind) {
+    header_[0] = kind;
+    list_[0] = header_;
+    list_[1] = one_;
+    list_[2] = two_;
+    list_[3] = three_;
+    MenuListDraw(list_, selected_);
+  }
+  uint16_t Run() { return MenuListRun(list_, &selected_, &changed_); }
+
+  uint8_t header_[4] = {0, 3, 10, 0};
+  char one_[7] = "\x01\x01 One";
+  char two_[7] = "\x00\x01 Two";
+  char three_[9] = "\x01\x01 Three";
+  void* list_[4] = {};
+  uint8_t selected_ = 0;
+};
+
+TEST_F(MenuListTest, WithoutWrapTheLastEntryStaysAndEndsOnAnExitKey) {
+  Use(kMenuHorizontal);
+  Keys({kBiosRight, kBiosRight, kBiosEnter});  // skips the disabled entry, then is stuck
+  EXPECT_EQ(Run(), kKeyEnter);
+  EXPECT_EQ(selected_, 2);
+  KeySetAdd(*KeySets().exitKeys, kKeyRight >> 8);
+  Keys({kBiosRight});
+  EXPECT_EQ(Run(), kKeyRight);
+  EXPECT_EQ(selected_, 2);
+  EXPECT_EQ(changed_, 0);
+}
+
+TEST_F(MenuListTest, WithoutTheChoiceBitAHotLetterOnlySelects) {
+  Use(kMenuHorizontal | kMenuWrap);
+  backend_.Text("t");
+  Keys({kBiosEnter});
+  EXPECT_EQ(Run(), kKeyEnter);
+  EXPECT_EQ(selected_, 2);
+  EXPECT_EQ(changed_, 1);
+}
+
+TEST_F(MenuListTest, AnUnclaimedLetterInTheExitCharactersEndsTheRun) {
+  Use(kMenuHorizontal | kMenuChoiceEnds);
+  KeySetAdd(*KeySets().exitChars, 'w');
+  backend_.Text("zw");  // z is in no set and stays unnoticed
+  EXPECT_EQ(Run(), 'w');
+  EXPECT_EQ(selected_, 0);
+}
+
+TEST_F(MenuListTest, TheAltLetterThatGaveTheFocusChoosesWithoutReading) {
+  Use(kMenuHorizontal | kMenuChoiceEnds);
+  Input().lastKey = AltKeyCode('T');
+  EXPECT_EQ(Run(), kKeyChosen);
+  EXPECT_EQ(selected_, 2);
+  EXPECT_EQ(Input().lastKey, kKeyChosen);
+  EXPECT_TRUE(backend_.ScriptDone());
+  EXPECT_FALSE(ranDry_);
+}
+
+TEST_F(MenuListTest, HitFindsEnabledLabelsOnly) {
+  Use(kMenuHorizontal);
+  struct Case {
+    uint16_t position;
+    uint8_t entry;
+  };
+  // " One" at 10..13, " Two" (disabled) at 15..18, " Three" at 20..25.
+  const Case cases[] = {{10, 0}, {13, 0}, {14, 3}, {16, 3}, {20, 2}, {25, 2}, {26, 3}, {0x010A, 3}};
+  for (const Case& c : cases) EXPECT_EQ(MenuListHit(list_, c.position), c.entry) << c.position;
+  header_[0] = 0;  // vertical: one entry per row
+  EXPECT_EQ(MenuListHit(list_, 0x020C), 2);
+  EXPECT_EQ(MenuListHit(list_, 0x010C), 3);
+}
+
+TEST_F(MenuListTest, NoEnabledEntryReturnsAtOnce) {
+  Use(kMenuWrap);
+  one_[0] = 0;
+  three_[0] = 0;
+  EXPECT_EQ(Run(), kKeyNothingEnabled);
+  EXPECT_FALSE(ranDry_);
+}
+
+}  // namespace
+}  // namespace ui

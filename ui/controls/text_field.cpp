@@ -1,0 +1,294 @@
+#include "ui/controls/text_field.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ui/insert_mode.h"
+#include "ui/key_sets.h"
+#include "ui/keyboard.h"
+#include "ui/screen.h"
+
+namespace ui {
+namespace {
+
+constexpr uint16_t kKeyHome = 0x4700;
+constexpr uint16_t kKeyEnd = 0x4F00;
+constexpr uint16_t kKeyInsert = 0x5200;
+constexpr uint16_t kKeyDelete = 0x5300;
+constexpr uint16_t kKeyCtrlLeft = 0x7300;
+constexpr uint16_t kKeyCtrlRight = 0x7400;
+
+const char* Label(const FieldNode& node) {
+  return reinterpret_cast<const char*>(&node + 1);
+}
+uint8_t LabelLength(const FieldNode& node) {
+  return static_cast<uint8_t>(std::strlen(Label(node)));
+}
+uint8_t FieldAttribute(const FieldNode& node) {
+  const ColourScheme& scheme = Screen().scheme;
+  return node.fill != 0 ? scheme.accent : scheme.highlightAccent;
+}
+uint8_t ShownFill(const FieldNode& node) {
+  return node.fill != 0 ? node.fill : ' ';
+}
+uint16_t CursorShape() {
+  const ColourScheme& scheme = Screen().scheme;
+  return InsertMode().on ? scheme.insertCursor : scheme.overwriteCursor;
+}
+bool IsSeparator(char c) {
+  return KeySetHas(*KeySets().wordSeparators, static_cast<uint8_t>(c));
+}
+
+// The first visible character that keeps `cursor` inside the entry area. A
+// cursor behind a full text may stand on the cell right of the area.
+int FirstVisibleFor(const FieldNode& node, int cursor) {
+  const int effectiveWidth = node.width + (cursor == node.maxLength ? 1 : 0);
+  return effectiveWidth > cursor ? 0 : cursor - effectiveWidth + 1;
+}
+
+// One run over a text padded with the fill character up to the maximum
+// length, so that every cell of the entry area can be drawn from the buffer.
+class TextEdit {
+ public:
+  TextEdit(FieldNode& node, char* text)
+      : node_(node),
+        text_(text),
+        start_(static_cast<uint8_t>(node.x + LabelLength(node))),
+        attribute_(FieldAttribute(node)) {}
+
+  uint16_t Run(uint8_t* changed) {
+    // A longer text (a number with more digits than its field allows) is
+    // edited cut to the maximum length.
+    length_ = std::min(static_cast<int>(std::strlen(text_)), static_cast<int>(node_.maxLength));
+    cursor_ = (node_.options & kFieldCursorAtStart) != 0 ? 0 : length_;
+    first_ = FirstVisibleFor(node_, cursor_);
+    std::memset(text_ + length_, ShownFill(node_), node_.maxLength - length_);
+    text_[node_.maxLength] = '\0';
+    changed_ = changed;
+    *changed_ = 0;
+
+    uint16_t pending = 0;
+    if (Input().lastKey == kMouseLeftPress) {
+      cursor_ = 0;
+      pending = kMouseLeftPress;
+    }
+    const uint16_t shape = ScrGetCursorShape();
+    ScrSetCursorShape(CursorShape());
+    clearPending_ = (node_.options & kFieldClearOnFirstChar) != 0;
+
+    int drawnFirst = 0;
+    uint16_t key = 0;
+    for (bool done = false; !done;) {
+      if (first_ != drawnFirst) {
+        DrawFrom(first_);
+        drawnFirst = first_;
+      }
+      ScrSetCursor(static_cast<uint8_t>(start_ + cursor_ - first_), node_.y, kScrRelative);
+      const bool enteringClick = pending != 0;
+      key = pending != 0 ? pending : ReadKey();
+      pending = 0;
+      done = Handle(key, enteringClick);
+      clearPending_ = false;
+    }
+
+    if (first_ != 0) {
+      first_ = 0;
+      DrawFrom(0);
+    }
+    text_[length_] = '\0';
+    ScrSetCursorShape(shape);
+    return key;
+  }
+
+ private:
+  // True when the key ends the run.
+  bool Handle(uint16_t key, bool enteringClick) {
+    switch (key) {
+      case kKeyBackspace:
+        if (cursor_ > 0) {
+          --cursor_;
+          Remove();
+          if (first_ > 0 && first_ >= cursor_) {
+            --first_;
+          } else {
+            DrawFrom(cursor_);
+          }
+        }
+        return false;
+      case kKeyDelete:
+        if (cursor_ < length_) {
+          Remove();
+          DrawFrom(cursor_);
+        }
+        return false;
+      case kKeyCtrlBackspace:
+        Erase();
+        return false;
+      case kKeyHome:
+        cursor_ = first_ = 0;
+        return false;
+      case kKeyEnd:
+        cursor_ = length_;
+        first_ = std::max(first_, FirstVisibleFor(node_, cursor_));
+        return false;
+      case kKeyLeft:
+        if (cursor_ > 0) {
+          --cursor_;
+          if (cursor_ <= first_ && first_ > 0) --first_;
+        }
+        return false;
+      case kKeyRight:
+        if (cursor_ < length_) {
+          ++cursor_;
+          FollowCursorRight();
+        }
+        return false;
+      case kKeyCtrlLeft:
+        WordLeft();
+        return false;
+      case kKeyCtrlRight:
+        WordRight();
+        return false;
+      case kKeyInsert:
+        InsertMode().on = !InsertMode().on;
+        ScrSetCursorShape(CursorShape());
+        return false;
+      case kMouseLeftPress:
+        return Click(enteringClick);
+      default:
+        if (key != 0 && key < 0x100) return Type(static_cast<uint8_t>(key));
+        return IsExitKey(key);
+    }
+  }
+
+  bool Click(bool enteringClick) {
+    const uint16_t position = MouseClickPos(kScrCut);
+    if (!TextFieldHitTest(&node_, kMouseLeftPress, position)) {
+      return !enteringClick && IsExitKey(kMouseLeftPress);
+    }
+    const int column = position & 0xFF;
+    if (column < start_) {
+      cursor_ = first_ = 0;
+    } else {
+      cursor_ = std::min(column - start_ + first_, length_);
+    }
+    return false;
+  }
+
+  bool Type(uint8_t character) {
+    const bool exits = IsExitChar(character);
+    const bool insert = InsertMode().on;
+    const bool room = clearPending_ || (insert ? length_ : cursor_) < node_.maxLength;
+    if (room && KeySetHas(*KeySets().allowedChars, character)) {
+      if (clearPending_) Erase();
+      if (insert) {
+        std::memmove(text_ + cursor_ + 1, text_ + cursor_, node_.maxLength - cursor_ - 1);
+        text_[cursor_] = static_cast<char>(character);
+        ++length_;
+        DrawFrom(cursor_);
+      } else {
+        text_[cursor_] = static_cast<char>(character);
+        if (cursor_ == length_) ++length_;
+        ScrFillChar(character, static_cast<uint8_t>(start_ + cursor_ - first_), node_.y, 1,
+                    attribute_, kScrCut);
+      }
+      ++cursor_;
+      FollowCursorRight();
+      *changed_ = 1;
+    } else if (!exits) {
+      Beep();
+    }
+    return exits;
+  }
+
+  void WordLeft() {
+    if (cursor_ == 0) return;
+    --cursor_;
+    while (cursor_ > 0 && IsSeparator(text_[cursor_])) --cursor_;
+    while (cursor_ > 0 && !IsSeparator(text_[cursor_ - 1])) --cursor_;
+    if (first_ >= cursor_) first_ = std::max(cursor_ - 1, 0);
+  }
+
+  void WordRight() {
+    if (cursor_ == length_) return;
+    ++cursor_;
+    while (cursor_ < length_ && !IsSeparator(text_[cursor_])) ++cursor_;
+    while (cursor_ < length_ && IsSeparator(text_[cursor_])) ++cursor_;
+    first_ = std::max(first_, FirstVisibleFor(node_, cursor_));
+  }
+
+  // Scrolls by one when the cursor has moved right past the area, except
+  // onto the cell behind a full text.
+  void FollowCursorRight() {
+    if (cursor_ >= first_ + node_.width && cursor_ < node_.maxLength) ++first_;
+  }
+
+  // Removes the character at the cursor; the fill character enters at the end.
+  void Remove() {
+    std::memmove(text_ + cursor_, text_ + cursor_ + 1, node_.maxLength - cursor_ - 1);
+    text_[node_.maxLength - 1] = static_cast<char>(ShownFill(node_));
+    --length_;
+    *changed_ = 1;
+  }
+
+  void Erase() {
+    std::memset(text_, ShownFill(node_), length_);
+    const int shown = std::min(static_cast<int>(node_.width), length_ - first_);
+    if (shown > 0) ScrFillChar(ShownFill(node_), start_, node_.y, shown, attribute_, kScrCut);
+    length_ = cursor_ = first_ = 0;
+    *changed_ = 1;
+  }
+
+  // Redraws the entry area from text index `from` to its right end.
+  void DrawFrom(int from) {
+    const int cell = from - first_;
+    ScrWriteText(text_ + from, static_cast<uint8_t>(start_ + cell), node_.y,
+                 static_cast<uint16_t>(node_.width - cell), attribute_, kScrCut);
+  }
+
+  FieldNode& node_;
+  char* text_;
+  const uint8_t start_;
+  const uint8_t attribute_;
+  uint8_t* changed_ = nullptr;
+  int length_ = 0;
+  int cursor_ = 0;
+  int first_ = 0;
+  bool clearPending_ = false;
+};
+
+}  // namespace
+
+void CorrectFieldNode(FieldNode& node) {
+  if (node.maxLength == 0) node.maxLength = kDefaultMaxLength;
+  node.width = std::min(node.width, node.maxLength);
+}
+
+void TextFieldDraw(void* node, uint8_t* data) {
+  auto& field = *static_cast<FieldNode*>(node);
+  CorrectFieldNode(field);
+  const char* text = reinterpret_cast<const char*>(data);
+  const uint8_t start = static_cast<uint8_t>(field.x + LabelLength(field));
+  const auto shown = static_cast<uint8_t>(std::min<std::size_t>(std::strlen(text), field.width));
+  const uint8_t attribute = FieldAttribute(field);
+  ScrWriteText(Label(field), field.x, field.y, LabelLength(field), Screen().scheme.normal,
+               kScrCut);
+  ScrWriteText(text, start, field.y, shown, attribute, kScrCut);
+  ScrFillChar(ShownFill(field), static_cast<uint8_t>(start + shown), field.y,
+              static_cast<uint16_t>(field.width - shown), attribute, kScrCut);
+}
+
+uint16_t TextFieldRun(void* node, uint8_t* data, uint8_t* changed) {
+  auto& field = *static_cast<FieldNode*>(node);
+  CorrectFieldNode(field);
+  return TextEdit(field, reinterpret_cast<char*>(data)).Run(changed);
+}
+
+bool TextFieldHitTest(void* node, uint16_t key, uint16_t mousePosition) {
+  const auto& field = *static_cast<const FieldNode*>(node);
+  const int column = mousePosition & 0xFF;
+  return key == kMouseLeftPress && (mousePosition >> 8) == field.y && column >= field.x &&
+         column < field.x + LabelLength(field) + field.width;
+}
+
+}  // namespace ui
