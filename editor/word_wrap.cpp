@@ -52,6 +52,7 @@ bool MoveTailToNewLine(EditWindow& window, uint16_t r, uint16_t from) {
 // r + 1 (into an empty line nothing goes: it stores no blanks). False when
 // memory is short.
 bool CopyIndentation(EditWindow& window, uint16_t r, uint16_t indent) {
+  if (indent == 0) return true;
   LineRecord* blanks = ExtractText(&window, r, 0, indent);
   const bool copied = blanks != nullptr && InsertText(&window, r + 1, 0, blanks);
   FreeLineRecord(blanks);

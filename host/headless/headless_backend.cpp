@@ -6,6 +6,7 @@
 
 #include "host/cp437.h"
 #include "host/keystrokes.h"
+#include "host/utf8.h"
 
 namespace host {
 namespace {
@@ -16,22 +17,6 @@ constexpr uint32_t kIdleLimitTicks = 1'000'000;
 
 constexpr uint16_t kEnterKeystroke = 0x1C0D;
 constexpr uint16_t kTabKeystroke = 0x0F09;
-
-// Decodes one UTF-8 character at `i`, advancing it; invalid bytes come out
-// as themselves so a test sees them refused rather than silently lost.
-char32_t NextUtf8(std::string_view text, size_t& i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  const size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  if (extra == 0 || i + extra >= text.size()) {
-    ++i;
-    return lead;
-  }
-  char32_t c = lead & (0x3F >> extra);
-  for (size_t k = 1; k <= extra; ++k) c = c << 6 | (byte(i + k) & 0x3F);
-  i += extra + 1;
-  return c;
-}
 
 }  // namespace
 
@@ -58,9 +43,28 @@ void HeadlessBackend::Key(uint16_t keystroke) {
   script_.push_back({scriptTime_, InputEvent::MakeKey(keystroke)});
 }
 
+void HeadlessBackend::Refuse() {
+  InputEvent refused;
+  refused.kind = InputEvent::Kind::Refused;
+  scriptTime_ = std::max(scriptTime_, now_);
+  script_.push_back({scriptTime_, refused});
+}
+
 void HeadlessBackend::Text(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
-    const char32_t c = NextUtf8(text, i);
+    char32_t c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+    } else {
+      const Utf8Scan scan = ScanUtf8(text.substr(i));
+      if (scan.status != Utf8Scan::Status::Complete) {
+        Refuse();
+        i += scan.length == 0 ? 1 : scan.length;
+        continue;
+      }
+      c = scan.character;
+      i += scan.length;
+    }
     if (c == '\n') {
       Key(kEnterKeystroke);
     } else if (c == '\t') {
@@ -70,10 +74,7 @@ void HeadlessBackend::Text(std::string_view text) {
     } else if (const int byte = UnicodeToCp437(c); byte >= 0) {
       Key(static_cast<uint16_t>(byte));
     } else {
-      InputEvent refused;
-      refused.kind = InputEvent::Kind::Refused;
-      scriptTime_ = std::max(scriptTime_, now_);
-      script_.push_back({scriptTime_, refused});
+      Refuse();
     }
   }
 }

@@ -61,6 +61,8 @@ class HeadlessBackend : public Backend {
   void TakeBack() override { handedOver_ = false; }
 
  private:
+  void Refuse();  // a character the terminal would have refused
+
   struct Scripted {
     uint32_t due;  // tick at which the event becomes available
     InputEvent event;

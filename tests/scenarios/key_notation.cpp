@@ -4,7 +4,9 @@
 #include <charconv>
 #include <utility>
 
+#include "host/cp437.h"
 #include "host/keystrokes.h"
+#include "host/utf8.h"
 
 namespace scenario {
 namespace {
@@ -93,6 +95,15 @@ bool ParseKey(std::string_view name, ScriptStep& step) {
   return false;
 }
 
+// The code page 437 byte of the UTF-8 character at `i` (left on its last
+// byte), or -1.
+int DecodeCp437(std::string_view text, size_t& i) {
+  const host::Utf8Scan scan = host::ScanUtf8(text.substr(i));
+  if (scan.status != host::Utf8Scan::Status::Complete) return -1;
+  i += scan.length - 1;
+  return host::UnicodeToCp437(scan.character);
+}
+
 }  // namespace
 
 bool ParseKeyScript(std::string_view script, std::vector<ScriptStep>& steps, std::string& error) {
@@ -106,6 +117,16 @@ bool ParseKeyScript(std::string_view script, std::vector<ScriptStep>& steps, std
     lineStart = c == '\n';
     if (c == '\n' || c == '\r') continue;
     ScriptStep step;
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      const int byte = DecodeCp437(script, i);
+      if (byte < 0) {
+        error = "a character without a code page 437 form";
+        return false;
+      }
+      step.keystroke = static_cast<uint16_t>(byte);
+      steps.push_back(step);
+      continue;
+    }
     if (c != '<') {
       step.keystroke = host::BiosKeystrokeForChar(c, 0);
       if (step.keystroke == 0) {

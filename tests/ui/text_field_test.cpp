@@ -169,7 +169,9 @@ TEST_F(TextFieldTest, LongTextScrollsAndShowsItsStartWhenLeft) {
 
   Node(4, 20);
   RunWith("abcdef", {kBiosBackspace, kBiosBackspace, kBiosBackspace});
-  EXPECT_EQ(AtLastRead().row.substr(kStart, 4), "abc_");
+  // Backspace keeps one character visible left of the cursor.
+  EXPECT_EQ(AtLastRead().row.substr(kStart, 4), "c___");
+  EXPECT_EQ(AtLastRead().cursorColumn, kStart + 1);
   EXPECT_STREQ(text_, "abc");
 }
 
