@@ -14,8 +14,9 @@ namespace {
 // 0x15 as the section sign, which TeX texts need.
 constexpr uint8_t kSectionSign = 0x15;
 
-TextPosition& Cursor(EditWindow& window) { return window.cursor(); }
-LineRecord& CursorLine(EditWindow& window) { return window.lines[window.cursor().line]; }
+LineRecord& CursorLine(EditWindow& window) {
+  return window.lines[window.cursor().line];
+}
 
 // Column of the first non-blank character; the length when there is none.
 uint16_t FirstNonBlank(const LineRecord& line) {
@@ -42,7 +43,7 @@ bool CharacterOf(uint16_t key, char* character) {
 bool OverwriteAt(EditWindow& window, uint16_t column, char character) {
   LineRecord& line = CursorLine(window);
   if (character == ' ' && column + 1 == line.length) {
-    return DeleteText(&window, Cursor(window).line, column, 1);
+    return DeleteText(&window, window.cursor().line, column, 1);
   }
   line.text[column] = character;
   return true;
@@ -63,7 +64,7 @@ uint16_t BackspaceWidth(EditWindow& window, uint16_t c, uint16_t r) {
 }
 
 void JoinWithLineAbove(EditWindow& window) {
-  TextPosition& cursor = Cursor(window);
+  TextPosition& cursor = window.cursor();
   const uint16_t above = static_cast<uint16_t>(cursor.line - 1);
   const uint16_t join = window.lines[above].length;
   if (!InsertText(&window, above, join, &window.lines[cursor.line])) {
@@ -95,7 +96,7 @@ void ToggleMode(EditWindow& window, uint8_t flag) {
 }  // namespace
 
 void TypeChar(EditWindow& window, uint16_t key) {
-  TextPosition& cursor = Cursor(window);
+  TextPosition& cursor = window.cursor();
   char character;
   if (cursor.column >= kMaxLineLength || !CharacterOf(key, &character)) {
     ui::Beep();
@@ -127,7 +128,7 @@ void TypeChar(EditWindow& window, uint16_t key) {
 }
 
 void EnterKey(EditWindow& window) {
-  TextPosition& cursor = Cursor(window);
+  TextPosition& cursor = window.cursor();
   const uint16_t r = cursor.line;
   if (!InsertLines(&window, r + 1, 1)) {
     ui::ReportError(kErrorNoMemory);
@@ -144,7 +145,7 @@ void EnterKey(EditWindow& window) {
 }
 
 void BackspaceKey(EditWindow& window) {
-  TextPosition& cursor = Cursor(window);
+  TextPosition& cursor = window.cursor();
   if (cursor.column == 0) {
     if (cursor.line == 0) {
       ui::Beep();
@@ -165,7 +166,7 @@ void BackspaceKey(EditWindow& window) {
 }
 
 void DeleteKey(EditWindow& window) {
-  TextPosition& cursor = Cursor(window);
+  TextPosition& cursor = window.cursor();
   if (!DeleteText(&window, cursor.line, cursor.column, 1)) {
     ui::ReportError(kErrorNoMemory);
     return;
@@ -182,8 +183,14 @@ void ToggleInsertMode(EditWindow& window) {
   DrawStatusLabels(window);
 }
 
-void ToggleAutoIndent(EditWindow& window) { ToggleMode(window, kModeAutoIndent); }
-void ToggleUnindent(EditWindow& window) { ToggleMode(window, kModeUnindent); }
-void ToggleFixedTabulator(EditWindow& window) { ToggleMode(window, kModeFixedTab); }
+void ToggleAutoIndent(EditWindow& window) {
+  ToggleMode(window, kModeAutoIndent);
+}
+void ToggleUnindent(EditWindow& window) {
+  ToggleMode(window, kModeUnindent);
+}
+void ToggleFixedTabulator(EditWindow& window) {
+  ToggleMode(window, kModeFixedTab);
+}
 
 }  // namespace editor

@@ -195,7 +195,7 @@ void MouseLeftHeld(EditWindow& window) {
   const int mouseLine = std::min(window.topLine + mouse.row - 1, window.lineCount - 1);
   const bool scrolls = (mouse.row <= 1 && mouseLine > 0) ||
                        (mouse.row >= window.height && mouseLine < window.lineCount - 1);
-  if (!scrolls && window.topLine + mouse.row - 1 == cursor.line &&
+  if (window.topLine + mouse.row - 1 == cursor.line &&
       window.firstColumn + mouse.column == cursor.column) {
     return;
   }

@@ -48,7 +48,9 @@ void DeleteRemembered(EditWindow& window, uint16_t column, uint16_t count) {
 
 }  // namespace
 
-LineRecord* RestoreBufferRecord() { return g_restore.record; }
+LineRecord* RestoreBufferRecord() {
+  return g_restore.record;
+}
 
 void RestoreBufferReset() {
   FreeLineRecord(g_restore.record);

@@ -90,7 +90,9 @@ bool CompressLine(EditWindow& window, uint16_t index, uint16_t step) {
 
 }  // namespace
 
-void TabsToBlanks(EditWindow& window) { ExpandAllTabs(window); }
+void TabsToBlanks(EditWindow& window) {
+  ExpandAllTabs(window);
+}
 
 void BlanksToTabs(EditWindow& window) {
   const uint8_t step = Editor().tabSize;

@@ -35,7 +35,9 @@ bool IsWordChar(char ch) {
 
 // The dialog and the configuration accept a tab size of 0, which would put
 // every tab stop at column 0; the tabulator then steps one column.
-uint16_t TabStep() { return Editor().tabSize == 0 ? 1 : Editor().tabSize; }
+uint16_t TabStep() {
+  return Editor().tabSize == 0 ? 1 : Editor().tabSize;
+}
 
 // The nearest line above `r` that reaches past column c, else line 0; null
 // when not even line 0 does.
@@ -135,9 +137,13 @@ uint16_t RunEditorDialog(uint16_t resource, uint8_t* data) {
 
 }  // namespace
 
-void TabKey(EditWindow& window) { TabStop(window, false); }
+void TabKey(EditWindow& window) {
+  TabStop(window, false);
+}
 
-void AutoIndent(EditWindow& window) { TabStop(window, true); }
+void AutoIndent(EditWindow& window) {
+  TabStop(window, true);
+}
 
 void TabSizeDialog(EditWindow&) {
   TabSizeRecord record{Editor().tabSize, kButtonOk};

@@ -9,9 +9,10 @@ namespace editor {
 namespace {
 
 // The column of the blank after which the line is broken, for a cursor at
-// c (c > 0, right after the typed character); false when the line has no
-// blank there, since a word longer than the line is not broken.
+// c, right after the typed character; false when the line has no blank
+// there, since a word longer than the line is not broken.
 bool BreakColumn(const LineRecord& line, uint16_t c, uint16_t* column) {
+  if (c == 0) return false;
   uint16_t blank = static_cast<uint16_t>(c - 1);
   // Behind the line's end the typed character was a blank that was not
   // stored.
@@ -40,7 +41,8 @@ bool MoveTailToNewLine(EditWindow& window, uint16_t r, uint16_t from) {
   if (tail == nullptr) return false;
   const uint16_t next = static_cast<uint16_t>(r + 1);
   bool moved = InsertLines(&window, next, 1);
-  if (moved && !(ReplaceLine(&window, next, tail) && DeleteText(&window, r, from, kMaxLineLength))) {
+  if (moved &&
+      !(ReplaceLine(&window, next, tail) && DeleteText(&window, r, from, kMaxLineLength))) {
     DeleteLines(&window, next, 1);
     moved = false;
   }

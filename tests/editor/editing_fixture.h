@@ -65,8 +65,7 @@ class EditingTest : public ::testing::Test {
   EditWindow& Load(const Lines& lines, TextPosition cursor = {}, uint32_t capacity = 50) {
     if (window_ != nullptr) ClearText(window_, true);
     window_ = CreateText(capacity);
-    if (window_ == nullptr ||
-        !InsertLines(window_, 1, static_cast<uint16_t>(lines.size() - 1))) {
+    if (window_ == nullptr || !InsertLines(window_, 1, static_cast<uint16_t>(lines.size() - 1))) {
       std::abort();
     }
     for (size_t i = 0; i < lines.size(); ++i) {

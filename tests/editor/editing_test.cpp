@@ -33,8 +33,14 @@ TEST_F(EditingTest, TypeCharInsertsOverwritesOrRefuses) {
       {"overwrite at the end appends", "abc", 3, false, false, 'x', "abcx", 4, 0},
       {"overwrite the last character by a blank", "ab  c", 4, false, false, ' ', "ab", 5, 0},
       {"^A refused", "abc", 0, true, false, 0x01, "abc", 0, 1},
-      {"^A allowed", "abc", 0, true, true, 0x01, "\x01" "abc", 1, 0},
-      {"section sign always", "abc", 0, true, false, 0x15, "\x15" "abc", 1, 0},
+      {"^A allowed", "abc", 0, true, true, 0x01,
+       "\x01"
+       "abc",
+       1, 0},
+      {"section sign always", "abc", 0, true, false, 0x15,
+       "\x15"
+       "abc",
+       1, 0},
       {"F1 refused", "abc", 0, true, false, kF1, "abc", 0, 1},
       {"F1 types its scan code", "abc", 0, true, true, kF1, ";abc", 1, 0},
       {"column limit", "abc", kMaxLineLength, true, false, 'x', "abc", kMaxLineLength, 1},
@@ -132,7 +138,12 @@ struct BackspaceCase {
 
 TEST_F(EditingTest, BackspaceDeletesUnindentsOrJoins) {
   const BackspaceCase cases[] = {
-      {"unindent to the line above", {"    a", "        b"}, {8, 1}, true, {"    a", "    b"}, {4, 1}},
+      {"unindent to the line above",
+       {"    a", "        b"},
+       {8, 1},
+       true,
+       {"    a", "    b"},
+       {4, 1}},
       {"unindent to column 0", {"    a", "    b"}, {4, 1}, true, {"    a", "b"}, {0, 1}},
       {"unindent looks further up",
        {"  a", "          b", "        c"},

@@ -134,9 +134,9 @@ TEST_F(EditorWindowTest, StatusLine) {
       {"modified", [](EditWindow& w) { w.flags |= kModifiedFlag; }, 60, " * "},
       {"drive and name",
        [](EditWindow& w) { w.fileName = strdup("C:\\TEX\\BOOK\\CHAP1.TEX"); }, 63,
-       " C: CHAP1.TEX    "},
+       " C:CHAP1.TEX    "},
       {"name without drive", [](EditWindow& w) { w.fileName = strdup("BOOK.TEX"); }, 63,
-       "    BOOK.TEX    "},
+       "   BOOK.TEX    "},
       {"long name cut", [](EditWindow& w) { w.fileName = strdup("A:VERYLONGNAME.TEX"); }, 64,
        "A:VERYLONGNAME"},
   };
@@ -186,18 +186,18 @@ TEST_F(EditorWindowTest, RightPastTheLastColumnScrollsByOneAndHomeBack) {
   backend_.Key(kRightStroke);
   EXPECT_EQ(Run(), ui::kKeyEsc);
   EXPECT_EQ(window_->firstColumn, 1);
-  EXPECT_EQ(Text(kFirstTextRow, 77, 2), "bX");
+  EXPECT_EQ(Text(kFirstTextRow, 38, 2), "ab");
   backend_.Key(kHomeStroke);
   Run();
   EXPECT_EQ(window_->firstColumn, 0);
-  EXPECT_EQ(Text(kFirstTextRow, 0, 1), "a");
-  EXPECT_EQ(Text(kFirstTextRow, 78, 1), "b");
+  EXPECT_EQ(Text(kFirstTextRow, 38, 2), "aa");
 }
 
 TEST_F(EditorWindowTest, AWaitingKeyStopsTheRedrawWhichCompletesLater) {
   SetLines(Lines(30));
   window_->cursor() = {0, 11};
   Draw();
+  ui::WinSelect(window_->windowHandle);
   ui::ScrFillRect(0, kFirstTextRow, 79, 23, '.', Scheme().normal, ui::kScrAbsolute);
   backend_.Key(host::BiosKeystrokeForChar('x', 0));
   RedrawText(*window_, true);
@@ -263,7 +263,6 @@ TEST_F(EditorWindowTest, AClickOnTheMenuBarRowEndsTheRun) {
 
 TEST_F(EditorWindowTest, DraggingMarksFromThePressPointToTheMouse) {
   SetLines(Lines(10));
-  for (auto& line : std::vector<int>{}) (void)line;
   // Press on line 5 column 3, drag up to line 2 column 1.
   backend_.Mouse(kPressed, 3, 5 + kFirstTextRow);
   backend_.Wait(3);

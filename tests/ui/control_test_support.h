@@ -43,9 +43,10 @@ inline constexpr uint16_t kBiosDown = 0x5000;
 inline constexpr uint16_t kBiosShiftTab = 0x0F00;
 
 // What the screen showed each time the control read a key: one row of
-// video memory, the cursor column and the cursor shape.
+// video memory (characters and attributes), the cursor column and shape.
 struct KeySnapshot {
   std::string row;
+  std::string attributes;
   int cursorColumn;
   uint16_t cursorShape;
 };
@@ -58,11 +59,14 @@ inline SnapshotLog g_snapshots;
 inline uint16_t SnapshotKeySource(uint8_t mode) {
   if (mode == kKeySourceRead) {
     std::string text;
+    std::string attributes;
     for (int column = 0; column < Screen().columns; ++column) {
-      text += static_cast<char>(Screen().video[g_snapshots.row * Screen().columns + column]);
+      const uint16_t cell = Screen().video[g_snapshots.row * Screen().columns + column];
+      text += static_cast<char>(cell & 0xFF);
+      attributes += static_cast<char>(cell >> 8);
     }
     g_snapshots.reads.push_back(
-        {text, ScrGetCursor(kScrAbsolute) & 0xFF, ScrGetCursorShape()});
+        {text, attributes, ScrGetCursor(kScrAbsolute) & 0xFF, ScrGetCursorShape()});
   }
   return DefaultKeySource(mode);
 }

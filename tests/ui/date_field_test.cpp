@@ -54,6 +54,7 @@ TEST_F(DateFieldTest, EightDigitsFillAllCellsAndSkipSeparators) {
   Node(kDateWithYear);
   WatchRow(kY);
   DateRecord date{1, 1, 2000};
+  Draw(kDateField, node_.data(), &date);
   EXPECT_EQ(RunTyping("24121999", date), kKeyEnter);
   EXPECT_EQ(changed_, 1);
   EXPECT_EQ(date.day, 24);
@@ -73,10 +74,9 @@ TEST_F(DateFieldTest, MovementAndRefusals) {
   DateRecord date{5, 3, 2024};
   backend_.Key(kBiosRight);
   backend_.Key(kBiosRight);  // over the separator onto the day
-  backend_.Text("9");
-  backend_.Key(kBiosLeft);
-  backend_.Key(kBiosLeft);  // back over the separator
-  backend_.Text("1x");
+  backend_.Text("09");
+  for (int i = 0; i < 4; ++i) backend_.Key(kBiosLeft);  // back over the separator
+  backend_.Text("13x");
   EXPECT_EQ(RunTyping("", date), kKeyEnter);
   EXPECT_EQ(date.month, 13);  // no calendar check
   EXPECT_EQ(date.day, 9);

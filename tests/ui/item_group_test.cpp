@@ -1,7 +1,10 @@
 #include "ui/controls/item_group.h"
 
+#include "ui/controls/switch_field.h"
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
 #include <initializer_list>
 #include <string>
@@ -11,6 +14,7 @@
 #include "host/headless/headless_backend.h"
 #include "host/pc.h"
 #include "host/video_state.h"
+#include "ui/control_class.h"
 #include "ui/dialog.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
@@ -177,10 +181,10 @@ TEST_F(ItemGroupTest, CheckBoxesToggleOneItemAndLeaveAtTheEnds) {
   EXPECT_EQ(ScrGetCursor(kScrRelative), 4 << 8 | 3);
   EXPECT_EQ(static_cast<ItemGroupHeader*>(static_cast<void**>(node)[0])->current, 3);
 
-  Keys({0x4800});  // entered from below: starts on the last item
+  Keys({0x5000});  // entered from below: starts on the last item
   Input().lastKey = kKeyShiftTab;
-  EXPECT_EQ(ItemGroupRun(node, &bits, &changed), kKeyUp);
-  EXPECT_EQ(static_cast<ItemGroupHeader*>(static_cast<void**>(node)[0])->current, 3);
+  EXPECT_EQ(ItemGroupRun(node, &bits, &changed), kKeyDown);
+  EXPECT_EQ(static_cast<ItemGroupHeader*>(static_cast<void**>(node)[0])->current, 4);
 }
 
 TEST_F(ItemGroupTest, RadioChoiceFollowsTheCursorAndStaysWhenLeavingAtTheTop) {
@@ -281,6 +285,69 @@ TEST_F(ItemGroupTest, HitTestCoversLabelsAndAltLettersOfAllItems) {
   ItemGroupAddKeys(node, keys);
   for (int n = 0; n < 256; ++n) {
     EXPECT_EQ(KeySetHas(keys, static_cast<uint8_t>(n)), n == 0x18 || n == 0x2E) << n;
+  }
+}
+
+// The control a switch wraps: reads keys until one ends its run, as a
+// field does.
+uint16_t WrappedRun(void*, uint8_t*, uint8_t*) {
+  for (;;) {
+    const uint16_t key = ReadKey();
+    if (IsExitKey(key) || IsExitChar(key)) return key;
+  }
+}
+void WrappedDraw(void* node, uint8_t*) {
+  const auto* place = static_cast<const SwitchedFieldPlace*>(node);
+  ScrWriteText(reinterpret_cast<const char*>(place + 1), place->x, place->y, 80,
+               Screen().scheme.normal, kScrCut);
+}
+
+TEST_F(ItemGroupTest, SwitchFieldTogglesOnSpaceAndPressesInsideItsArea) {
+  InitControlClasses();
+  RegisterControlClass(kTextField, {WrappedDraw, WrappedRun, nullptr, nullptr});
+  AsInDialog();
+  // x 2, y 1, width 5; label "Run: " (5): marks at columns 6 and 12.
+  std::string& place = leaves_.emplace_back(std::string("\x02\x01\x05\x05\x00_Run: ", 11));
+  std::string& marks = leaves_.emplace_back(std::string("\x03[]  ", 5));
+  void** node = lists_.emplace_back(std::vector<void*>{marks.data(), place.data()}).data();
+  uint8_t data[2] = {0, 0};
+  uint8_t changed = 0;
+  SwitchFieldDraw(node, data);
+  EXPECT_EQ(CharAt(6, 1), ' ');
+  EXPECT_EQ(CharAt(12, 1), ' ');
+
+  const KeySet exitKeys = *KeySets().exitKeys;
+  const KeySet exitChars = *KeySets().exitChars;
+  Keys({kSpace, 0x0F09});
+  EXPECT_EQ(SwitchFieldRun(node, data, &changed), kKeyTab);
+  EXPECT_EQ(data[0], 1);
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(CharAt(6, 1), '[');
+  EXPECT_EQ(CharAt(12, 1), ']');
+  EXPECT_EQ(AttrAt(6, 1), Screen().scheme.accent);
+  EXPECT_EQ(std::memcmp(KeySets().exitKeys, &exitKeys, sizeof exitKeys), 0);
+  EXPECT_EQ(std::memcmp(KeySets().exitChars, &exitChars, sizeof exitChars), 0);
+
+  // Entered by a right press inside, then a right press outside ends it.
+  Input().lastKey = kMouseRightPress;
+  Input().mousePosition = 1 << 8 | 12;
+  backend_.Mouse(2, 13, 1);
+  backend_.Mouse(0, 13, 1);
+  EXPECT_EQ(SwitchFieldRun(node, data, &changed), kMouseRightPress);
+  EXPECT_EQ(data[0], 0);
+
+  struct Case {
+    uint16_t key;
+    uint16_t position;
+    bool hit;
+  };
+  const Case cases[] = {
+      {kMouseLeftPress, 1 << 8 | 2, true},   {kMouseRightPress, 1 << 8 | 12, true},
+      {kMouseLeftPress, 1 << 8 | 1, false},  {kMouseLeftPress, 1 << 8 | 13, false},
+      {kMouseLeftPress, 2 << 8 | 5, false},  {kSpace, 1 << 8 | 5, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SwitchFieldHitTest(node, c.key, c.position), c.hit) << c.key << " " << c.position;
   }
 }
 

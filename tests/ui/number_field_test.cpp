@@ -17,8 +17,8 @@ constexpr uint8_t kY = 1;
 class NumberFieldTest : public ControlTest {
  protected:
   void* Node(uint8_t width, uint8_t maxLength) {
-    node_ = {0, static_cast<char>(kY), static_cast<char>(width), static_cast<char>(maxLength),
-             0, '_'};
+    node_ = {0,  static_cast<char>(kY), static_cast<char>(width), static_cast<char>(maxLength), 0,
+             '_'};
     node_ += "N: ";
     node_ += '\0';
     return node_.data();
@@ -38,12 +38,30 @@ struct TypedCase {
 
 int64_t Load(const uint8_t* slot, uint8_t controlClass) {
   switch (controlClass) {
-    case kUInt8Field: return slot[0];
-    case kInt8Field: return static_cast<int8_t>(slot[0]);
-    case kUInt16Field: { uint16_t v; std::memcpy(&v, slot, 2); return v; }
-    case kInt16Field: { int16_t v; std::memcpy(&v, slot, 2); return v; }
-    case kUInt32Field: { uint32_t v; std::memcpy(&v, slot, 4); return v; }
-    default: { int32_t v; std::memcpy(&v, slot, 4); return v; }
+    case kUInt8Field:
+      return slot[0];
+    case kInt8Field:
+      return static_cast<int8_t>(slot[0]);
+    case kUInt16Field: {
+      uint16_t v;
+      std::memcpy(&v, slot, 2);
+      return v;
+    }
+    case kInt16Field: {
+      int16_t v;
+      std::memcpy(&v, slot, 2);
+      return v;
+    }
+    case kUInt32Field: {
+      uint32_t v;
+      std::memcpy(&v, slot, 4);
+      return v;
+    }
+    default: {
+      int32_t v;
+      std::memcpy(&v, slot, 4);
+      return v;
+    }
   }
 }
 

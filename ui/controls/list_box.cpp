@@ -40,16 +40,14 @@ class List {
   bool ClickChooses() const { return (header_.options & kListClickChooses) != 0; }
   bool Focused() const { return (header_.options & kListFocused) != 0; }
   void SetFocused(bool on) {
-    header_.options = static_cast<uint8_t>(on ? header_.options | kListFocused
-                                              : header_.options & ~kListFocused);
+    header_.options =
+        static_cast<uint8_t>(on ? header_.options | kListFocused : header_.options & ~kListFocused);
   }
   const char* Item(int index) const {
     const auto* text = static_cast<const char*>(children_[index + 1]);
     return text != nullptr ? text : "";
   }
-  bool Visible(int index) const {
-    return index >= First() && index < First() + Rows() * Columns();
-  }
+  bool Visible(int index) const { return index >= First() && index < First() + Rows() * Columns(); }
   // Rows of items, the scroll bar's number of values.
   int ItemRows() const { return Count() == 0 ? 1 : (Count() - 1) / Columns() + 1; }
 
@@ -75,7 +73,8 @@ class List {
     const int index = First() + cell;
     if (index >= Count()) return;
     const char* text = Item(index);
-    const auto shown = static_cast<uint16_t>(std::min<std::size_t>(std::strlen(text), header_.width));
+    const auto shown =
+        static_cast<uint16_t>(std::min<std::size_t>(std::strlen(text), header_.width));
     ScrWriteText(text, column, row, shown, attribute, kScrCut);
   }
   void DrawItem(int index, uint8_t attribute) const {
@@ -208,9 +207,8 @@ class ListRun {
         return false;
       case kKeyDown:
         if (list_.Rows() == 1) return IsExitKey(key);
-        selection_ = selection_ / columns < last / columns
-                         ? std::min(selection_ + columns, last)
-                         : selectionColumn_;
+        selection_ = selection_ / columns < last / columns ? std::min(selection_ + columns, last)
+                                                           : selectionColumn_;
         return false;
       case kKeyLeft:
         if (columns == 1) return IsExitKey(key);

@@ -12,13 +12,13 @@ namespace ui {
 struct ListHeader {
   uint8_t options;  // kList* bits
   uint8_t count[2];
-  uint8_t x;          // of the first column
-  uint8_t y;          // of the first row; the scroll bar starts here as well
+  uint8_t x;  // of the first column
+  uint8_t y;  // of the first row; the scroll bar starts here as well
   uint8_t scrollBarX;
-  uint8_t columns;    // items per row
-  uint8_t rows;       // visible rows
-  uint8_t width;      // characters shown of each item
-  uint8_t first[2];   // first visible item, kept between runs
+  uint8_t columns;   // items per row
+  uint8_t rows;      // visible rows
+  uint8_t width;     // characters shown of each item
+  uint8_t first[2];  // first visible item, kept between runs
 };
 static_assert(sizeof(ListHeader) == 11);
 #pragma pack(pop)

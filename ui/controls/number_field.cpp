@@ -1,7 +1,7 @@
 #include "ui/controls/number_field.h"
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -89,9 +89,9 @@ uint16_t NumberFieldRun(void* node, uint8_t* data, uint8_t* changed) {
 
 template <int... kTypes>
 void RegisterAll(std::integer_sequence<int, kTypes...>) {
-  (RegisterControlClass(kNumberTypes[kTypes].classNumber,
-                        {NumberFieldDraw<kTypes>, NumberFieldRun<kTypes>, nullptr,
-                         TextFieldHitTest}),
+  (RegisterControlClass(
+       kNumberTypes[kTypes].classNumber,
+       {NumberFieldDraw<kTypes>, NumberFieldRun<kTypes>, nullptr, TextFieldHitTest}),
    ...);
 }
 

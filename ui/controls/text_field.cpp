@@ -271,8 +271,7 @@ void TextFieldDraw(void* node, uint8_t* data) {
   const uint8_t start = static_cast<uint8_t>(field.x + LabelLength(field));
   const auto shown = static_cast<uint8_t>(std::min<std::size_t>(std::strlen(text), field.width));
   const uint8_t attribute = FieldAttribute(field);
-  ScrWriteText(Label(field), field.x, field.y, LabelLength(field), Screen().scheme.normal,
-               kScrCut);
+  ScrWriteText(Label(field), field.x, field.y, LabelLength(field), Screen().scheme.normal, kScrCut);
   ScrWriteText(text, start, field.y, shown, attribute, kScrCut);
   ScrFillChar(ShownFill(field), static_cast<uint8_t>(start + shown), field.y,
               static_cast<uint16_t>(field.width - shown), attribute, kScrCut);
