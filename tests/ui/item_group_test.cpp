@@ -312,6 +312,8 @@ TEST_F(ItemGroupTest, SwitchFieldTogglesOnSpaceAndPressesInsideItsArea) {
   void** node = lists_.emplace_back(std::vector<void*>{marks.data(), place.data()}).data();
   uint8_t data[2] = {0, 0};
   uint8_t changed = 0;
+  SwitchFieldAddKeys(node, *KeySets().exitKeys);  // as the dialog does
+  EXPECT_TRUE(IsExitKey(kMouseRightPress));
   SwitchFieldDraw(node, data);
   EXPECT_EQ(CharAt(6, 1), ' ');
   EXPECT_EQ(CharAt(12, 1), ' ');

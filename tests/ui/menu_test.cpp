@@ -13,6 +13,7 @@
 #include "host/headless/headless_backend.h"
 #include "host/pc.h"
 #include "host/video_state.h"
+#include "lang/edition.h"
 #include "ui/char_convert.h"
 #include "ui/control_class.h"
 #include "ui/dialog.h"
@@ -101,11 +102,7 @@ class MenuTest : public ::testing::Test {
     InitControlClasses();
     RegisterMenuClasses();
     ResourceSetInit();
-    // The main screen resource as compiled by velkrum-rsc from
-    // lang/en/main_screen.rsrc.txt.
-    image_ = ReadFile(GoldenDir() / "main_screen.rsc");
-    ASSERT_FALSE(image_.empty());
-    ASSERT_TRUE(PushMemorySource({reinterpret_cast<const uint8_t*>(image_.data()), image_.size()}));
+    ASSERT_TRUE(PushMemorySource(lang::MainSet()));
     dialog_ = DialogOpen(0);
     ASSERT_NE(dialog_, nullptr);
     DialogDraw(dialog_, Record());
@@ -171,7 +168,6 @@ class MenuTest : public ::testing::Test {
   }
 
   host::HeadlessBackend backend_;
-  std::string image_;
   Dialog* dialog_ = nullptr;
   MainScreenRecord record_{nullptr, 0};
   uint8_t changed_ = 0;
