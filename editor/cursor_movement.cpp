@@ -8,9 +8,13 @@
 namespace editor {
 namespace {
 
-uint16_t LineLength(const EditWindow& window, uint16_t line) { return window.lines[line].length; }
+uint16_t LineLength(const EditWindow& window, uint16_t line) {
+  return window.lines[line].length;
+}
 
-uint16_t LastLine(const EditWindow& window) { return static_cast<uint16_t>(window.lineCount - 1); }
+uint16_t LastLine(const EditWindow& window) {
+  return static_cast<uint16_t>(window.lineCount - 1);
+}
 
 // Only called where the cursor stands on a character.
 uint8_t CharAtCursor(EditWindow& window) {
@@ -18,10 +22,14 @@ uint8_t CharAtCursor(EditWindow& window) {
   return static_cast<uint8_t>(window.lines[cursor.line].text[cursor.column]);
 }
 
-bool IsSeparator(uint8_t c) { return ui::KeySetHas(*ui::KeySets().wordSeparators, c); }
+bool IsSeparator(uint8_t c) {
+  return ui::KeySetHas(*ui::KeySets().wordSeparators, c);
+}
 
 // One page is a window height less the line that stays in view.
-int PageLines(const EditWindow& window) { return std::max(window.height - 1, 0); }
+int PageLines(const EditWindow& window) {
+  return std::max(window.height - 1, 0);
+}
 
 }  // namespace
 
@@ -41,20 +49,26 @@ void CursorRight(EditWindow& window) {
   if (window.cursor().column < kMaxLineLength) ++window.cursor().column;
 }
 
-void LineStart(EditWindow& window) { window.cursor().column = 0; }
+void LineStart(EditWindow& window) {
+  window.cursor().column = 0;
+}
 
 void LineEnd(EditWindow& window) {
   window.cursor().column = LineLength(window, window.cursor().line);
 }
 
-void TextStart(EditWindow& window) { window.cursor() = {0, 0}; }
+void TextStart(EditWindow& window) {
+  window.cursor() = {0, 0};
+}
 
 void TextEnd(EditWindow& window) {
   const uint16_t last = LastLine(window);
   window.cursor() = {LineLength(window, last), last};
 }
 
-void WindowTop(EditWindow& window) { window.cursor().line = window.topLine; }
+void WindowTop(EditWindow& window) {
+  window.cursor().line = window.topLine;
+}
 
 void WindowBottom(EditWindow& window) {
   const int bottom = window.topLine + window.height - 1;

@@ -7,16 +7,16 @@
 
 namespace editor {
 
-void CursorUp(EditWindow& window);     // the column stays, even past the line's end
+void CursorUp(EditWindow& window);  // the column stays, even past the line's end
 void CursorDown(EditWindow& window);
-void CursorLeft(EditWindow& window);   // never to the previous line
-void CursorRight(EditWindow& window);  // up to column kMaxLineLength, past the line's end
-void LineStart(EditWindow& window);    // Home
-void LineEnd(EditWindow& window);      // End
-void TextStart(EditWindow& window);    // Ctrl+PgUp
-void TextEnd(EditWindow& window);      // Ctrl+PgDn
-void WindowTop(EditWindow& window);    // Ctrl+Home: the first row shown
-void WindowBottom(EditWindow& window); // Ctrl+End: the last row shown
+void CursorLeft(EditWindow& window);    // never to the previous line
+void CursorRight(EditWindow& window);   // up to column kMaxLineLength, past the line's end
+void LineStart(EditWindow& window);     // Home
+void LineEnd(EditWindow& window);       // End
+void TextStart(EditWindow& window);     // Ctrl+PgUp
+void TextEnd(EditWindow& window);       // Ctrl+PgDn
+void WindowTop(EditWindow& window);     // Ctrl+Home: the first row shown
+void WindowBottom(EditWindow& window);  // Ctrl+End: the last row shown
 void PageUp(EditWindow& window);
 void PageDown(EditWindow& window);
 void WordLeft(EditWindow& window);   // Ctrl+Left: to the start of this or the previous word

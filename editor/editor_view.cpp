@@ -23,17 +23,28 @@ struct StatusLabel {
   bool (*shown)();
 };
 
-bool Always() { return true; }
-bool InsertOn() { return ui::InsertMode().on; }
-bool AutoIndentOn() { return (Editor().modeFlags & kModeAutoIndent) != 0; }
-bool FixedTabOn() { return (Editor().modeFlags & kModeFixedTab) != 0; }
-bool UnindentOn() { return (Editor().modeFlags & kModeUnindent) != 0; }
-bool WrapOn() { return Editor().wrapColumn != 0; }
+bool Always() {
+  return true;
+}
+bool InsertOn() {
+  return ui::InsertMode().on;
+}
+bool AutoIndentOn() {
+  return (Editor().modeFlags & kModeAutoIndent) != 0;
+}
+bool FixedTabOn() {
+  return (Editor().modeFlags & kModeFixedTab) != 0;
+}
+bool UnindentOn() {
+  return (Editor().modeFlags & kModeUnindent) != 0;
+}
+bool WrapOn() {
+  return Editor().wrapColumn != 0;
+}
 
 constexpr StatusLabel kStatusLabels[] = {
-    {1, 5, "Line", Always},         {13, 6, "Column", Always},
-    {26, 8, "Insert", InsertOn},    {35, 8, "Indent", AutoIndentOn},
-    {44, 3, "Tab", FixedTabOn},     {48, 8, "Unindent", UnindentOn},
+    {1, 5, "Line", Always},          {13, 6, "Column", Always},  {26, 8, "Insert", InsertOn},
+    {35, 8, "Indent", AutoIndentOn}, {44, 3, "Tab", FixedTabOn}, {48, 8, "Unindent", UnindentOn},
     {57, 3, "Wrap", WrapOn},
 };
 
@@ -46,7 +57,9 @@ constexpr uint8_t kDriveWidth = 2;
 constexpr uint8_t kBaseNameColumn = 66;
 constexpr uint8_t kBaseNameWidth = 12;
 
-const ui::ColourScheme& Scheme() { return ui::Screen().scheme; }
+const ui::ColourScheme& Scheme() {
+  return ui::Screen().scheme;
+}
 
 void WriteStatus(const char* text, uint8_t column, uint8_t width, uint8_t attribute) {
   ui::ScrWriteText(text, column, 0, width, attribute, ui::kScrCut);
@@ -170,7 +183,8 @@ void RedrawText(EditWindow& window, bool interruptible) {
   int above = cursorLine - 1;
   int below = cursorLine + 1;
   while (above >= window.topLine || below <= bottom) {
-    if (above >= window.topLine) DrawLine(window, static_cast<uint16_t>(above--), window.firstColumn, true);
+    if (above >= window.topLine)
+      DrawLine(window, static_cast<uint16_t>(above--), window.firstColumn, true);
     if (below <= bottom) DrawLine(window, static_cast<uint16_t>(below++), window.firstColumn, true);
     if (interruptible && ui::KeyPressed()) {
       if (above >= window.topLine || below <= bottom) window.flags |= kRedrawFlag;

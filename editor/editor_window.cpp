@@ -27,7 +27,9 @@ EditWindow* WindowOf(const uint8_t* data) {
   return window;
 }
 
-EditorWindowNode& NodeOf(void* node) { return *static_cast<EditorWindowNode*>(node); }
+EditorWindowNode& NodeOf(void* node) {
+  return *static_cast<EditorWindowNode*>(node);
+}
 
 // Opens the screen window on first use, else brings the text's window to
 // the front, and takes the text area's size from it.
@@ -72,8 +74,8 @@ void RunScrollBar(EditWindow& window) {
   auto value = static_cast<int16_t>(window.cursor().line);
   uint8_t changed = 0;
   ui::ScrollBarRun(&bar, reinterpret_cast<uint8_t*>(&value), &changed);
-  window.cursor().line = std::min(static_cast<uint16_t>(value),
-                                  static_cast<uint16_t>(window.lineCount - 1));
+  window.cursor().line =
+      std::min(static_cast<uint16_t>(value), static_cast<uint16_t>(window.lineCount - 1));
 }
 
 // The mouse relative to the window: row 0 is the status line, rows 1 to
@@ -100,9 +102,13 @@ void MoveCursorToMouse(EditWindow& window, MouseCell mouse) {
 
 }  // namespace
 
-EditorWindowState& EditorWindowShared() { return g_state; }
+EditorWindowState& EditorWindowShared() {
+  return g_state;
+}
 
-void EditorWindowInit() { g_state = EditorWindowState{}; }
+void EditorWindowInit() {
+  g_state = EditorWindowState{};
+}
 
 void EditorWindowDraw(void* node, uint8_t* data) {
   EditWindow* window = WindowOf(data);
@@ -195,7 +201,7 @@ void MouseLeftHeld(EditWindow& window) {
   const int mouseLine = std::min(window.topLine + mouse.row - 1, window.lineCount - 1);
   const bool scrolls = (mouse.row <= 1 && mouseLine > 0) ||
                        (mouse.row >= window.height && mouseLine < window.lineCount - 1);
-  if (window.topLine + mouse.row - 1 == cursor.line &&
+  if (!scrolls && window.topLine + mouse.row - 1 == cursor.line &&
       window.firstColumn + mouse.column == cursor.column) {
     return;
   }

@@ -70,23 +70,35 @@ struct SecondKey {
 };
 
 constexpr SecondKey kBlockKeys[] = {
-    {'1', kSetMarker1},      {'2', kSetMarker1 + 1}, {'3', kSetMarker1 + 2},
-    {'4', kSetMarker1 + 3},  {'5', kSetMarker1 + 4}, {'6', kSetMarker1 + 5},
-    {'7', kSetMarker1 + 6},  {'A', kPasteClipboard}, {'B', kSetBlockBegin},
-    {'C', kCopyBlock},       {'E', kTabsToBlanks},   {'F', kCopyToClipboard},
-    {'I', kIndentBlock},     {'K', kSetBlockEnd},    {'O', kIndentBlockBy},
-    {'P', kPrintBlock},      {'R', kReadBlock},      {'U', kUnindentBlock},
-    {'V', kMoveBlock},       {'W', kWriteBlock},     {'X', kBlanksToTabs},
-    {'Y', kDeleteBlock},     {'Z', kUnindentBlockBy}, {0, 0},
+    {'1', kSetMarker1},     {'2', kSetMarker1 + 1},  {'3', kSetMarker1 + 2},
+    {'4', kSetMarker1 + 3}, {'5', kSetMarker1 + 4},  {'6', kSetMarker1 + 5},
+    {'7', kSetMarker1 + 6}, {'A', kPasteClipboard},  {'B', kSetBlockBegin},
+    {'C', kCopyBlock},      {'E', kTabsToBlanks},    {'F', kCopyToClipboard},
+    {'I', kIndentBlock},    {'K', kSetBlockEnd},     {'O', kIndentBlockBy},
+    {'P', kPrintBlock},     {'R', kReadBlock},       {'U', kUnindentBlock},
+    {'V', kMoveBlock},      {'W', kWriteBlock},      {'X', kBlanksToTabs},
+    {'Y', kDeleteBlock},    {'Z', kUnindentBlockBy}, {0, 0},
 };
 
 constexpr SecondKey kQuickKeys[] = {
-    {'1', kGoToMarker1},     {'2', kGoToMarker1 + 1}, {'3', kGoToMarker1 + 2},
-    {'4', kGoToMarker1 + 3}, {'5', kGoToMarker1 + 4}, {'6', kGoToMarker1 + 5},
-    {'7', kGoToMarker1 + 6}, {'A', kSearchReplace},   {'B', kGoToBlockBegin},
-    {'F', kSearch},          {'G', kGoTo},            {'I', kToggleAutoIndent},
-    {'K', kGoToBlockEnd},    {'L', kRestoreDeleted},  {'S', kTabSize},
-    {'T', kToggleFixedTab},  {'U', kToggleUnindent},  {'Y', kDeleteToLineEnd},
+    {'1', kGoToMarker1},
+    {'2', kGoToMarker1 + 1},
+    {'3', kGoToMarker1 + 2},
+    {'4', kGoToMarker1 + 3},
+    {'5', kGoToMarker1 + 4},
+    {'6', kGoToMarker1 + 5},
+    {'7', kGoToMarker1 + 6},
+    {'A', kSearchReplace},
+    {'B', kGoToBlockBegin},
+    {'F', kSearch},
+    {'G', kGoTo},
+    {'I', kToggleAutoIndent},
+    {'K', kGoToBlockEnd},
+    {'L', kRestoreDeleted},
+    {'S', kTabSize},
+    {'T', kToggleFixedTab},
+    {'U', kToggleUnindent},
+    {'Y', kDeleteToLineEnd},
     {0, 0},
 };
 
@@ -105,8 +117,8 @@ struct ControlKey {
   uint16_t code;
 };
 constexpr ControlKey kControlKeys[] = {
-    {0x000C, kRepeatSearch},       // ^L
-    {0x0014, kDeleteWord},         // ^T
+    {0x000C, kRepeatSearch},          // ^L
+    {0x0014, kDeleteWord},            // ^T
     {0x0019, ui::kKeyCtrlBackspace},  // ^Y
 };
 

@@ -1,7 +1,10 @@
 #include "ui/control_class.h"
 
+#include "ui/controls/fields.h"
 #include "ui/controls/item_group.h"
+#include "ui/controls/lists.h"
 #include "ui/controls/switch_field.h"
+#include "ui/menus.h"
 
 namespace ui {
 namespace {
@@ -11,11 +14,16 @@ constexpr ControlClass kNoOperations{};
 
 }  // namespace
 
-ControlClassTable& ControlClasses() { return g_classes; }
+ControlClassTable& ControlClasses() {
+  return g_classes;
+}
 
 void InitControlClasses() {
   g_classes = ControlClassTable{};
+  RegisterFieldClasses();
   RegisterItemGroupClasses();
+  RegisterListClasses();
+  RegisterMenuClasses();
   RegisterSwitchFieldClasses();
 }
 

@@ -15,7 +15,6 @@ namespace ui {
 namespace {
 
 constexpr uint8_t kBorderlessMark = 0xFF;
-constexpr uint8_t kCentredOrWhole = 0xFF;
 
 // High bytes every control returns to the engine during a run: the focus
 // keys, the left mouse press and Enter.
@@ -32,7 +31,9 @@ bool IsOneOf(uint16_t key, const uint16_t (&keys)[n]) {
   return false;
 }
 
-const uint8_t* ItemHeader(void* const* root) { return static_cast<const uint8_t*>(root[0]); }
+const uint8_t* ItemHeader(void* const* root) {
+  return static_cast<const uint8_t*>(root[0]);
+}
 
 bool NodeFromData(void* const* root, uint8_t index) {
   return (DialogItemAt(root, index).focusFlags & kNodeFromData) != 0;
@@ -77,7 +78,9 @@ void RedrawStatic(void* const* root, uint8_t* data, uint8_t) {
     if (FocusMode(DialogItemAt(root, i)) == kFocusNever) DrawDialogItem(root, data, i);
   }
 }
-void RedrawAll(void* const* root, uint8_t* data, uint8_t) { DrawDialogItems(root, data); }
+void RedrawAll(void* const* root, uint8_t* data, uint8_t) {
+  DrawDialogItems(root, data);
+}
 
 // Indexed by the redraw part of a callback's action.
 using RedrawOperation = void (*)(void* const* root, uint8_t* data, uint8_t current);
@@ -96,14 +99,18 @@ std::size_t ItemDataBytes(uint16_t dataSize) {
   return dataSize;
 }
 
-uint8_t DialogItemCount(void* const* root) { return ItemHeader(root)[0]; }
+uint8_t DialogItemCount(void* const* root) {
+  return ItemHeader(root)[0];
+}
 
 DialogItem DialogItemAt(void* const* root, uint8_t index) {
   const uint8_t* entry = ItemHeader(root) + 1 + 4 * index;
   return {entry[0], entry[1], static_cast<uint16_t>(entry[2] << 8 | entry[3])};
 }
 
-uint8_t FocusMode(const DialogItem& item) { return item.focusFlags & kFocusModeMask; }
+uint8_t FocusMode(const DialogItem& item) {
+  return item.focusFlags & kFocusModeMask;
+}
 
 ItemSlot LocateItem(void* const* root, uint8_t* data, uint8_t index) {
   std::size_t offset = 0;
@@ -218,7 +225,8 @@ uint16_t RunItems(void** root, uint8_t* data, DialogCallback callback) {
     } else {
       current = ClaimingItem(root, data, previous, result);
       const bool claimed = current != previous;
-      if (!claimed && (KeySetHas(before, static_cast<uint8_t>(result >> 8)) || IsExitChar(result))) {
+      if (!claimed &&
+          (KeySetHas(before, static_cast<uint8_t>(result >> 8)) || IsExitChar(result))) {
         current = count;
       }
     }

@@ -25,7 +25,7 @@ namespace ui {
 
 // Focus flags of an item header entry.
 inline constexpr uint8_t kFocusModeMask = 0x03;
-inline constexpr uint8_t kFocusNever = 0;         // drawn only
+inline constexpr uint8_t kFocusNever = 0;  // drawn only
 inline constexpr uint8_t kFocusable = 1;
 inline constexpr uint8_t kFocusWithCallback = 2;  // the callback runs after each run
 inline constexpr uint8_t kNodeFromData = 0x04;    // field node pointer precedes the data

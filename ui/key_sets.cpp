@@ -21,23 +21,37 @@ constexpr Range kWordSeparators[] = {{32, 47}, {58, 64}, {91, 96}, {123, 126}};
 // Ctrl+Enter, Enter, Esc and the pseudo keys of high byte 0xFF.
 constexpr uint8_t kInitialExitKeys[] = {0x0A, 0x0D, 0x1B, 0xFF};
 
-uint8_t BitOf(uint8_t member) { return static_cast<uint8_t>(1u << (member % 8)); }
+uint8_t BitOf(uint8_t member) {
+  return static_cast<uint8_t>(1u << (member % 8));
+}
 
 }  // namespace
 
-void KeySetClear(KeySet& set) { std::fill(std::begin(set.bits), std::end(set.bits), 0); }
-void KeySetFill(KeySet& set) { std::fill(std::begin(set.bits), std::end(set.bits), 0xFF); }
-void KeySetCopy(KeySet& to, const KeySet& from) { to = from; }
-void KeySetAdd(KeySet& set, uint8_t member) { set.bits[member / 8] |= BitOf(member); }
+void KeySetClear(KeySet& set) {
+  std::fill(std::begin(set.bits), std::end(set.bits), 0);
+}
+void KeySetFill(KeySet& set) {
+  std::fill(std::begin(set.bits), std::end(set.bits), 0xFF);
+}
+void KeySetCopy(KeySet& to, const KeySet& from) {
+  to = from;
+}
+void KeySetAdd(KeySet& set, uint8_t member) {
+  set.bits[member / 8] |= BitOf(member);
+}
 void KeySetRemove(KeySet& set, uint8_t member) {
   set.bits[member / 8] &= static_cast<uint8_t>(~BitOf(member));
 }
-void KeySetToggle(KeySet& set, uint8_t member) { set.bits[member / 8] ^= BitOf(member); }
+void KeySetToggle(KeySet& set, uint8_t member) {
+  set.bits[member / 8] ^= BitOf(member);
+}
 bool KeySetHas(const KeySet& set, uint8_t member) {
   return (set.bits[member / 8] & BitOf(member)) != 0;
 }
 
-KeySetState& KeySets() { return g_keySets; }
+KeySetState& KeySets() {
+  return g_keySets;
+}
 
 bool InitKeySets() {
   FreeKeySets();
@@ -69,7 +83,9 @@ void FreeKeySets() {
   g_keySets = KeySetState{};
 }
 
-bool IsExitKey(uint16_t key) { return KeySetHas(*g_keySets.exitKeys, static_cast<uint8_t>(key >> 8)); }
+bool IsExitKey(uint16_t key) {
+  return KeySetHas(*g_keySets.exitKeys, static_cast<uint8_t>(key >> 8));
+}
 bool IsExitChar(uint16_t key) {
   return KeySetHas(*g_keySets.exitChars, static_cast<uint8_t>(key & 0xFF));
 }

@@ -59,8 +59,8 @@ uint8_t MessageBox(const char* text, void* buttons) {
     return kNoMessageBox;
   }
   WinSetFrame(window, scheme.normal, scheme.accent, nullptr, nullptr);
-  ScrWriteText(text, kTextColumn, kTextRow, static_cast<uint16_t>(std::strlen(text)),
-               scheme.normal, kScrCut);
+  ScrWriteText(text, kTextColumn, kTextRow, static_cast<uint16_t>(std::strlen(text)), scheme.normal,
+               kScrCut);
 
   uint8_t chosen = 0;
   uint8_t changed = 0;

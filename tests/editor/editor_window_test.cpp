@@ -130,10 +130,13 @@ TEST_F(EditorWindowTest, StatusLine) {
       {"fixed tab", [](EditWindow&) { Editor().modeFlags |= kModeFixedTab; }, 44, "Tab "},
       {"insert off", [](EditWindow&) { ui::InsertMode().on = false; }, 26, "        "},
       {"wrap column", [](EditWindow&) { Editor().wrapColumn = 70; }, 56, " Wra "},
-      {"numbers", [](EditWindow& w) { w.cursor() = {11, 4}; }, 6, " 5     Column 12    "},
+      {"numbers",
+       [](EditWindow& w) {
+         w.cursor() = {11, 4};
+       },
+       6, " 5     Column 12    "},
       {"modified", [](EditWindow& w) { w.flags |= kModifiedFlag; }, 60, " * "},
-      {"drive and name",
-       [](EditWindow& w) { w.fileName = strdup("C:\\TEX\\BOOK\\CHAP1.TEX"); }, 63,
+      {"drive and name", [](EditWindow& w) { w.fileName = strdup("C:\\TEX\\BOOK\\CHAP1.TEX"); }, 63,
        " C:CHAP1.TEX    "},
       {"name without drive", [](EditWindow& w) { w.fileName = strdup("BOOK.TEX"); }, 63,
        "   BOOK.TEX    "},
@@ -316,8 +319,10 @@ TEST_F(EditorWindowTest, HitTestClaimsLeftPressesInsideTheWindow) {
     uint8_t column, row;
     bool claimed;
   } cases[] = {
-      {ui::kMouseLeftPress, 0, kStatusRow, true},  {ui::kMouseLeftPress, 79, 24, true},
-      {ui::kMouseLeftPress, 40, 0, false},         {ui::kMouseRightPress, 40, 10, false},
+      {ui::kMouseLeftPress, 0, kStatusRow, true},
+      {ui::kMouseLeftPress, 79, 24, true},
+      {ui::kMouseLeftPress, 40, 0, false},
+      {ui::kMouseRightPress, 40, 10, false},
       {ui::kKeyEnter, 40, 10, false},
   };
   for (const auto& c : cases) {

@@ -38,7 +38,9 @@ constexpr uint16_t kUpStroke = 0x4800;
 constexpr uint16_t kF1 = 0x3B00;
 constexpr uint16_t kAltF = 0x2100;
 
-uint16_t Char(char c) { return host::BiosKeystrokeForChar(c, 0); }
+uint16_t Char(char c) {
+  return host::BiosKeystrokeForChar(c, 0);
+}
 
 class KeyTableTest : public ::testing::Test {
  protected:

@@ -15,6 +15,7 @@
 #include "host/memory.h"
 #include "host/pc.h"
 #include "host/video_state.h"
+#include "lang/edition.h"
 #include "ui/control_class.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
@@ -68,7 +69,9 @@ struct ControlLog {
 };
 ControlLog g_log;
 
-const char* ProbeLabel(void* node) { return static_cast<const char*>(node) + 2; }
+const char* ProbeLabel(void* node) {
+  return static_cast<const char*>(node) + 2;
+}
 
 void ProbeDraw(void* node, uint8_t*) {
   const auto* place = static_cast<const uint8_t*>(node);
@@ -87,7 +90,9 @@ bool ProbeHitTest(void* node, uint16_t key, uint16_t position) {
          column < place[0] + static_cast<int>(std::strlen(ProbeLabel(node)));
 }
 // The static stand-in, drawn only.
-void StaticDraw(void* node, uint8_t* data) { ProbeDraw(node, data); }
+void StaticDraw(void* node, uint8_t* data) {
+  ProbeDraw(node, data);
+}
 
 // Rows the stand-ins take over for the test; they would belong to the
 // fields, which these tests do not need.
@@ -197,11 +202,14 @@ class DialogTest : public ::testing::Test {
 };
 
 TEST_F(DialogTest, FocusKeysStepOverStaticItemsAndWrapBothWays) {
-  void** root = DialogTree(
-      {{0, kStaticClass, 0}, {1, kProbeClass, 0}, {0, kStaticClass, 0}, {1, kProbeClass, 0},
-       {2, kProbeClass, 0}, {0, kStaticClass, 0}},
-      {Probe('s', 0, 0), Probe('A', 0, 1), Probe('t', 0, 2), Probe('B', 0, 3), Probe('C', 0, 4),
-       Probe('u', 0, 5)});
+  void** root = DialogTree({{0, kStaticClass, 0},
+                            {1, kProbeClass, 0},
+                            {0, kStaticClass, 0},
+                            {1, kProbeClass, 0},
+                            {2, kProbeClass, 0},
+                            {0, kStaticClass, 0}},
+                           {Probe('s', 0, 0), Probe('A', 0, 1), Probe('t', 0, 2), Probe('B', 0, 3),
+                            Probe('C', 0, 4), Probe('u', 0, 5)});
   for (uint16_t key : {0x0F09, 0x5000, 0x4D00, 0x0F00, 0x4800, 0x4B00, 0x011B}) backend_.Key(key);
   EXPECT_EQ(RunItems(root, nullptr, nullptr), kKeyEsc);
   EXPECT_EQ(RunLabels(), "ABCACBA");
@@ -209,8 +217,8 @@ TEST_F(DialogTest, FocusKeysStepOverStaticItemsAndWrapBothWays) {
 }
 
 TEST_F(DialogTest, SoleFocusableItemKeepsTheFocusAndLearnsTheKey) {
-  void** root = DialogTree({{0, kStaticClass, 0}, {1, kProbeClass, 0}},
-                           {Probe('s', 0, 0), Probe('A', 0, 1)});
+  void** root =
+      DialogTree({{0, kStaticClass, 0}, {1, kProbeClass, 0}}, {Probe('s', 0, 0), Probe('A', 0, 1)});
   for (uint16_t key : {0x0F09, 0x0F00, 0x1C0D}) backend_.Key(key);
   EXPECT_EQ(RunItems(root, nullptr, nullptr), kKeyEnter);
   ASSERT_EQ(RunLabels(), "AAA");
@@ -248,8 +256,8 @@ TEST_F(DialogTest, AltLetterMovesTheFocusToTheButtonGroupWhichActsOnIt) {
   };
   static_assert(sizeof(Record) == 1);
   Record record{0};
-  void** root = DialogTree({{1, kProbeClass, 0}, {1, kItemGroup, 1}},
-                           {Probe('A', 0, 0), OkCancelRow()});
+  void** root =
+      DialogTree({{1, kProbeClass, 0}, {1, kItemGroup, 1}}, {Probe('A', 0, 0), OkCancelRow()});
   backend_.Key(kAltC);
   EXPECT_EQ(RunItems(root, &record.button, nullptr), kKeyChosen);
   EXPECT_EQ(record.button, 1);
@@ -279,8 +287,8 @@ TEST_F(DialogTest, RunAddsFocusKeysAndAltLettersToTheExitKeysOnlyWhileItLasts) {
   KeySetAdd(*KeySets().exitKeys, 0x3B);
   const KeySet before = *KeySets().exitKeys;
   uint8_t button = 0;
-  void** root = DialogTree({{2, kProbeClass, 0}, {1, kItemGroup, 1}},
-                           {Probe('A', 0, 0), OkCancelRow()});
+  void** root =
+      DialogTree({{2, kProbeClass, 0}, {1, kItemGroup, 1}}, {Probe('A', 0, 0), OkCancelRow()});
   const DialogCallback seeExitKeys = [](void**, uint8_t*, uint8_t*, uint16_t*, uint8_t) {
     g_log.exitKeysDuringRun = *KeySets().exitKeys;
     return uint8_t{0};
@@ -297,8 +305,8 @@ TEST_F(DialogTest, RunAddsFocusKeysAndAltLettersToTheExitKeysOnlyWhileItLasts) {
 
 TEST_F(DialogTest, CallbackThatConsumesTheKeyRunsTheSameItemAgain) {
   uint8_t record[2] = {7, 0};
-  void** root = DialogTree({{2, kProbeClass, 1}, {1, kProbeClass, 1}},
-                           {Probe('A', 0, 0), Probe('B', 0, 1)});
+  void** root =
+      DialogTree({{2, kProbeClass, 1}, {1, kProbeClass, 1}}, {Probe('A', 0, 0), Probe('B', 0, 1)});
   const DialogCallback consumeFirst = [](void**, uint8_t* data, uint8_t* current, uint16_t* key,
                                          uint8_t changed) {
     g_log.callbacks.push_back({*current, *key, changed, data});
@@ -327,8 +335,7 @@ TEST_F(DialogTest, CallbackMayTurnTheKeyAndMoveTheFocus) {
     if (*key == kKeyEsc) *key = kKeyTab;
     return uint8_t{0};
   };
-  const DialogCallback enterJumps = [](void**, uint8_t*, uint8_t* current, uint16_t* key,
-                                       uint8_t) {
+  const DialogCallback enterJumps = [](void**, uint8_t*, uint8_t* current, uint16_t* key, uint8_t) {
     if (*key == kKeyEnter) {
       *current = 2;
       *key = 0;
@@ -354,8 +361,11 @@ TEST_F(DialogTest, CallbackActionSaysWhatIsRedrawn) {
     std::string redrawn;
   };
   const Case cases[] = {
-      {kRedrawNothing, ""}, {kRedrawCurrent, "A"}, {kRedrawStatic, "su"},
-      {kRedrawAll, "sAu"},  {kActionConsumeKey | kRedrawCurrent, "A"},
+      {kRedrawNothing, ""},
+      {kRedrawCurrent, "A"},
+      {kRedrawStatic, "su"},
+      {kRedrawAll, "sAu"},
+      {kActionConsumeKey | kRedrawCurrent, "A"},
   };
   void** root = DialogTree({{0, kStaticClass, 0}, {2, kProbeClass, 0}, {0, kStaticClass, 0}},
                            {Probe('s', 0, 0), Probe('A', 0, 1), Probe('u', 0, 2)});
@@ -378,9 +388,9 @@ TEST_F(DialogTest, CallbackActionSaysWhatIsRedrawn) {
 TEST_F(DialogTest, PointerSlotsAndRuntimeNodesAreNativePointersInTheRecord) {
 #pragma pack(push, 1)
   struct Record {
-    void* list;     // 0xFFFF
+    void* list;      // 0xFFFF
     char path[140];  // 0xFFFE
-    void* node;     // node of the probe, focus flag bit 2
+    void* node;      // node of the probe, focus flag bit 2
     uint16_t value;
     uint8_t button;
   };
@@ -389,13 +399,13 @@ TEST_F(DialogTest, PointerSlotsAndRuntimeNodesAreNativePointersInTheRecord) {
   void* runtimeNode = Probe('R', 0, 3);
   Record record{};
   record.node = runtimeNode;
-  void** root = DialogTree({{0, kStaticClass, 0xFFFF},
-                            {0, kStaticClass, 0xFFFE},
-                            {0, kStaticClass, 0},
-                            {5, kProbeClass, 2},
-                            {1, kItemGroup, 1}},
-                           {Probe('s', 0, 0), Probe('t', 0, 1), Probe('u', 0, 2), nullptr,
-                            OkCancelRow()});
+  void** root =
+      DialogTree({{0, kStaticClass, 0xFFFF},
+                  {0, kStaticClass, 0xFFFE},
+                  {0, kStaticClass, 0},
+                  {5, kProbeClass, 2},
+                  {1, kItemGroup, 1}},
+                 {Probe('s', 0, 0), Probe('t', 0, 1), Probe('u', 0, 2), nullptr, OkCancelRow()});
   auto* base = reinterpret_cast<uint8_t*>(&record);
   struct Expected {
     uint8_t index;
@@ -427,8 +437,8 @@ TEST_F(DialogTest, ControlAskingForItsLastKeyGetsItInterpreted) {
                                        return kKeyUseLast;
                                      },
                                      nullptr, ProbeHitTest});
-  void** root = DialogTree({{1, kProbeClass, 0}, {1, kProbeClass, 0}},
-                           {Probe('A', 0, 0), Probe('B', 0, 1)});
+  void** root =
+      DialogTree({{1, kProbeClass, 0}, {1, kProbeClass, 0}}, {Probe('A', 0, 0), Probe('B', 0, 1)});
   backend_.Key(0x0F09);
   backend_.Key(0x011B);
   EXPECT_EQ(RunItems(root, nullptr, nullptr), kKeyEsc);
@@ -480,7 +490,8 @@ TEST_F(DialogOpenTest, OpensCentredFramedWindowAndClosesItWithoutTrace) {
   backend_.Key(0x1C0D);
   EXPECT_EQ(DialogRun(dialog, &button, nullptr), kKeyEnter);
   std::string shown;
-  for (int column = 30; column < 34; ++column) shown += static_cast<char>(backend_.CharAt(14, column));
+  for (int column = 30; column < 34; ++column)
+    shown += static_cast<char>(backend_.CharAt(14, column));
   EXPECT_EQ(shown, " Ok ");
   DialogClose(dialog);
   EXPECT_EQ(Windows().current->handle, 0);
@@ -515,15 +526,35 @@ TEST_F(DialogOpenTest, EveryFailedAllocationLeavesNothingBehind) {
 
 TEST_F(DialogOpenTest, MissingResourceOrTooLargeWindowGivesNull) {
   EXPECT_EQ(DialogOpen(5), nullptr);
-  image_ = SetImageOf({StoredList({StoredLeaf(std::string("\x01\x01\x07\x00\x01", 5)),
-                                   StoredList({StoredLeaf(std::string("\x07\x01\x00\x00\x00", 5)),
-                                               StoredLeaf(std::string("\x01\x01\x00\x03\x04 Ok ", 9))}),
-                                   StoredLeaf(std::string("\x00\x00\x51\x06", 4)),
-                                   StoredLeaf("big"), StoredLeaf("")})});
+  image_ = SetImageOf({StoredList(
+      {StoredLeaf(std::string("\x01\x01\x07\x00\x01", 5)),
+       StoredList({StoredLeaf(std::string("\x07\x01\x00\x00\x00", 5)),
+                   StoredLeaf(std::string("\x01\x01\x00\x03\x04 Ok ", 9))}),
+       StoredLeaf(std::string("\x00\x00\x51\x06", 4)), StoredLeaf("big"), StoredLeaf("")})});
   PopSource();
   ASSERT_TRUE(PushMemorySource({image_.data(), image_.size()}));
   EXPECT_EQ(DialogOpen(0), nullptr);
   EXPECT_EQ(Windows().current->handle, 0);
+}
+
+TEST_F(DialogTest, SizeOfTabulatorOpensCentredWithItsTitle) {
+  ASSERT_TRUE(PushMemorySource(lang::EditorSet()));
+  Dialog* dialog = DialogOpen(9);
+  ASSERT_NE(dialog, nullptr);
+  const ScreenWindow& window = *Windows().current;
+  EXPECT_EQ(window.column, 27);
+  EXPECT_EQ(window.row, 10);
+  EXPECT_EQ(window.width, 26);
+  EXPECT_EQ(window.height, 6);
+  EXPECT_STREQ(window.title, "Size of Tabulator");
+  EXPECT_EQ(DialogItemCount(dialog->root), 2);
+  const DialogItem field = DialogItemAt(dialog->root, 0);
+  EXPECT_EQ(field.controlClass, kUInt8Field);
+  EXPECT_EQ(field.dataSize, 1);
+  uint8_t record[2] = {8, 0};
+  EXPECT_EQ(LocateItem(dialog->root, record, 1).data, record + 1);
+  DialogClose(dialog);
+  PopSource();
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "ui/controls/item_group.h"
 
-#include "ui/controls/switch_field.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +13,7 @@
 #include "host/pc.h"
 #include "host/video_state.h"
 #include "ui/control_class.h"
+#include "ui/controls/switch_field.h"
 #include "ui/dialog.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
@@ -57,10 +56,9 @@ class ItemGroupTest : public ::testing::Test {
   void* Group(std::initializer_list<uint8_t> header, std::initializer_list<Button> items) {
     std::vector<void*> node{leaves_.emplace_back(header.begin(), header.end()).data()};
     for (const Button& b : items) {
-      std::string& leaf = leaves_.emplace_back(
-          std::string{static_cast<char>(b.enabled), static_cast<char>(b.hotIndex),
-                      static_cast<char>(b.markColumn), static_cast<char>(b.x),
-                      static_cast<char>(b.y)});
+      std::string& leaf = leaves_.emplace_back(std::string{
+          static_cast<char>(b.enabled), static_cast<char>(b.hotIndex),
+          static_cast<char>(b.markColumn), static_cast<char>(b.x), static_cast<char>(b.y)});
       leaf.append(b.label);
       node.push_back(leaf.data());
     }
@@ -269,12 +267,17 @@ TEST_F(ItemGroupTest, HitTestCoversLabelsAndAltLettersOfAllItems) {
     bool hit;
   };
   const Case cases[] = {
-      {kMouseLeftPress, 4 << 8 | 3, true},   {kMouseLeftPress, 4 << 8 | 6, true},
-      {kMouseLeftPress, 4 << 8 | 7, false},  {kMouseLeftPress, 4 << 8 | 2, false},
-      {kMouseLeftPress, 3 << 8 | 4, false},  {kMouseLeftPress, 4 << 8 | 17, true},
-      {kMouseLeftPress, 4 << 8 | 18, false}, {0x1800, 0, true},  // Alt+O
-      {kAltC, 0, true},                      // of the disabled " Cancel "
-      {0x1F00, 0, false},                    {'c', 0, false},
+      {kMouseLeftPress, 4 << 8 | 3, true},
+      {kMouseLeftPress, 4 << 8 | 6, true},
+      {kMouseLeftPress, 4 << 8 | 7, false},
+      {kMouseLeftPress, 4 << 8 | 2, false},
+      {kMouseLeftPress, 3 << 8 | 4, false},
+      {kMouseLeftPress, 4 << 8 | 17, true},
+      {kMouseLeftPress, 4 << 8 | 18, false},
+      {0x1800, 0, true},  // Alt+O
+      {kAltC, 0, true},   // of the disabled " Cancel "
+      {0x1F00, 0, false},
+      {'c', 0, false},
       {kMouseRightPress, 4 << 8 | 4, false},
   };
   for (const Case& c : cases) {
@@ -344,9 +347,9 @@ TEST_F(ItemGroupTest, SwitchFieldTogglesOnSpaceAndPressesInsideItsArea) {
     bool hit;
   };
   const Case cases[] = {
-      {kMouseLeftPress, 1 << 8 | 2, true},   {kMouseRightPress, 1 << 8 | 12, true},
-      {kMouseLeftPress, 1 << 8 | 1, false},  {kMouseLeftPress, 1 << 8 | 13, false},
-      {kMouseLeftPress, 2 << 8 | 5, false},  {kSpace, 1 << 8 | 5, false},
+      {kMouseLeftPress, 1 << 8 | 2, true},  {kMouseRightPress, 1 << 8 | 12, true},
+      {kMouseLeftPress, 1 << 8 | 1, false}, {kMouseLeftPress, 1 << 8 | 13, false},
+      {kMouseLeftPress, 2 << 8 | 5, false}, {kSpace, 1 << 8 | 5, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SwitchFieldHitTest(node, c.key, c.position), c.hit) << c.key << " " << c.position;

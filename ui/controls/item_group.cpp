@@ -36,9 +36,7 @@ class Group {
   const GroupItem& Item(uint8_t i) const { return *static_cast<const GroupItem*>(items_[i + 1]); }
   const char* Label(uint8_t i) const { return static_cast<const char*>(items_[i + 1]) + 5; }
   uint8_t LabelLength(uint8_t i) const { return static_cast<uint8_t>(std::strlen(Label(i))); }
-  uint8_t HotLetter(uint8_t i) const {
-    return static_cast<uint8_t>(Label(i)[Item(i).hotIndex]);
-  }
+  uint8_t HotLetter(uint8_t i) const { return static_cast<uint8_t>(Label(i)[Item(i).hotIndex]); }
   bool Enabled(uint8_t i) const { return Item(i).enabled != 0; }
 
   uint8_t ChosenIndex() const { return data_[0] < Count() ? data_[0] : 0; }
@@ -94,8 +92,12 @@ class Group {
   uint8_t* data_;
 };
 
-bool IsNextKey(uint16_t key) { return key == kKeyDown || key == kKeyRight; }
-bool IsPreviousKey(uint16_t key) { return key == kKeyUp || key == kKeyLeft; }
+bool IsNextKey(uint16_t key) {
+  return key == kKeyDown || key == kKeyRight;
+}
+bool IsPreviousKey(uint16_t key) {
+  return key == kKeyUp || key == kKeyLeft;
+}
 
 // One run of a group: the current and previous item and what the last key
 // did to the display.

@@ -14,7 +14,7 @@ namespace ui {
 
 #pragma pack(push, 1)
 struct ItemGroupHeader {
-  uint8_t type;          // kGroup* bits
+  uint8_t type;  // kGroup* bits
   uint8_t count;
   uint8_t current;       // the item with the cursor, kept between runs
   uint8_t unchosenMark;  // 0: no marks, the items are push buttons

@@ -42,8 +42,8 @@ class Switch {
 
   void DrawMarks(bool on) const {
     const uint8_t accent = Screen().scheme.accent;
-    ScrFillChar(on ? leaf_.leftOn : leaf_.leftOff, static_cast<uint8_t>(LeftMarkColumn()),
-                place_.y, 1, accent, kScrCut);
+    ScrFillChar(on ? leaf_.leftOn : leaf_.leftOff, static_cast<uint8_t>(LeftMarkColumn()), place_.y,
+                1, accent, kScrCut);
     ScrFillChar(on ? leaf_.rightOn : leaf_.rightOff, static_cast<uint8_t>(RightMarkColumn()),
                 place_.y, 1, accent, kScrCut);
   }
@@ -54,7 +54,9 @@ class Switch {
   const SwitchedFieldPlace& place_;
 };
 
-bool IsPress(uint16_t key) { return key == kMouseLeftPress || key == kMouseRightPress; }
+bool IsPress(uint16_t key) {
+  return key == kMouseLeftPress || key == kMouseRightPress;
+}
 
 }  // namespace
 
@@ -75,7 +77,8 @@ uint16_t SwitchFieldRun(void* node, uint8_t* data, uint8_t* changed) {
 
   const uint16_t last = Input().lastKey;
   uint16_t pending = 0;
-  if (last == kMouseRightPress || (last == kMouseLeftPress && field.OnMark(MouseClickPos(kScrCut)))) {
+  if (last == kMouseRightPress ||
+      (last == kMouseLeftPress && field.OnMark(MouseClickPos(kScrCut)))) {
     pending = last;
   }
   bool entering = pending != 0;
@@ -104,7 +107,9 @@ uint16_t SwitchFieldRun(void* node, uint8_t* data, uint8_t* changed) {
   return key;
 }
 
-void SwitchFieldAddKeys(void*, KeySet& exitKeys) { KeySetAdd(exitKeys, kRightPressHigh); }
+void SwitchFieldAddKeys(void*, KeySet& exitKeys) {
+  KeySetAdd(exitKeys, kRightPressHigh);
+}
 
 bool SwitchFieldHitTest(void* node, uint16_t key, uint16_t mousePosition) {
   return IsPress(key) && Switch(node).InHitArea(mousePosition);
