@@ -12,6 +12,7 @@
 #include "editor/editor_view.h"
 #include "host/headless/headless_backend.h"
 #include "host/keystrokes.h"
+#include "host/memory.h"
 #include "host/pc.h"
 #include "ui/control_class.h"
 #include "ui/insert_mode.h"
@@ -32,6 +33,15 @@ constexpr uint8_t kReleased = 0;
 // line, text line n of the view is on screen row n + 2 - top line.
 constexpr int kStatusRow = 1;
 constexpr int kFirstTextRow = 2;
+
+// The window owns its name as a host::MemAlloc block.
+void SetFileName(EditWindow& window, const char* name) {
+  host::MemFree(window.fileName);
+  window.fileName = nullptr;
+  if (name == nullptr) return;
+  window.fileName = static_cast<char*>(host::MemAlloc(std::strlen(name) + 1));
+  std::strcpy(window.fileName, name);
+}
 
 std::vector<std::string> Lines(int count) {
   std::vector<std::string> lines;
@@ -136,11 +146,11 @@ TEST_F(EditorWindowTest, StatusLine) {
        },
        6, " 5     Column 12    "},
       {"modified", [](EditWindow& w) { w.flags |= kModifiedFlag; }, 60, " * "},
-      {"drive and name", [](EditWindow& w) { w.fileName = strdup("C:\\TEX\\BOOK\\CHAP1.TEX"); }, 63,
+      {"drive and name", [](EditWindow& w) { SetFileName(w, "C:\\TEX\\BOOK\\CHAP1.TEX"); }, 63,
        " C:CHAP1.TEX    "},
-      {"name without drive", [](EditWindow& w) { w.fileName = strdup("BOOK.TEX"); }, 63,
+      {"name without drive", [](EditWindow& w) { SetFileName(w, "BOOK.TEX"); }, 63,
        "   BOOK.TEX    "},
-      {"long name cut", [](EditWindow& w) { w.fileName = strdup("A:VERYLONGNAME.TEX"); }, 64,
+      {"long name cut", [](EditWindow& w) { SetFileName(w, "A:VERYLONGNAME.TEX"); }, 64,
        "A:VERYLONGNAME"},
   };
   SetLines(Lines(10));
@@ -150,8 +160,7 @@ TEST_F(EditorWindowTest, StatusLine) {
     EditorStateInit();
     window_->flags = 0;
     window_->cursor() = {0, 0};
-    std::free(window_->fileName);
-    window_->fileName = nullptr;
+    SetFileName(*window_, nullptr);
     c.set(*window_);
     Draw();
     EXPECT_EQ(Text(kStatusRow, c.column, static_cast<int>(c.text.size())), c.text);

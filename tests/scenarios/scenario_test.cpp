@@ -73,7 +73,7 @@ struct Outcome {
   int exitCode = -1;
 };
 
-Outcome Run(const std::vector<ScriptStep>& steps) {
+Outcome RunScenario(const std::vector<ScriptStep>& steps) {
   host::HeadlessBackend backend;
   for (const ScriptStep& step : steps) {
     switch (step.kind) {
@@ -120,7 +120,7 @@ TEST_P(Scenario, EndsAsExpected) {
   std::vector<ScriptStep> steps;
   std::string error;
   ASSERT_TRUE(ParseKeyScript(ReadFile(dir / "keys"), steps, error)) << error;
-  const Outcome outcome = Run(steps);
+  const Outcome outcome = RunScenario(steps);
   ASSERT_TRUE(outcome.captured) << "the program ended before its keys ran out";
   EXPECT_EQ(outcome.exitCode, 0);
   if (fs::exists(dir / "expect.screen")) {
