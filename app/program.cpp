@@ -34,7 +34,6 @@ enum ExitCode : int {
 
 constexpr uint16_t kMainScreenResource = 0;
 constexpr uint16_t kDefaultMaxRows = 2000;
-constexpr const char* kNewTextName = "Noname.TEX";
 
 ProgramState g_program;
 
@@ -88,7 +87,7 @@ int StartAndRun() {
     return kExitNoScreen;
   }
   loop.mainScreen = ui::DialogOpen(kMainScreenResource);
-  loop.text = loop.mainScreen != nullptr ? NewText(kNewTextName) : nullptr;
+  loop.text = loop.mainScreen != nullptr ? NewText(lang::Texts().newTextName) : nullptr;
   if (loop.text == nullptr) {
     if (loop.mainScreen != nullptr) ui::DialogClose(loop.mainScreen);
     loop.mainScreen = nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/editor_state.h"
+#include "lang/edition.h"
 #include "ui/char_convert.h"
 #include "ui/insert_mode.h"
 #include "ui/keyboard.h"
@@ -19,7 +20,7 @@ constexpr uint8_t kNulGlyph = '@';
 struct StatusLabel {
   uint8_t column;
   uint8_t width;
-  const char* text;
+  const char* lang::EditionTexts::*text;
   bool (*shown)();
 };
 
@@ -42,10 +43,15 @@ bool WrapOn() {
   return Editor().wrapColumn != 0;
 }
 
+using lang::EditionTexts;
 constexpr StatusLabel kStatusLabels[] = {
-    {1, 5, "Line", Always},          {13, 6, "Column", Always},  {26, 8, "Insert", InsertOn},
-    {35, 8, "Indent", AutoIndentOn}, {44, 3, "Tab", FixedTabOn}, {48, 8, "Unindent", UnindentOn},
-    {57, 3, "Wrap", WrapOn},
+    {1, 5, &EditionTexts::statusLine, Always},
+    {13, 6, &EditionTexts::statusColumn, Always},
+    {26, 8, &EditionTexts::statusInsert, InsertOn},
+    {35, 8, &EditionTexts::statusIndent, AutoIndentOn},
+    {44, 3, &EditionTexts::statusTab, FixedTabOn},
+    {48, 8, &EditionTexts::statusUnindent, UnindentOn},
+    {57, 3, &EditionTexts::statusWrap, WrapOn},
 };
 
 constexpr uint8_t kLineNumberColumn = 7;
@@ -197,7 +203,9 @@ void DrawStatusLabels(const EditWindow& window) {
   ui::ScrFillChar(' ', 0, 0, static_cast<uint16_t>(window.width + 1), Scheme().highlight,
                   ui::kScrCut);
   for (const StatusLabel& label : kStatusLabels) {
-    if (label.shown()) WriteStatus(label.text, label.column, label.width, Scheme().highlight);
+    if (label.shown()) {
+      WriteStatus(lang::Texts().*label.text, label.column, label.width, Scheme().highlight);
+    }
   }
   const char* name = window.fileName;
   if (name == nullptr) return;

@@ -18,4 +18,20 @@ SetImage EditorSet();
 // "velkrum-en" or "velkrum-de".
 const char* ProgramName();
 
+// The texts the code uses directly rather than from a resource set.
+struct EditionTexts {
+  const char* newTextName;  // the name of an unnamed text
+  const char* saveTitle;    // titles of the file selection dialog
+  const char* loadTitle;
+  const char* mainFileTitle;
+  const char* statusLine;  // words of the editor's status line
+  const char* statusColumn;
+  const char* statusInsert;
+  const char* statusIndent;
+  const char* statusTab;
+  const char* statusUnindent;
+  const char* statusWrap;
+};
+const EditionTexts& Texts();
+
 }  // namespace lang

@@ -2,6 +2,27 @@
 // macro.rsrc and editor.rsrc into generated sources of the build.
 #include "lang/edition.h"
 
-const char* lang::ProgramName() {
-  return "velkrum-en";
-}
+namespace lang {
+namespace {
+
+constexpr EditionTexts kEnglish = {
+    .newTextName = "Noname.TEX",
+    .saveTitle = "Save",
+    .loadTitle = "Load",
+    .mainFileTitle = "Select Mainfile",
+    .statusLine = "Line",
+    .statusColumn = "Column",
+    .statusInsert = "Insert",
+    .statusIndent = "Indent",
+    .statusTab = "Tab",
+    .statusUnindent = "Unindent",
+    .statusWrap = "Wrap",
+};
+
+}  // namespace
+
+const char* ProgramName() { return "velkrum-en"; }
+
+const EditionTexts& Texts() { return kEnglish; }
+
+}  // namespace lang
