@@ -12,8 +12,6 @@
 #include "host/headless/headless_backend.h"
 #include "host/pc.h"
 #include "ui/control_class.h"
-#include "ui/controls/fields.h"
-#include "ui/controls/lists.h"
 #include "ui/insert_mode.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
@@ -81,8 +79,6 @@ class ControlTest : public ::testing::Test {
     ASSERT_TRUE(WinInit());
     ASSERT_TRUE(InitKeySets());
     InitControlClasses();
-    RegisterFieldClasses();
-    RegisterListClasses();
     InsertModeInit();
     g_snapshots = SnapshotLog{};
     // What the dialog engine adds for the time of a dialog run.
