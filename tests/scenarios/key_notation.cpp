@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <utility>
+#include <vector>
 
 #include "host/cp437.h"
 #include "host/keystrokes.h"
@@ -26,9 +27,44 @@ constexpr std::array<std::pair<std::string_view, PcKey>, 29> kKeyNames = {{
     {"KpEnter", PcKey::KeypadEnter}, {"Backspace", PcKey::Backspace},
 }};
 
-bool ParseNumber(std::string_view text, uint32_t& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
+bool ParseNumber(std::string_view text, uint32_t& value, int base = 10) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+// The blank-separated words of `line`.
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  for (size_t i = 0; i < line.size();) {
+    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+      ++i;
+      continue;
+    }
+    const size_t end = line.find_first_of(" \t\r", i);
+    words.push_back(line.substr(i, end - i));
+    i = end == std::string_view::npos ? line.size() : end;
+  }
+  return words;
+}
+
+bool ParseAttributeCheck(std::string_view line, AttributeCheck& check) {
+  const std::vector<std::string_view> words = Words(line);
+  if (words.size() != 3) return false;
+  const std::string_view columns = words[1];
+  const size_t dash = columns.find('-');
+  uint32_t row = 0, first = 0, last = 0, attribute = 0;
+  if (!ParseNumber(words[0], row) || !ParseNumber(columns.substr(0, dash), first) ||
+      !ParseNumber(words[2], attribute, 16)) {
+    return false;
+  }
+  last = first;
+  if (dash != std::string_view::npos && !ParseNumber(columns.substr(dash + 1), last)) return false;
+  if (row > 255 || last > 255 || first > last || attribute > 255) return false;
+  check.row = static_cast<uint8_t>(row);
+  check.firstColumn = static_cast<uint8_t>(first);
+  check.lastColumn = static_cast<uint8_t>(last);
+  check.attribute = static_cast<uint8_t>(attribute);
+  return true;
 }
 
 bool ParsePosition(std::string_view text, uint8_t& column, uint8_t& row) {
@@ -148,6 +184,24 @@ bool ParseKeyScript(std::string_view script, std::vector<ScriptStep>& steps, std
     }
     steps.push_back(step);
     i = close;
+  }
+  return true;
+}
+
+bool ParseAttributeChecks(std::string_view text, std::vector<AttributeCheck>& checks,
+                          std::string& error) {
+  for (size_t start = 0, number = 1; start < text.size(); ++number) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (Words(line).empty() || line.front() == '#') continue;
+    AttributeCheck check;
+    if (!ParseAttributeCheck(line, check)) {
+      error = "line " + std::to_string(number) + " is not ROW COLUMN[-COLUMN] HEX-ATTRIBUTE";
+      return false;
+    }
+    checks.push_back(check);
   }
   return true;
 }

@@ -29,4 +29,17 @@ struct ScriptStep {
 // saying which.
 bool ParseKeyScript(std::string_view script, std::vector<ScriptStep>& steps, std::string& error);
 
+// One line of an `expect.attrs` file, "ROW COLUMN ATTRIBUTE" or
+// "ROW FIRST-LAST ATTRIBUTE" (a run of cells on one row), the attribute in
+// hexadecimal; '#' lines and empty lines are skipped.
+struct AttributeCheck {
+  uint8_t row = 0;
+  uint8_t firstColumn = 0;
+  uint8_t lastColumn = 0;
+  uint8_t attribute = 0;
+};
+
+bool ParseAttributeChecks(std::string_view text, std::vector<AttributeCheck>& checks,
+                          std::string& error);
+
 }  // namespace scenario

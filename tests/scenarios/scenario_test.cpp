@@ -1,13 +1,21 @@
 // Runs the whole program on the headless backend, one case per directory
 // under cases/: `keys` is the key script (key_notation.h); when the keys
 // have run out, the screen and the current text are compared with
-// `expect.screen` and `expect.text` (each optional), then Alt+X ends the
-// run. Rows of screens and lines of texts are compared without trailing
-// blanks, and a failure prints both sides.
+// `expect.screen` and `expect.text`, the screen's attribute bytes with
+// `expect.attrs` (key_notation.h) and the number of beeps so far with
+// `expect.bells` (each optional), then Alt+X ends the run. Rows of screens
+// and lines of texts are compared without trailing blanks, and a failure
+// prints both sides.
+//
+// With VELKRUM_SCENARIO_ACTUAL set to a directory, each case also writes
+// what it saw there (<case>/screen, text, attrs, bells), for writing new
+// expectations after checking them by eye.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -69,9 +77,44 @@ std::string CurrentTextAsUtf8() {
 struct Outcome {
   std::string screen;
   std::string text;
+  std::vector<std::vector<uint8_t>> attributes;  // [row][column]
+  int bells = 0;
   bool captured = false;
   int exitCode = -1;
 };
+
+std::vector<std::vector<uint8_t>> Attributes(const host::HeadlessBackend& backend) {
+  std::vector<std::vector<uint8_t>> rows(backend.Shown().rows);
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+    for (int column = 0; column < backend.Shown().columns; ++column) {
+      rows[row].push_back(backend.AttributeAt(row, column));
+    }
+  }
+  return rows;
+}
+
+// The attributes as runs of equal bytes, in the form of `expect.attrs`.
+std::string AttributeRuns(const std::vector<std::vector<uint8_t>>& rows) {
+  std::string text;
+  for (size_t row = 0; row < rows.size(); ++row) {
+    for (size_t first = 0, last = 0; first < rows[row].size(); first = last + 1) {
+      last = first;
+      while (last + 1 < rows[row].size() && rows[row][last + 1] == rows[row][first]) ++last;
+      char line[32];
+      std::snprintf(line, sizeof line, "%zu %zu-%zu %02X\n", row, first, last, rows[row][first]);
+      text += line;
+    }
+  }
+  return text;
+}
+
+void WriteActual(const std::string& name, const std::string& key, const std::string& content) {
+  const char* root = std::getenv("VELKRUM_SCENARIO_ACTUAL");
+  if (root == nullptr || *root == '\0') return;
+  const fs::path dir = fs::path(root) / name;
+  fs::create_directories(dir);
+  std::ofstream(dir / key, std::ios::binary) << content;
+}
 
 Outcome RunScenario(const std::vector<ScriptStep>& steps) {
   host::HeadlessBackend backend;
@@ -94,6 +137,8 @@ Outcome RunScenario(const std::vector<ScriptStep>& steps) {
     if (!outcome.captured) {
       outcome.screen = b.ScreenText();
       outcome.text = CurrentTextAsUtf8();
+      outcome.attributes = Attributes(b);
+      outcome.bells = b.Bells();
       outcome.captured = true;
     }
     if (quits++ < kQuitAttempts) b.Key(kAltX);
@@ -123,6 +168,10 @@ TEST_P(Scenario, EndsAsExpected) {
   const Outcome outcome = RunScenario(steps);
   ASSERT_TRUE(outcome.captured) << "the program ended before its keys ran out";
   EXPECT_EQ(outcome.exitCode, 0);
+  WriteActual(GetParam(), "screen", outcome.screen);
+  WriteActual(GetParam(), "text", outcome.text);
+  WriteActual(GetParam(), "attrs", AttributeRuns(outcome.attributes));
+  WriteActual(GetParam(), "bells", std::to_string(outcome.bells) + "\n");
   if (fs::exists(dir / "expect.screen")) {
     EXPECT_EQ(Joined(Lines(outcome.screen)), Joined(Lines(ReadFile(dir / "expect.screen"))))
         << "screen of " << GetParam();
@@ -130,6 +179,23 @@ TEST_P(Scenario, EndsAsExpected) {
   if (fs::exists(dir / "expect.text")) {
     EXPECT_EQ(Joined(Lines(outcome.text)), Joined(Lines(ReadFile(dir / "expect.text"))))
         << "text of " << GetParam();
+  }
+  if (fs::exists(dir / "expect.attrs")) {
+    std::vector<AttributeCheck> checks;
+    ASSERT_TRUE(ParseAttributeChecks(ReadFile(dir / "expect.attrs"), checks, error)) << error;
+    for (const AttributeCheck& check : checks) {
+      ASSERT_LT(check.row, outcome.attributes.size()) << "row " << int{check.row};
+      const std::vector<uint8_t>& row = outcome.attributes[check.row];
+      ASSERT_LT(check.lastColumn, row.size()) << "column " << int{check.lastColumn};
+      for (int column = check.firstColumn; column <= check.lastColumn; ++column) {
+        EXPECT_EQ(int{row[column]}, int{check.attribute})
+            << "attribute at row " << int{check.row} << ", column " << column;
+      }
+    }
+  }
+  if (fs::exists(dir / "expect.bells")) {
+    EXPECT_EQ(std::to_string(outcome.bells), Lines(ReadFile(dir / "expect.bells")).at(0))
+        << "beeps of " << GetParam();
   }
 }
 

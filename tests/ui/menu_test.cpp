@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_screen.h"
 #include "host/cp437.h"
 #include "host/headless/headless_backend.h"
 #include "host/pc.h"
@@ -61,34 +62,6 @@ struct MainScreenRecord {
 };
 #pragma pack(pop)
 static_assert(sizeof(MainScreenRecord) == sizeof(void*) + 2);
-
-std::filesystem::path GoldenDir() {
-  return std::filesystem::path(__FILE__).parent_path() / "golden";
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Rows without their trailing blanks and without the blank rows at the end,
-// so that golden files stay readable.
-std::string Trimmed(const std::string& screen) {
-  std::istringstream rows(screen);
-  std::string row;
-  std::string text;
-  std::string blankRows;
-  while (std::getline(rows, row)) {
-    row.erase(row.find_last_not_of(' ') + 1);
-    if (row.empty()) {
-      blankRows += '\n';
-      continue;
-    }
-    text += blankRows + row + '\n';
-    blankRows.clear();
-  }
-  return text;
-}
 
 class MenuTest : public ::testing::Test {
  protected:
@@ -177,18 +150,6 @@ class MenuTest : public ::testing::Test {
   host::VideoState shot_;
 };
 
-// The screen as UTF-8 text, as a golden file holds it.
-std::string Text(const host::VideoState& video) {
-  std::string screen;
-  for (int row = 0; row < video.rows; ++row) {
-    for (int column = 0; column < video.columns; ++column) {
-      host::AppendUtf8(screen, host::Cp437ToUnicode(host::CellChar(video.At(row, column))));
-    }
-    screen += '\n';
-  }
-  return Trimmed(screen);
-}
-
 std::vector<uint8_t> Members(const KeySet& set) {
   return std::vector<uint8_t>(std::begin(set.bits), std::end(set.bits));
 }
@@ -203,13 +164,8 @@ TEST_F(MenuTest, ScreensMatchTheGoldenFiles) {
       {0x0000, "menu_file.txt"},     {0x0100, "menu_edit.txt"},    {0x0200, "menu_pattern.txt"},
       {0x0300, "menu_archives.txt"}, {0x0500, "menu_options.txt"}, {0x0600, "menu_help.txt"},
   };
-  const bool update = std::getenv("VELKRUM_UPDATE_GOLDEN") != nullptr;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.golden);
-    const std::string shown = Text(ShownWhileWaiting(c.command));
-    const std::filesystem::path path = GoldenDir() / c.golden;
-    if (update) std::ofstream(path, std::ios::binary) << shown;
-    EXPECT_EQ(shown, ReadFile(path));
+    ExpectGoldenScreen(c.golden, GoldenScreenText(ShownWhileWaiting(c.command)));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_screen.h"
 #include "host/headless/headless_backend.h"
 #include "host/memory.h"
 #include "host/pc.h"
@@ -170,6 +171,26 @@ TEST_F(MessageBoxTest, MessageBoxResLoadsFromTheSetOnTop) {
   EXPECT_EQ(Shown(35, 11, 10), "Disk full.");  // a box 14 wide from column 33
   EXPECT_EQ(MessageBoxRes(kErrorDiskFull, 200), kNoMessageBox);
   PopSource();
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+// Every message of the error reporter, as the user sees it while the box
+// waits for the answer.
+TEST_F(MessageBoxTest, ErrorBoxesMatchTheGoldenScreens) {
+  for (uint8_t code = kErrorFileNotFound; code <= kErrorInvalidRow; ++code) {
+    host::VideoState shown;
+    backend_.OnScriptExhausted([&](host::HeadlessBackend& backend) {
+      shown = backend.Shown();
+      backend.Key(0x1C0D);
+    });
+    EXPECT_TRUE(ReportError(code));
+    ExpectGoldenScreen("error_" + std::to_string(code) + ".txt", GoldenScreenText(shown));
+  }
 }
 
 }  // namespace
