@@ -1,25 +1,128 @@
 #pragma once
-// DOS file services on the host file system. Drive C: is the host root and
-// a path without a drive is on C:; the current directory of C: is the
-// process's working directory. '\' and '/' both separate components, and a
-// name that does not exist as written is matched against its directory
-// without regard to case, as DOS would find it.
+// DOS services on the host file system.
+//
+// Drive C: is the host root "/" and a path without a drive is on C:; the
+// current directory of C: is the process's working directory. Every other
+// drive is invalid. '\' and '/' both separate components on the way in; the
+// paths these services build use '\'. A component that does not exist as
+// written is matched against its directory without regard to case (of
+// several such entries the smallest in byte order), so REPORT.TEX opens
+// report.tex; a new file gets the name as given.
+//
+// Text and byte modes are the same for files: what a DOS C run-time
+// translates in text mode is left to the reader and writer of each format.
+// The printer is the exception (DosOpen).
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 namespace host {
 
+// A DOS path field: 139 characters and the terminator.
+constexpr std::size_t kDosPathSize = 140;
+
+// File attributes, as find first / find next and function 43h report them.
+constexpr uint8_t kDosReadOnly = 0x01;     // a file the user cannot write
+constexpr uint8_t kDosHidden = 0x02;       // a name beginning with "."
+constexpr uint8_t kDosSystem = 0x04;       // neither a regular file nor a directory
+constexpr uint8_t kDosVolumeLabel = 0x08;  // never set: the host has no labels
+constexpr uint8_t kDosDirectory = 0x10;
+
 // Forgets the converted environment strings.
 void DosInit();
 
-// Opens a file by its DOS name with an fopen mode. Null for any drive but C:
-// or when the file cannot be opened. A new file is created with the name as
-// given.
-std::FILE* DosOpen(const char* dosPath, const char* mode);
+// --- Drives and directories -------------------------------------------------
+// Function 19h: the current drive, 0 = A. Always 2 (C:).
+uint8_t DosCurrentDrive();
+// Function 0Eh: makes drive n (0 = A) current; an invalid drive changes nothing.
+void DosSelectDrive(uint8_t drive);
+// The current directory of the current drive in full DOS form ("C:\",
+// "C:\home\ann"). False when that form does not fit a path field (more than
+// 139 characters) or the host cannot tell its working directory.
+bool DosGetCurrentDirectory(char (&path)[kDosPathSize]);
+// Function 3Bh: changes the current directory of the path's drive. False,
+// changing nothing, for an empty path, an invalid drive or a path that is
+// not a directory.
+bool DosChangeDirectory(const char* dosPath);
 
+// --- Files -------------------------------------------------------------------
+// Opens a file by its DOS name with an fopen mode. Null for an invalid drive
+// or when the file cannot be opened. Every stream is closed with fclose.
+//
+// "prn" (in any case, without directory or extension) is the printer: for
+// writing only, a pipe to `lpr` found along the host PATH, null when there is
+// none. In text mode (no 'b' in the mode) every "\n" written goes out as
+// "\r\n". fclose waits for lpr and fails when lpr failed or stopped reading;
+// a write after lpr stopped reading fails (it never raises SIGPIPE).
+std::FILE* DosOpen(const char* dosPath, const char* mode);
+// Function 43h: the attributes of a file or directory. False when it does
+// not exist (a dangling symbolic link exists, as a system file).
+bool DosGetAttributes(const char* dosPath, uint8_t* attributes);
+// Function 41h: deletes a file (not a directory).
+bool DosDeleteFile(const char* dosPath);
+// Function 56h: renames a file or directory. False when the new name exists
+// already, or the two are on different host file systems.
+bool DosRenameFile(const char* oldPath, const char* newPath);
+
+// Saving a file safely is two steps. DosCreateReplacement opens a new, empty
+// file for writing in byte mode, under a unique hidden name in the directory
+// where `dosPath` is really stored (for a symbolic link: where its target
+// is), and puts that file's DOS name into `replacementPath`. Null when it
+// cannot be created or its name does not fit a path field. The caller writes
+// and closes it, then calls DosReplaceFile.
+std::FILE* DosCreateReplacement(const char* dosPath, char (&replacementPath)[kDosPathSize]);
+// Puts the replacement in the place of `dosPath`. The file keeps the
+// permissions (and, as far as the host allows, the owner and group) the old
+// one had; a new file gets those fopen would give it. A symbolic link stays
+// a link: its target is replaced. With a backup path, an old file of that
+// name is deleted and the old file becomes the backup (when that rename
+// fails, no backup is made and the save still happens). False when the
+// replacement cannot be put in place: the old file is as it was and the
+// replacement is deleted.
+bool DosReplaceFile(const char* replacementPath, const char* dosPath, const char* backupPath);
+
+// --- Directory searches -----------------------------------------------------
+// The record of one search, as the DTA is on DOS: the caller owns it, and a
+// search keeps its place in it. Start a record with {} (or its defaults);
+// DosFindFirst ends any search the record was running.
+struct DosFindRecord {
+  // The entry found.
+  uint8_t attributes = 0;
+  char name[256] = {};  // as it is on disk
+  // The search, private to the services below.
+  void* directory = nullptr;  // the open host directory; null: no search runs
+  uint8_t searchAttributes = 0;
+  char mask[256] = {};
+};
+// Function 4Eh: the first entry of the pattern's directory that matches its
+// last component, a mask. Masks match without regard to case; name and
+// extension are split at the last "." and matched separately, so "*.*"
+// matches every name and "*" only names without extension. '*' matches any
+// run of characters, '?' one character or, at the end of the name or
+// extension, none (so "*.C?" finds A.C and A.CC). An entry is found when it
+// has none of hidden, system and directory beyond `attributes`; read-only
+// files are always found. "." and ".." are the directory's own entries, as
+// on DOS: plain directories, and not found in the root. False when nothing
+// is found; the search has then ended.
+bool DosFindFirst(const char* pattern, uint8_t attributes, DosFindRecord* record);
+// Function 4Fh: the next entry of the search; false, ending it, when there is
+// none (also when no search runs).
+bool DosFindNext(DosFindRecord* record);
+// Ends a search before its end; nothing when none runs.
+void DosFindClose(DosFindRecord* record);
+
+// --- Host names --------------------------------------------------------------
+// Puts a host path into DOS form: an absolute path gets drive C:, '/'
+// becomes '\' and runs of '/' count as one ("/home//ann/" is "C:\home\ann\",
+// "paper/a.tex" is "paper\a.tex"). False when the result does not fit `size`.
+bool DosPathFromHost(const char* hostPath, char* dosPath, std::size_t size);
+
+// --- Environment ---------------------------------------------------------------
 // The environment as the program sees it: the host's, with the path lists
-// PATH, TMP and TEMP in DOS form ("/usr/bin:/bin" is "C:\usr\bin;C:\bin").
-// Null when the variable is not set. A converted value lives until the next
-// call for the same variable.
+// PATH, TMP and TEMP in DOS form ("/usr/bin:/bin" is "C:\usr\bin;C:\bin", an
+// empty element is "."), and COMSPEC, when the host has none, the DOS form of
+// SHELL or else "C:\bin\sh". Null when the variable is not set. A converted
+// value lives until the next call for the same variable.
 const char* DosGetEnv(const char* name);
 
 }  // namespace host

@@ -53,5 +53,30 @@ TEST(KeyNotation, UnknownNamesAreErrors) {
   }
 }
 
+TEST(AttributeChecks, CellsAndRunsInHexadecimal) {
+  std::vector<AttributeCheck> checks;
+  std::string error;
+  ASSERT_TRUE(ParseAttributeChecks("# block\n2 5 2e\n\n 3 0-79  1A \n", checks, error)) << error;
+  ASSERT_EQ(checks.size(), 2u);
+  EXPECT_EQ(checks[0].row, 2);
+  EXPECT_EQ(checks[0].firstColumn, 5);
+  EXPECT_EQ(checks[0].lastColumn, 5);
+  EXPECT_EQ(checks[0].attribute, 0x2E);
+  EXPECT_EQ(checks[1].row, 3);
+  EXPECT_EQ(checks[1].firstColumn, 0);
+  EXPECT_EQ(checks[1].lastColumn, 79);
+  EXPECT_EQ(checks[1].attribute, 0x1A);
+}
+
+TEST(AttributeChecks, MalformedLinesAreErrors) {
+  for (std::string_view bad :
+       {"2 5", "2 5 2E 1", "x 5 2E", "2 5- 2E", "2 9-5 2E", "2 5 1FF", "256 0 1A", "2 5 zz"}) {
+    std::vector<AttributeCheck> checks;
+    std::string error;
+    EXPECT_FALSE(ParseAttributeChecks(bad, checks, error)) << bad;
+    EXPECT_NE(error.find("line 1"), std::string::npos) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace scenario

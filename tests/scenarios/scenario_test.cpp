@@ -93,6 +93,12 @@ std::vector<std::vector<uint8_t>> Attributes(const host::HeadlessBackend& backen
   return rows;
 }
 
+std::string Hex(uint8_t byte) {
+  char text[3];
+  std::snprintf(text, sizeof text, "%02X", byte);
+  return text;
+}
+
 // The attributes as runs of equal bytes, in the form of `expect.attrs`.
 std::string AttributeRuns(const std::vector<std::vector<uint8_t>>& rows) {
   std::string text;
@@ -100,9 +106,8 @@ std::string AttributeRuns(const std::vector<std::vector<uint8_t>>& rows) {
     for (size_t first = 0, last = 0; first < rows[row].size(); first = last + 1) {
       last = first;
       while (last + 1 < rows[row].size() && rows[row][last + 1] == rows[row][first]) ++last;
-      char line[32];
-      std::snprintf(line, sizeof line, "%zu %zu-%zu %02X\n", row, first, last, rows[row][first]);
-      text += line;
+      text += std::to_string(row) + " " + std::to_string(first) + "-" + std::to_string(last) +
+              " " + Hex(rows[row][first]) + "\n";
     }
   }
   return text;
@@ -151,7 +156,8 @@ Outcome RunScenario(const std::vector<ScriptStep>& steps) {
 
 std::vector<std::string> CaseNames() {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(VELKRUM_SCENARIO_DIR)) {
+  std::error_code missing;
+  for (const auto& entry : fs::directory_iterator(VELKRUM_SCENARIO_DIR, missing)) {
     if (entry.is_directory()) names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -188,7 +194,7 @@ TEST_P(Scenario, EndsAsExpected) {
       const std::vector<uint8_t>& row = outcome.attributes[check.row];
       ASSERT_LT(check.lastColumn, row.size()) << "column " << int{check.lastColumn};
       for (int column = check.firstColumn; column <= check.lastColumn; ++column) {
-        EXPECT_EQ(int{row[column]}, int{check.attribute})
+        EXPECT_EQ(Hex(row[column]), Hex(check.attribute))
             << "attribute at row " << int{check.row} << ", column " << column;
       }
     }

@@ -1,0 +1,64 @@
+#include "app/editor_options.h"
+
+#include <cstring>
+
+#include "editor/editor_state.h"
+#include "ui/dialog.h"
+#include "ui/keyboard.h"
+#include "ui/message_box.h"
+#include "ui/screen.h"
+
+namespace app {
+namespace {
+
+EditorOptionsState g_options;
+
+}  // namespace
+
+EditorOptionsState& EditorOptionsModule() { return g_options; }
+
+void EditorOptionsInit() { g_options = EditorOptionsState{}; }
+
+void ApplyEditorOptions(const EditorOptions& options) {
+  std::memcpy(g_options.currentMask, options.defaultMask, kOptionsPathSize);
+  g_options.currentMask[kOptionsPathSize - 1] = '\0';
+  editor::EditorState& state = editor::Editor();
+  state.wrapColumn = options.wrapColumn;
+  state.tabSize = options.tabSize;
+  const uint8_t taken = editor::kOptionBackupCopies | editor::kOptionControlChars;
+  uint8_t flags = state.optionFlags & ~taken;
+  if (options.optionFlags & kMakeBackupCopies) flags |= editor::kOptionBackupCopies;
+  if (options.optionFlags & kAllowControlChars) flags |= editor::kOptionControlChars;
+  state.optionFlags = flags;
+}
+
+bool EditorOptionsDialog(EditorOptions& options) {
+  ui::ScrSwapColours();
+  ui::Dialog* dialog = ui::DialogOpen(kEditorOptionsResource);
+  if (dialog == nullptr) {
+    ui::ScrSwapColours();
+    ui::ReportError(ui::kErrorNoMemory);
+    return false;
+  }
+  EditorOptionsRecord record;
+  record.options = options;
+  bool accepted = false;
+  while (true) {
+    record.button = kOptionsOk;
+    const uint16_t key = ui::DialogRun(dialog, reinterpret_cast<uint8_t*>(&record), nullptr);
+    if (key == ui::kKeyEsc || record.button == kOptionsCancel) break;
+    if (record.button == kOptionsDefaults) {
+      SetEditorOptionsDefaults(record.options);
+      continue;
+    }
+    options = record.options;
+    ApplyEditorOptions(options);
+    accepted = true;
+    break;
+  }
+  ui::DialogClose(dialog);
+  ui::ScrSwapColours();
+  return accepted;
+}
+
+}  // namespace app

@@ -1,0 +1,96 @@
+#include "app/settings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "host/memory.h"
+
+namespace app {
+namespace {
+
+struct BuiltInTool {
+  const char* name;
+  const char* program;
+  const char* options;
+  uint16_t hotKey;
+  uint16_t flags;
+};
+
+// In the names, Alt is written as the character 0xF8 of code page 437.
+constexpr BuiltInTool kBuiltInTools[] = {
+    {" TeX:             ", "", "", 0, kToolSeparator},
+    {" - ~TeX         F7 ", "TEX.EXE", "&lplaing", 0x4100, kToolTeX | kToolAutoSave},
+    {" - ~BigTeX     \xF8" "F7 ", "BTEX.EXE", "&lplaing", 0x6E00, kToolTeX | kToolAutoSave},
+    {" ~View          F8 ", "DVIDRV.EXE", "dviscr @lj.cnf /o3 /pt /h11.5 /ocr=1 /fl=-1 /fb", 0x4200,
+     kToolPreviewer | kToolCloseOnExit},
+    {" ~Print         F9 ", "DVIDRV.EXE", "dvihplj @lj.cnf /h12 /om512 /po=prn /fb", 0x4300,
+     kToolDviDriver | kToolCloseOnExit},
+    {" ---------------- ", "", "", 0, kToolSeparator},
+    {" B~ibTeX       \xF8" "F8 ", "BIBTEX.EXE", "", 0x6F00, kToolTeX | kToolAutoSave},
+    {" ~MakeIndex    \xF8" "F9 ", "MAKEIDX.EXE", "", 0x7000, kToolTeX | kToolAutoSave},
+    {" ---------------- ", "", "", 0, kToolSeparator},
+    {" MF-~Job      \xF8" "F10 ", "MFJOB.EXE", "x", 0x7100, kToolMfJob},
+};
+static_assert(std::size(kBuiltInTools) <= kMaxToolEntries);
+
+}  // namespace
+
+void CopyField(char* field, int room, const char* text) {
+  const size_t length = std::min(std::strlen(text), static_cast<size_t>(room - 1));
+  std::memcpy(field, text, length);
+  field[length] = '\0';
+}
+
+Settings* NewSettings() {
+  auto* settings = static_cast<Settings*>(host::MemAlloc(sizeof(Settings)));
+  if (settings == nullptr) return nullptr;
+  std::memset(settings, 0, sizeof(Settings));
+  SetSettingsDefaults(*settings);
+  return settings;
+}
+
+void FreeSettings(Settings* settings) { host::MemFree(settings); }
+
+void SetSettingsDefaults(Settings& settings) {
+  ClearPatternTable(settings.patterns);
+  SetBuiltInToolTable(settings.tools);
+  SetKeyWordDefaults(settings.keyWords);
+  SetEditorOptionsDefaults(settings.editor);
+}
+
+void ClearPatternTable(PatternTable& table) { std::memset(&table, 0, sizeof table); }
+
+void SetBuiltInToolTable(ToolTable& table) {
+  std::memset(&table, 0, sizeof table);
+  for (const BuiltInTool& tool : kBuiltInTools) {
+    ToolEntry& entry = table.entries[table.count++];
+    CopyField(entry.name, kToolNameSize, tool.name);
+    CopyField(entry.program, kToolProgramSize, tool.program);
+    CopyField(entry.options, kToolOptionsSize, tool.options);
+    entry.hotKey = tool.hotKey;
+    entry.flags = tool.flags;
+  }
+}
+
+void SetKeyWordDefaults(KeyWordSettings& keyWords) {
+  std::memset(&keyWords, 0, sizeof keyWords);
+  CopyField(keyWords.scanProgram, kScanProgramSize, "COMMAND.COM");
+  CopyField(keyWords.parameters, kScanParametersSize, "/c GREP -l \"%1\" %2 > %3");
+  CopyField(keyWords.filesToScan, kScanFilesSize, "*.TEX");
+  CopyField(keyWords.resultFile, kResultFileSize, "Velkrum.FND");
+  keyWords.showMode = kShowInEditor;
+}
+
+void SetEditorOptionsDefaults(EditorOptions& options) {
+  std::memset(&options, 0, sizeof options);
+  CopyField(options.environmentFile, kOptionsPathSize, "TEXENV.DAT");
+  CopyField(options.macroFile, kOptionsPathSize, "MAKROS.DAT");
+  CopyField(options.defaultMask, kOptionsPathSize, "*.TEX");
+  options.maxRows = 2000;
+  options.wrapColumn = 0;
+  options.tabSize = 8;
+  options.optionFlags = kMakeBackupCopies;
+}
+
+}  // namespace app

@@ -1,0 +1,272 @@
+// Search and replace (^Q^F, ^Q^A, ^L and the Edit menu's search) and the
+// "Replace?" question asked at each match while replacing with confirmation.
+#include "editor/search.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/cursor_movement.h"
+#include "editor/editor_state.h"
+#include "editor/editor_view.h"
+#include "lang/edition.h"
+#include "ui/char_convert.h"
+#include "ui/dialog.h"
+#include "ui/key_sets.h"
+#include "ui/keyboard.h"
+#include "ui/message_box.h"
+#include "ui/resource_set.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+
+namespace editor {
+namespace {
+
+constexpr uint16_t kSearchResource = 11;           // "Search and Replace", in the editor set
+constexpr uint16_t kReplaceQuestionResource = 12;  // "Replace?"
+
+// The buttons of "Search and Replace".
+constexpr uint8_t kButtonSearch = 0;
+constexpr uint8_t kButtonReplace = 1;
+constexpr uint8_t kButtonCancel = 2;
+
+// Its check boxes, one bit each in box order. The first four are the mode
+// flags from kModeSearchFromTop on, the fifth is kOptionNoConfirmation.
+constexpr uint8_t kBoxFromTop = 0x01;
+constexpr uint8_t kBoxModeFlags = 0x0F;
+constexpr int kBoxModeShift = 4;
+constexpr uint8_t kBoxNoConfirmation = 0x10;
+
+// The buttons of "Replace?" and its one check box.
+constexpr uint8_t kAnswerReplace = 0;
+constexpr uint8_t kAnswerContinue = 1;
+constexpr uint8_t kAnswerCancel = 2;
+constexpr uint8_t kQuestionNoConfirmation = 0x01;
+
+#pragma pack(push, 1)
+struct SearchRecord {
+  char searchText[kSearchTextSize];
+  char replaceText[kSearchTextSize];
+  uint8_t options;  // kBox* bits
+  uint8_t button;   // on entry the button the row starts on
+};
+struct QuestionRecord {
+  uint8_t options;  // kQuestionNoConfirmation
+  uint8_t button;
+};
+#pragma pack(pop)
+static_assert(sizeof(SearchRecord) == 62);
+static_assert(sizeof(QuestionRecord) == 2);
+
+// What one run of the search works with.
+struct SearchRun {
+  uint8_t fold[256];  // every character as compared: upper-cased when ignoring case
+  uint8_t pattern[kSearchTextSize];
+  uint16_t length;
+  bool wholeWords;
+  bool inBlock;
+  bool replace;
+  bool noConfirmation;  // ticked in "Replace?" it holds for the rest of the run
+  LineRecord replacement;
+};
+
+enum class Answer : uint8_t { kReplace, kSkip, kStop };
+
+bool IsWordChar(uint8_t ch) {
+  return !ui::KeySetHas(*ui::KeySets().wordSeparators, ch);
+}
+
+// The position from which one StepForward reaches `position`; at column 0
+// the column wraps to 0xFFFF, which the step's + 1 turns back into 0.
+TextPosition OneBefore(TextPosition position) {
+  return {static_cast<uint16_t>(position.column - 1), position.line};
+}
+
+void SetUpRun(SearchRun& run) {
+  const EditorState& state = Editor();
+  const bool ignoreCase = (state.modeFlags & kModeIgnoreCase) != 0;
+  for (int c = 0; c < 256; ++c) {
+    run.fold[c] = static_cast<uint8_t>(ignoreCase ? ui::UpperChar(static_cast<uint16_t>(c)) : c);
+  }
+  run.length = static_cast<uint16_t>(strnlen(state.searchText, kSearchTextSize - 1));
+  for (uint16_t i = 0; i < run.length; ++i) {
+    run.pattern[i] = run.fold[static_cast<uint8_t>(state.searchText[i])];
+  }
+  run.wholeWords = (state.modeFlags & kModeWholeWords) != 0;
+  run.inBlock = (state.modeFlags & kModeSearchInBlock) != 0;
+  run.replace = (state.modeFlags & kModeReplace) != 0;
+  run.noConfirmation = (state.optionFlags & kOptionNoConfirmation) != 0;
+  run.replacement = {static_cast<uint16_t>(strnlen(state.replaceText, kSearchTextSize - 1)),
+                     Editor().replaceText};
+}
+
+// Whether the pattern stands at `at`, which lies on a character. Past the
+// line's end the pattern meets blanks, so a match never crosses a line end
+// but blanks at its end match the free space behind the text.
+bool MatchesAt(const EditWindow& window, const SearchRun& run, TextPosition at) {
+  const LineRecord& line = window.lines[at.line];
+  const auto* text = reinterpret_cast<const uint8_t*>(line.text);
+  const uint32_t p = at.column;
+  if (run.fold[text[p]] != run.pattern[0]) return false;
+  if (run.wholeWords && p > 0 && IsWordChar(text[p - 1])) return false;
+  for (uint32_t i = 1; i < run.length; ++i) {
+    const uint8_t ch = p + i < line.length ? text[p + i] : ' ';
+    if (run.fold[ch] != run.pattern[i]) return false;
+  }
+  return !(run.wholeWords && p + run.length < line.length && IsWordChar(text[p + run.length]));
+}
+
+// Shows the match and the rest of its line in the dialog colours and asks.
+Answer AskReplace(EditWindow& window, SearchRun& run) {
+  EnsureCursorVisible(window);
+  if ((window.flags & kRedrawFlag) != 0) RedrawText(window, false);
+  const TextPosition at = window.cursor();
+  ui::ScrSwapColours();
+  DrawLine(window, at.line, at.column, true);
+  ui::ScrSwapColours();
+  QuestionRecord record{0, kAnswerReplace};
+  const uint16_t key = RunEditorSetDialog(kReplaceQuestionResource, reinterpret_cast<uint8_t*>(&record));
+  if (key == ui::kKeyEsc || record.button == kAnswerCancel) {
+    DrawLine(window, at.line, at.column, true);
+    return Answer::kStop;
+  }
+  if ((record.options & kQuestionNoConfirmation) != 0) run.noConfirmation = true;
+  if (record.button == kAnswerContinue) {
+    DrawLine(window, at.line, at.column, true);
+    return Answer::kSkip;
+  }
+  return Answer::kReplace;
+}
+
+// Replaces the match at the cursor and leaves the cursor on the last
+// character of the replacement. When the replacement cannot be inserted the
+// matched characters are put back and code 3 is reported; false then.
+bool ReplaceAtCursor(EditWindow& window, const SearchRun& run) {
+  TextPosition& cursor = window.cursor();
+  const TextPosition at = cursor;
+  const LineRecord& line = window.lines[at.line];
+  char matched[kSearchTextSize];
+  const auto kept = static_cast<uint16_t>(std::min<int>(run.length, line.length - at.column));
+  std::memcpy(matched, line.text + at.column, kept);
+  const LineRecord original{kept, matched};
+  if (!DeleteText(&window, at.line, at.column, run.length)) {
+    ui::ReportError(kErrorNoMemory);
+    return false;
+  }
+  if (!InsertText(&window, at.line, at.column, &run.replacement)) {
+    if (!InsertText(&window, at.line, at.column, &original)) {
+      window.flags |= kModifiedFlag;
+      DrawLine(window, at.line, at.column, true);
+    }
+    ui::ReportError(kErrorNoMemory);
+    return false;
+  }
+  window.flags |= kModifiedFlag;
+  if ((window.flags & kRedrawFlag) == 0) DrawLine(window, at.line, at.column, true);
+  cursor.column = static_cast<uint16_t>(at.column + run.replacement.length - 1);
+  return true;
+}
+
+// Stores what the dialog chose; false when it was cancelled.
+bool AskSearchDialog() {
+  EditorState& state = Editor();
+  SearchRecord record;
+  std::memcpy(record.searchText, state.searchText, kSearchTextSize);
+  std::memcpy(record.replaceText, state.replaceText, kSearchTextSize);
+  record.options = static_cast<uint8_t>(((state.modeFlags >> kBoxModeShift) & kBoxModeFlags) |
+                                        ((state.optionFlags & kOptionNoConfirmation) != 0 ? kBoxNoConfirmation : 0));
+  record.button = (state.modeFlags & kModeReplace) != 0 ? kButtonReplace : kButtonSearch;
+  const uint16_t key = RunEditorSetDialog(kSearchResource, reinterpret_cast<uint8_t*>(&record));
+  if (key == ui::kKeyEsc || record.button == kButtonCancel) return false;
+
+  record.searchText[kSearchTextSize - 1] = '\0';
+  record.replaceText[kSearchTextSize - 1] = '\0';
+  std::memcpy(state.searchText, record.searchText, kSearchTextSize);
+  std::memcpy(state.replaceText, record.replaceText, kSearchTextSize);
+  state.modeFlags = static_cast<uint8_t>((state.modeFlags & (kModeAutoIndent | kModeFixedTab | kModeUnindent)) |
+                                         ((record.options & kBoxModeFlags) << kBoxModeShift) |
+                                         (record.button == kButtonReplace ? kModeReplace : 0));
+  state.optionFlags = static_cast<uint8_t>((state.optionFlags & ~kOptionNoConfirmation) |
+                                           ((record.options & kBoxNoConfirmation) != 0 ? kOptionNoConfirmation : 0));
+  return true;
+}
+
+void RunSearch(EditWindow& window, bool withDialog) {
+  TextPosition& cursor = window.cursor();
+  const TextPosition remembered = cursor;
+  if (withDialog && !AskSearchDialog()) return;
+  if (Editor().searchText[0] == '\0') {
+    ui::ReportError(kErrorNoSearchText);
+    return;
+  }
+  // Only the dialog starts at the top; ^L goes on from the cursor.
+  const bool fromTop = withDialog && (Editor().modeFlags & kModeSearchFromTop) != 0;
+  if (fromTop) cursor = OneBefore({0, 0});
+
+  SearchRun run;
+  SetUpRun(run);
+  const TextPosition blockBegin = window.positions[kBlockBegin];
+  if (run.inBlock && (fromTop || cursor < blockBegin)) cursor = OneBefore(blockBegin);
+
+  bool found = false;
+  while (StepForward(window)) {
+    if (run.inBlock && cursor >= window.positions[kBlockEnd]) break;
+    if (!MatchesAt(window, run, cursor)) continue;
+    if (!run.replace) return;
+    if (!run.noConfirmation) {
+      const Answer answer = AskReplace(window, run);
+      if (answer == Answer::kStop) return;
+      found = true;
+      if (answer == Answer::kSkip) continue;
+    }
+    if (!ReplaceAtCursor(window, run)) return;
+    found = true;
+  }
+  if (found) return;
+  cursor = remembered;
+  ui::ReportError(kErrorNotFound);
+}
+
+}  // namespace
+
+uint16_t RunEditorSetDialog(uint16_t resource, uint8_t* data) {
+  if (!ui::PushMemorySource(lang::EditorSet())) {
+    ui::Beep();
+    return ui::kKeyEsc;
+  }
+  ui::ScrSwapColours();
+  ui::Dialog* dialog = ui::DialogOpen(resource);
+  if (dialog == nullptr) {
+    ui::ScrSwapColours();
+    ui::PopSource();
+    ui::ReportError(kErrorNoMemory);
+    return ui::kKeyEsc;
+  }
+  const uint16_t key = ui::DialogRun(dialog, data, nullptr);
+  ui::DialogClose(dialog);
+  ui::ScrSwapColours();
+  ui::PopSource();
+  return key;
+}
+
+void Search(EditWindow& window) {
+  Editor().modeFlags &= static_cast<uint8_t>(~kModeReplace);
+  RunSearch(window, true);
+}
+
+void Replace(EditWindow& window) {
+  Editor().modeFlags |= kModeReplace;
+  RunSearch(window, true);
+}
+
+void RepeatSearch(EditWindow& window) {
+  RunSearch(window, false);
+}
+
+void EditMenuSearch(EditWindow& window) {
+  const uint8_t previous = ui::WinCurrent();
+  ui::WinSelect(window.windowHandle);
+  Search(window);
+  ui::WinSelect(previous);
+}
+
+}  // namespace editor

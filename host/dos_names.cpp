@@ -1,0 +1,126 @@
+#include "host/dos_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cctype>
+
+namespace host {
+namespace {
+
+char LowerChar(char c) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+bool Exists(const std::string& hostPath) {
+  struct stat info;
+  return lstat(hostPath.c_str(), &info) == 0;
+}
+
+// The entry of `directory` that is `component` apart from case; of several,
+// the smallest, so that the choice does not depend on the directory's order.
+std::string MatchIgnoringCase(const std::string& directory, const std::string& component) {
+  std::string match;
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return match;
+  while (const dirent* entry = readdir(dir)) {
+    if (SameNameIgnoringCase(entry->d_name, component) &&
+        (match.empty() || match > entry->d_name)) {
+      match = entry->d_name;
+    }
+  }
+  closedir(dir);
+  return match;
+}
+
+// One part of a name (the name proper or the extension) against the same
+// part of a mask. '?' left over at the end of the name matches nothing,
+// as the blank padding of a DOS name field would.
+bool PartMatches(std::string_view name, std::string_view mask) {
+  size_t n = 0;
+  size_t m = 0;
+  size_t starMask = std::string_view::npos;
+  size_t starName = 0;
+  while (n < name.size()) {
+    if (m < mask.size() && mask[m] == '*') {
+      starMask = m++;
+      starName = n;
+    } else if (m < mask.size() && (mask[m] == '?' || LowerChar(mask[m]) == LowerChar(name[n]))) {
+      ++m;
+      ++n;
+    } else if (starMask != std::string_view::npos) {
+      m = starMask + 1;
+      n = ++starName;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && (mask[m] == '*' || mask[m] == '?')) ++m;
+  return m == mask.size();
+}
+
+// Name and extension, split at the last dot.
+std::pair<std::string_view, std::string_view> SplitAtLastDot(std::string_view text) {
+  const size_t dot = text.rfind('.');
+  if (dot == std::string_view::npos) return {text, {}};
+  return {text.substr(0, dot), text.substr(dot + 1)};
+}
+
+}  // namespace
+
+bool IsDosSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (LowerChar(a[i]) != LowerChar(b[i])) return false;
+  }
+  return true;
+}
+
+bool HostPathOf(std::string_view dosPath, std::string* hostPath) {
+  std::string_view rest = dosPath;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    if (std::toupper(static_cast<unsigned char>(rest[0])) != 'C') return false;
+    rest.remove_prefix(2);
+  }
+  std::string prefix = !rest.empty() && IsDosSeparator(rest[0]) ? "/" : "";
+  std::string result = prefix;
+  while (!rest.empty()) {
+    size_t end = 0;
+    while (end < rest.size() && !IsDosSeparator(rest[end])) ++end;
+    std::string component(rest.substr(0, end));
+    rest.remove_prefix(end == rest.size() ? end : end + 1);
+    if (component.empty()) continue;
+    if (component != "." && component != ".." && !Exists(prefix + component)) {
+      std::string match = MatchIgnoringCase(prefix, component);
+      if (!match.empty()) component = match;
+    }
+    result = prefix + component;
+    prefix = result + "/";
+  }
+  *hostPath = result;
+  return true;
+}
+
+std::string DosFormOf(std::string_view hostPath) {
+  std::string dos = !hostPath.empty() && hostPath[0] == '/' ? "C:" : "";
+  for (size_t i = 0; i < hostPath.size(); ++i) {
+    if (hostPath[i] != '/') {
+      dos += hostPath[i];
+    } else if (i == 0 || hostPath[i - 1] != '/') {
+      dos += '\\';
+    }
+  }
+  return dos;
+}
+
+bool NameMatchesMask(std::string_view name, std::string_view mask) {
+  const auto [namePart, nameExtension] = SplitAtLastDot(name);
+  const auto [maskPart, maskExtension] = SplitAtLastDot(mask);
+  return PartMatches(namePart, maskPart) && PartMatches(nameExtension, maskExtension);
+}
+
+}  // namespace host

@@ -1,0 +1,23 @@
+#pragma once
+// How DOS names map to host paths; shared by the DOS services of host/.
+#include <string>
+#include <string_view>
+
+namespace host {
+
+bool IsDosSeparator(char c);
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
+// The host path of a DOS path: each component as written when it exists,
+// else the directory's entry that matches it apart from case, else as
+// written. "" for "C:" and for an empty path (the current directory). False
+// for a drive other than C:.
+bool HostPathOf(std::string_view dosPath, std::string* hostPath);
+
+// The DOS form of a host path (see DosPathFromHost).
+std::string DosFormOf(std::string_view hostPath);
+
+// Whether a name on disk matches a DOS mask (see DosFindFirst).
+bool NameMatchesMask(std::string_view name, std::string_view mask);
+
+}  // namespace host

@@ -1,0 +1,110 @@
+#pragma once
+// What the tests of the configuration file and the option dialogs share: a
+// headless PC with screen, input, key sets and control classes, a fresh
+// Settings record, the editor state, and a private directory tree as the
+// current directory with PATH pointing nowhere.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "app/editor_options.h"
+#include "app/settings.h"
+#include "editor/editor_state.h"
+#include "host/dos.h"
+#include "host/headless/headless_backend.h"
+#include "host/memory.h"
+#include "host/pc.h"
+#include "ui/control_class.h"
+#include "ui/insert_mode.h"
+#include "ui/key_sets.h"
+#include "ui/keyboard.h"
+#include "ui/resource_set.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+
+namespace app::testing {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The DOS name of a host path: C: is the host root.
+inline std::string DosName(const fs::path& path) {
+  std::string name = "C:" + path.string();
+  for (char& c : name) {
+    if (c == '/') c = '\\';
+  }
+  return name;
+}
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::MemFailAt(0);
+    host::PcInit(backend_);
+    ASSERT_TRUE(ui::ScrInit());
+    ui::InputInit();
+    ASSERT_TRUE(ui::MouseInit());
+    ASSERT_TRUE(ui::WinInit());
+    ui::ResourceSetInit();
+    ASSERT_TRUE(ui::InitKeySets());
+    ui::InitControlClasses();
+    ui::InsertModeInit();
+    editor::EditorStateInit();
+    EditorOptionsInit();
+    host::DosInit();
+
+    const char* path = std::getenv("PATH");
+    if (path != nullptr) savedPath_ = path;
+    savedDirectory_ = fs::current_path();
+    root_ = fs::temp_directory_path() /
+            ("velkrum-settings-" + std::to_string(std::random_device{}()));
+    fs::create_directories(root_ / "work");
+    fs::create_directories(root_ / "lib");
+    fs::current_path(root_ / "work");
+    setenv("PATH", (root_ / "none").c_str(), 1);
+
+    settings_ = NewSettings();
+    ASSERT_NE(settings_, nullptr);
+  }
+  void TearDown() override {
+    host::MemFailAt(0);
+    FreeSettings(settings_);
+    fs::current_path(savedDirectory_);
+    if (savedPath_) {
+      setenv("PATH", savedPath_->c_str(), 1);
+    } else {
+      unsetenv("PATH");
+    }
+    fs::remove_all(root_);
+    ui::ResourceSetInit();
+    ui::WinCloseAll();
+    ui::FreeKeySets();
+    ui::MouseShutdown();
+    host::PcShutdown();
+  }
+
+  host::HeadlessBackend backend_;
+  Settings* settings_ = nullptr;
+  fs::path root_;
+
+ private:
+  fs::path savedDirectory_;
+  std::optional<std::string> savedPath_;
+};
+
+}  // namespace app::testing
