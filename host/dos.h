@@ -77,8 +77,8 @@ std::FILE* DosCreateReplacement(const char* dosPath, char (&replacementPath)[kDo
 // a link: its target is replaced. With a backup path, an old file of that
 // name is deleted and the old file becomes the backup (when that rename
 // fails, no backup is made and the save still happens). False when the
-// replacement cannot be put in place: the old file is as it was and the
-// replacement is deleted.
+// replacement cannot be put in place, or `dosPath` is a directory: the old
+// file is as it was and the replacement is deleted.
 bool DosReplaceFile(const char* replacementPath, const char* dosPath, const char* backupPath);
 
 // --- Directory searches -----------------------------------------------------

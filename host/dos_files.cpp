@@ -110,6 +110,10 @@ bool DosReplaceFile(const char* replacementPath, const char* dosPath, const char
   const std::string target = WriteTarget(hostPath);
   struct stat old;
   const bool oldExists = stat(target.c_str(), &old) == 0;
+  if (oldExists && S_ISDIR(old.st_mode)) {
+    unlink(replacement.c_str());
+    return false;
+  }
   if (oldExists) {
     // The owner first: a change of owner may clear the set-id bits.
     KeepOwner(replacement, old);

@@ -51,7 +51,7 @@ inline std::string DosName(const fs::path& path) {
   return name;
 }
 
-class SettingsTest : public ::testing::Test {
+class ConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host::MemFailAt(0);

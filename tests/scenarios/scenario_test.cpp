@@ -193,10 +193,13 @@ TEST_P(Scenario, EndsAsExpected) {
       ASSERT_LT(check.row, outcome.attributes.size()) << "row " << int{check.row};
       const std::vector<uint8_t>& row = outcome.attributes[check.row];
       ASSERT_LT(check.lastColumn, row.size()) << "column " << int{check.lastColumn};
+      std::string seen, wanted;
       for (int column = check.firstColumn; column <= check.lastColumn; ++column) {
-        EXPECT_EQ(Hex(row[column]), Hex(check.attribute))
-            << "attribute at row " << int{check.row} << ", column " << column;
+        seen += Hex(row[column]) + " ";
+        wanted += Hex(check.attribute) + " ";
       }
+      EXPECT_EQ(seen, wanted) << "attributes of row " << int{check.row} << ", columns "
+                              << int{check.firstColumn} << " to " << int{check.lastColumn};
     }
   }
   if (fs::exists(dir / "expect.bells")) {

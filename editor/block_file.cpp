@@ -1,0 +1,79 @@
+#include "editor/block_file.h"
+
+#include <cstdio>
+
+#include "editor/editor_state.h"
+#include "editor/text_file.h"
+#include "host/dos.h"
+#include "host/memory.h"
+#include "ui/message_box.h"
+#include "ui/screen.h"
+
+namespace editor {
+namespace {
+
+BlockFileState g_blockFile;
+
+// The printer device, opened in text mode: on the PC every line feed then
+// goes out as CR LF, so the printer receives CR CR LF between lines.
+constexpr char kPrinter[] = "prn";
+
+}  // namespace
+
+void BlockFileInit(FileChooser choose) {
+  g_blockFile = BlockFileState{};
+  g_blockFile.choose = choose;
+}
+
+void BlockFileReset() {
+  host::MemFree(g_blockFile.name);
+  g_blockFile.name = nullptr;
+}
+
+const BlockFileState& BlockFile() {
+  return g_blockFile;
+}
+
+void ReadBlockFile(EditWindow& window) {
+  if (!g_blockFile.choose(&g_blockFile.name, nullptr)) return;
+  std::FILE* file = host::DosOpen(g_blockFile.name, "rb");
+  if (file == nullptr) {
+    ui::ReportError(kErrorFileNotFound);
+    return;
+  }
+  if (!InsertFile(&window, file)) ui::ReportError(kErrorNoMemory);
+  std::fclose(file);
+  window.flags |= kModifiedFlag | kRedrawFlag;
+}
+
+void WriteBlockFile(EditWindow& window) {
+  if (!BlockValid(&window)) {
+    ui::Beep();
+    return;
+  }
+  if (!g_blockFile.choose(&g_blockFile.name, nullptr)) return;
+  std::FILE* file = host::DosOpen(g_blockFile.name, "wb");
+  if (file == nullptr) {
+    ui::ReportError(kErrorCannotCreate);
+    return;
+  }
+  // A failure that only the close reveals is a failed write as well.
+  const bool written = WriteBlock(&window, file);
+  if (std::fclose(file) != 0 || !written) ui::ReportError(kErrorDiskFull);
+}
+
+void PrintBlock(EditWindow& window) {
+  if (!BlockValid(&window)) {
+    ui::Beep();
+    return;
+  }
+  std::FILE* printer = host::DosOpen(kPrinter, "w");
+  if (printer == nullptr) {
+    ui::ReportError(kErrorCannotCreate);
+    return;
+  }
+  WriteBlock(&window, printer);
+  std::fclose(printer);
+}
+
+}  // namespace editor

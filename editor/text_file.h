@@ -1,0 +1,67 @@
+#pragma once
+// Text files and the transfers between them and a text.
+//
+// As read: every carriage return (0x0D) is dropped wherever it stands, and a
+// Ctrl-Z (0x1A) ends the file. A line feed (0x0A) ends a line, so a file of
+// n line feeds has n + 1 lines, the last one possibly empty. A line is read
+// in pieces of at most 255 bytes, each of which becomes a line of its own; a
+// line feed right after a full piece ends that piece's line. A NUL ends the
+// text of its piece (the rest of the piece is dropped), and every piece
+// loses its trailing blanks.
+//
+// As written: the lines' bytes as stored, consecutive lines separated by
+// CR LF, nothing after the last line. A text whose last line is empty thus
+// ends with a line end, and a file with CR LF line ends, no trailing blanks,
+// no line over 255 bytes, no NUL and no Ctrl-Z is written back byte for byte.
+#include <cstdint>
+#include <cstdio>
+
+#include "editor/text_buffer.h"
+
+namespace editor {
+
+// The longest piece of a line that one ReadTextLine gives.
+inline constexpr int kMaxPieceLength = 255;
+
+// ReadTextLine's flags, a byte the caller keeps between calls.
+inline constexpr uint8_t kReadNoMemory = 0x01;  // the piece's text could not be allocated
+inline constexpr uint8_t kReadLineEnd = 0x02;   // the last piece read ended its line
+
+// Reads the next piece into `record`, whose text is then a new host::MemAlloc
+// block (none for an empty piece). Clears kReadNoMemory first and sets it
+// when the text cannot be allocated (the record is then empty); sets or
+// clears kReadLineEnd for the piece read, and leaves it at the end of the
+// file. False at the end of the file, on a read error and when memory is
+// short.
+bool ReadTextLine(std::FILE* file, uint8_t* flags, LineRecord* record);
+
+// Replaces the text by the file of its file name (which must be set).
+// Returns 0, kErrorFileNotFound (the file cannot be opened or read; the text
+// is one empty line) or kErrorNoMemory (memory ran out, or the file has more
+// lines than the capacity; the lines read so far stay).
+uint8_t LoadText(EditWindow* window);
+
+// Writes the text to the file of its file name (which must be set). The
+// file on disk is replaced only by a completely written new one. With the
+// option "make backup copies" the old file is kept under the backup name:
+// the file name cut at its last '.' after its last '\' or '/' (when there
+// is one) followed by ".BAK", so REPORT.TEX keeps REPORT.BAK and README
+// README.BAK. Returns 0, kErrorCannotCreate or kErrorDiskFull; on failure
+// the file on disk is as it was.
+uint8_t SaveText(const EditWindow* window);
+
+// Inserts an open text file at the cursor (c, r) and marks it as the block:
+// its first line continues line r at column c (filled with blanks up to c),
+// and what followed the cursor follows the file's last line. True for an
+// empty file, which changes nothing. False when memory or the line table
+// runs out. When that happens before line r is touched the text is
+// unchanged; later, what was inserted so far stays, marked, and what
+// followed the cursor stands on a line of its own right after it.
+bool InsertFile(EditWindow* window, std::FILE* file);
+
+// Writes the block, which must be valid, to an open file: its lines
+// separated by CR LF, each cut at its line's end. False when a write
+// failed; the file then holds what was written before.
+bool WriteBlock(const EditWindow* window, std::FILE* file);
+
+}  // namespace editor

@@ -1,0 +1,217 @@
+#include "app/editor_options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "config_test_support.h"
+#include "editor/editor_state.h"
+#include "rsc/set_image.h"
+#include "rsc/source_parser.h"
+#include "ui/dialog.h"
+
+namespace app {
+namespace {
+
+using testing::ConfigTest;
+using testing::ReadFile;
+
+constexpr uint16_t kEnter = 0x1C0D;
+constexpr uint16_t kEsc = 0x011B;
+constexpr uint16_t kTab = 0x0F09;
+constexpr uint16_t kSpace = 0x3920;
+constexpr uint16_t kAltO = 0x1800;
+constexpr uint16_t kAltC = 0x2E00;
+constexpr uint16_t kAltD = 0x2000;
+
+// The main set as the program builds it, with the Editor Options dialog in
+// place of its placeholder while the dialog is kept apart from main.rsrc.
+std::vector<uint8_t> MainSetImage() {
+  const std::string dir = VELKRUM_LANG_DIR "/en/";
+  std::string source = ReadFile(dir + "main.rsrc");
+  const std::string placeholder = "resource 17 editor_options []";
+  if (const size_t at = source.find(placeholder); at != std::string::npos) {
+    source.replace(at, placeholder.size(), ReadFile(dir + "editor_options.rsrc.txt"));
+  }
+  rsc::ResourceSetTree tree;
+  std::string error;
+  std::vector<uint8_t> image;
+  if (!rsc::ParseResourceSource(source, "main.rsrc", &tree, &error) ||
+      !rsc::BuildSetImage(tree, "main.rsrc", &image, &error)) {
+    ADD_FAILURE() << error;
+  }
+  return image;
+}
+
+class EditorOptionsTest : public ConfigTest {
+ protected:
+  void SetUp() override {
+    ConfigTest::SetUp();
+    image_ = MainSetImage();
+    ASSERT_TRUE(ui::PushMemorySource({image_.data(), image_.size()}));
+    SetEditorOptionsDefaults(options_);
+    CopyField(options_.environmentFile, kOptionsPathSize, "OLD.DAT");
+    options_.tabSize = 2;
+    options_.optionFlags = kAutoSaveMacros;
+  }
+  bool Unchanged(const EditorOptions& before) const {
+    return std::memcmp(&before, &options_, sizeof before) == 0;
+  }
+
+  std::vector<uint8_t> image_;
+  EditorOptions options_;
+};
+
+TEST_F(EditorOptionsTest, ResourceItemsMatchTheRecord) {
+  ui::Dialog* dialog = ui::DialogOpen(kEditorOptionsResource);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_STREQ(ui::Windows().current->title, "Editor Options");
+  EXPECT_EQ(ui::Windows().current->width, 49);
+  EXPECT_EQ(ui::Windows().current->height, 17);
+  struct Item {
+    uint8_t controlClass;
+    size_t offset;
+  };
+  const Item items[] = {
+      {ui::kTextField, offsetof(EditorOptions, environmentFile)},
+      {ui::kTextField, offsetof(EditorOptions, macroFile)},
+      {ui::kTextField, offsetof(EditorOptions, defaultMask)},
+      {ui::kUInt16Field, offsetof(EditorOptions, maxRows)},
+      {ui::kUInt16Field, offsetof(EditorOptions, wrapColumn)},
+      {ui::kUInt8Field, offsetof(EditorOptions, tabSize)},
+      {ui::kItemGroup, offsetof(EditorOptions, optionFlags)},
+      {ui::kItemGroup, offsetof(EditorOptionsRecord, button)},
+  };
+  ASSERT_EQ(ui::DialogItemCount(dialog->root), std::size(items));
+  EditorOptionsRecord record{};
+  auto* data = reinterpret_cast<uint8_t*>(&record);
+  for (uint8_t i = 0; i < std::size(items); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ui::DialogItemAt(dialog->root, i).controlClass, items[i].controlClass);
+    EXPECT_EQ(ui::LocateItem(dialog->root, data, i).data, data + items[i].offset);
+  }
+  const ui::DialogItem last = ui::DialogItemAt(dialog->root, 7);
+  EXPECT_EQ(ui::ItemDataBytes(last.dataSize) + items[7].offset, sizeof record);
+  ui::DialogClose(dialog);
+}
+
+TEST_F(EditorOptionsTest, EditedValuesAreTakenAndApplied) {
+  backend_.Text("NEW.DAT");
+  backend_.Key(kTab);
+  backend_.Key(kTab);
+  backend_.Text("*.LTX");
+  backend_.Key(kTab);
+  backend_.Text("500");
+  backend_.Key(kTab);
+  backend_.Text("72");
+  backend_.Key(kTab);
+  backend_.Text("4");
+  backend_.Key(kTab);
+  backend_.Key(kSpace);  // "Automatically save options" on
+  backend_.Text("b");    // "Make backup copies" off
+  backend_.Key(kEnter);
+  EXPECT_TRUE(EditorOptionsDialog(options_));
+  EXPECT_TRUE(backend_.ScriptDone());
+  EXPECT_STREQ(options_.environmentFile, "NEW.DAT");
+  EXPECT_STREQ(options_.macroFile, "MAKROS.DAT");
+  EXPECT_STREQ(options_.defaultMask, "*.LTX");
+  EXPECT_EQ(options_.maxRows, 500);
+  EXPECT_EQ(options_.wrapColumn, 72);
+  EXPECT_EQ(options_.tabSize, 4);
+  EXPECT_EQ(options_.optionFlags, kAutoSaveOptions | kAutoSaveMacros);
+  EXPECT_EQ(editor::Editor().tabSize, 4);
+  EXPECT_EQ(editor::Editor().wrapColumn, 72);
+  EXPECT_EQ(editor::Editor().optionFlags & editor::kOptionBackupCopies, 0);
+  EXPECT_STREQ(EditorOptionsModule().currentMask, "*.LTX");
+}
+
+TEST_F(EditorOptionsTest, OnlyOkTakesTheDialogsCopy) {
+  EditorOptions defaults;
+  SetEditorOptionsDefaults(defaults);
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> keys;  // the last one comes after the screen was shown
+    bool accepted;
+    bool toDefaults;
+    bool showsDefaults;  // when the last key was read
+  };
+  const Case cases[] = {
+      {"Esc", {0x2D78, kEsc}, false, false, false},  // after typing an x
+      {"Cancel", {kTab, 0x2D78, kAltC}, false, false, false},
+      {"Defaults, then Esc", {kAltD, kEsc}, false, false, true},
+      {"Defaults, then Cancel", {kAltD, kAltC}, false, false, true},
+      {"Defaults, then Ok", {kAltD, kAltO}, true, true, true},
+      {"Defaults, then Enter", {0x2D78, kAltD, kEnter}, true, true, true},
+      {"Ok", {kAltO}, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const EditorOptions before = options_;
+    for (size_t i = 0; i + 1 < c.keys.size(); ++i) backend_.Key(c.keys[i]);
+    backend_.Wait(1);
+    backend_.Key(c.keys.back());
+    EXPECT_EQ(EditorOptionsDialog(options_), c.accepted);
+    EXPECT_TRUE(backend_.ScriptDone());
+    if (c.toDefaults) {
+      EXPECT_EQ(std::memcmp(&options_, &defaults, sizeof defaults), 0);
+      EXPECT_EQ(editor::Editor().tabSize, 8);
+    } else {
+      EXPECT_TRUE(Unchanged(before));
+      EXPECT_EQ(editor::Editor().tabSize, c.accepted ? 2 : 8);
+    }
+    const std::string screen = backend_.ScreenText();
+    EXPECT_EQ(screen.find("TEXENV.DAT") != std::string::npos, c.showsDefaults);
+    EXPECT_EQ(screen.find("OLD.DAT") != std::string::npos, !c.showsDefaults);
+    TearDown();
+  }
+  SetUp();
+}
+
+TEST_F(EditorOptionsTest, DialogThatCannotOpenReportsNoMemory) {
+  const EditorOptions before = options_;
+  const ui::ColourScheme scheme = ui::Screen().scheme;
+  host::MemFailAt(1, true);
+  EXPECT_FALSE(EditorOptionsDialog(options_));
+  host::MemFailAt(0);
+  EXPECT_TRUE(Unchanged(before));
+  EXPECT_EQ(backend_.Bells(), 1);  // not even the message could be shown
+  EXPECT_EQ(std::memcmp(&ui::Screen().scheme, &scheme, sizeof scheme), 0);
+}
+
+TEST_F(EditorOptionsTest, ApplyingSetsTheEditorsWorkingCopies) {
+  struct Case {
+    uint8_t options;
+    uint8_t editorBefore;
+    uint8_t editorAfter;
+  };
+  const uint8_t backup = editor::kOptionBackupCopies;
+  const uint8_t control = editor::kOptionControlChars;
+  const uint8_t noQuestion = editor::kOptionNoConfirmation;
+  const Case cases[] = {
+      {kMakeBackupCopies, 0, backup},
+      {kAllowControlChars, backup, control},
+      {kMakeBackupCopies | kAllowControlChars, noQuestion, noQuestion | backup | control},
+      {kAutoSaveOptions | kAutoSaveMacros | kPatternsInNewWindow | 0xE0,
+       noQuestion | backup | control, noQuestion},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.options));
+    editor::Editor().optionFlags = c.editorBefore;
+    options_.optionFlags = c.options;
+    options_.tabSize = 3;
+    options_.wrapColumn = 60;
+    CopyField(options_.defaultMask, kOptionsPathSize, std::string(139, 'm').c_str());
+    ApplyEditorOptions(options_);
+    EXPECT_EQ(editor::Editor().optionFlags, c.editorAfter);
+    EXPECT_EQ(editor::Editor().tabSize, 3);
+    EXPECT_EQ(editor::Editor().wrapColumn, 60);
+    EXPECT_EQ(std::string(EditorOptionsModule().currentMask), std::string(139, 'm'));
+  }
+}
+
+}  // namespace
+}  // namespace app
