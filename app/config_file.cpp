@@ -214,11 +214,20 @@ bool WriteConfigSections(const Settings& settings, std::FILE* file) {
 }
 
 bool SaveOptions(const Settings& settings) {
-  std::FILE* file = host::DosOpen(settings.configFileName, "wb");
+  // The new file is written beside the old one and takes its place only when
+  // every byte reached the disk, so a full disk never costs the old file.
+  char replacement[host::kDosPathSize];
+  std::FILE* file = host::DosCreateReplacement(settings.configFileName, replacement);
   bool saved = file != nullptr;
   if (saved) {
-    saved = WriteConfigSections(settings, file);
-    saved = std::fclose(file) == 0 && saved;
+    const bool written = WriteConfigSections(settings, file);
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed) {
+      saved = host::DosReplaceFile(replacement, settings.configFileName, nullptr);
+    } else {
+      host::DosDeleteFile(replacement);
+      saved = false;
+    }
   }
   if (!saved && ui::MessageBoxRes(kConfigNotSavedText, kOkRow) == ui::kNoMessageBox) ui::Beep();
   return saved;

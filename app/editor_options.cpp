@@ -15,9 +15,13 @@ EditorOptionsState g_options;
 
 }  // namespace
 
-EditorOptionsState& EditorOptionsModule() { return g_options; }
+EditorOptionsState& EditorOptionsModule() {
+  return g_options;
+}
 
-void EditorOptionsInit() { g_options = EditorOptionsState{}; }
+void EditorOptionsInit() {
+  g_options = EditorOptionsState{};
+}
 
 void ApplyEditorOptions(const EditorOptions& options) {
   std::memcpy(g_options.currentMask, options.defaultMask, kOptionsPathSize);

@@ -17,20 +17,20 @@ struct BuiltInTool {
   uint16_t flags;
 };
 
-// In the names, Alt is written as the character 0xF8 of code page 437.
+// In the names, Alt is written as the character 0xF8 (octal 370) of code page 437.
 constexpr BuiltInTool kBuiltInTools[] = {
     {" TeX:             ", "", "", 0, kToolSeparator},
     {" - ~TeX         F7 ", "TEX.EXE", "&lplaing", 0x4100, kToolTeX | kToolAutoSave},
-    {" - ~BigTeX     \xF8" "F7 ", "BTEX.EXE", "&lplaing", 0x6E00, kToolTeX | kToolAutoSave},
+    {" - ~BigTeX     \370F7 ", "BTEX.EXE", "&lplaing", 0x6E00, kToolTeX | kToolAutoSave},
     {" ~View          F8 ", "DVIDRV.EXE", "dviscr @lj.cnf /o3 /pt /h11.5 /ocr=1 /fl=-1 /fb", 0x4200,
      kToolPreviewer | kToolCloseOnExit},
     {" ~Print         F9 ", "DVIDRV.EXE", "dvihplj @lj.cnf /h12 /om512 /po=prn /fb", 0x4300,
      kToolDviDriver | kToolCloseOnExit},
     {" ---------------- ", "", "", 0, kToolSeparator},
-    {" B~ibTeX       \xF8" "F8 ", "BIBTEX.EXE", "", 0x6F00, kToolTeX | kToolAutoSave},
-    {" ~MakeIndex    \xF8" "F9 ", "MAKEIDX.EXE", "", 0x7000, kToolTeX | kToolAutoSave},
+    {" B~ibTeX       \370F8 ", "BIBTEX.EXE", "", 0x6F00, kToolTeX | kToolAutoSave},
+    {" ~MakeIndex    \370F9 ", "MAKEIDX.EXE", "", 0x7000, kToolTeX | kToolAutoSave},
     {" ---------------- ", "", "", 0, kToolSeparator},
-    {" MF-~Job      \xF8" "F10 ", "MFJOB.EXE", "x", 0x7100, kToolMfJob},
+    {" MF-~Job      \370F10 ", "MFJOB.EXE", "x", 0x7100, kToolMfJob},
 };
 static_assert(std::size(kBuiltInTools) <= kMaxToolEntries);
 
@@ -50,7 +50,9 @@ Settings* NewSettings() {
   return settings;
 }
 
-void FreeSettings(Settings* settings) { host::MemFree(settings); }
+void FreeSettings(Settings* settings) {
+  host::MemFree(settings);
+}
 
 void SetSettingsDefaults(Settings& settings) {
   ClearPatternTable(settings.patterns);
@@ -59,7 +61,9 @@ void SetSettingsDefaults(Settings& settings) {
   SetEditorOptionsDefaults(settings.editor);
 }
 
-void ClearPatternTable(PatternTable& table) { std::memset(&table, 0, sizeof table); }
+void ClearPatternTable(PatternTable& table) {
+  std::memset(&table, 0, sizeof table);
+}
 
 void SetBuiltInToolTable(ToolTable& table) {
   std::memset(&table, 0, sizeof table);

@@ -14,8 +14,8 @@ namespace app {
 inline constexpr int kOptionsPathSize = 140;  // 139 characters and the terminator
 
 // EditorOptions::optionFlags; bits 5 to 7 have no meaning.
-inline constexpr uint8_t kAutoSaveOptions = 0x01;   // write the configuration file at exit
-inline constexpr uint8_t kAutoSaveMacros = 0x02;    // write the macro file at exit
+inline constexpr uint8_t kAutoSaveOptions = 0x01;      // write the configuration file at exit
+inline constexpr uint8_t kAutoSaveMacros = 0x02;       // write the macro file at exit
 inline constexpr uint8_t kPatternsInNewWindow = 0x04;  // Pattern/select opens a new window first
 inline constexpr uint8_t kMakeBackupCopies = 0x08;
 inline constexpr uint8_t kAllowControlChars = 0x10;

@@ -23,8 +23,8 @@ enum ToolKind : uint16_t {
   kToolOther = 6,
 };
 // The other flag bits.
-inline constexpr uint16_t kToolAutoSave = 0x0010;         // save a modified text before the run
-inline constexpr uint16_t kToolWithExtension = 0x0020;    // pass the file name with its extension
+inline constexpr uint16_t kToolAutoSave = 0x0010;          // save a modified text before the run
+inline constexpr uint16_t kToolWithExtension = 0x0020;     // pass the file name with its extension
 inline constexpr uint16_t kToolNoTexEnvironment = 0x0040;  // inherit the program's environment
 inline constexpr uint16_t kToolCloseOnExit = 0x0080;
 inline constexpr uint16_t kToolStartModeMask = 0x0300;  // 0 standard, 1 fullscreen, 2 window
@@ -49,6 +49,8 @@ struct ToolTable {
 #pragma pack(pop)
 static_assert(sizeof(ToolTable) == 1 + 20 * sizeof(ToolEntry));
 
-inline constexpr uint16_t ToolKindOf(uint16_t flags) { return flags & kToolKindMask; }
+inline constexpr uint16_t ToolKindOf(uint16_t flags) {
+  return flags & kToolKindMask;
+}
 
 }  // namespace app

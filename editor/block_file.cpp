@@ -14,8 +14,8 @@ namespace {
 
 BlockFileState g_blockFile;
 
-// The printer device, opened in text mode: on the PC every line feed then
-// goes out as CR LF, so the printer receives CR CR LF between lines.
+// The printer device, opened in text mode: every line feed goes out as
+// CR LF, so the printer receives CR CR LF between lines.
 constexpr char kPrinter[] = "prn";
 
 }  // namespace

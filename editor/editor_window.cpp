@@ -136,6 +136,11 @@ uint16_t EditorWindowRun(void* node, uint8_t* data, uint8_t* changed) {
   ui::ScrSetCursorShape(ui::InsertMode().on ? scheme.insertCursor : scheme.overwriteCursor);
   SetUpWindow(NodeOf(node), *window);
   DrawStatusLabels(*window);
+  // A click inside the window that gave the editor the focus (the menu bar
+  // handed it on) is acted on before any key is read. A click elsewhere is
+  // not ours: acting on it again would hand it back for ever.
+  bool enteredByClick = ui::Input().lastKey == ui::kMouseLeftPress &&
+                        EditorWindowHitTest(node, ui::kMouseLeftPress, 0);
   uint16_t key;
   do {
     EnsureCursorVisible(*window);
@@ -145,7 +150,8 @@ uint16_t EditorWindowRun(void* node, uint8_t* data, uint8_t* changed) {
                      static_cast<uint8_t>(cursor.line - window->topLine + 1), ui::kScrRelative);
     DrawStatusNumbers(*window);
     DrawScrollBar(*window);
-    key = ReadEditorKey();
+    key = enteredByClick ? ui::kMouseLeftPress : ReadEditorKey();
+    enteredByClick = false;
   } while (Dispatch(*window, key));
   ui::ScrSetCursorShape(shape);
   ui::WinSelect(previous);

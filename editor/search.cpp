@@ -31,7 +31,6 @@ constexpr uint8_t kButtonCancel = 2;
 
 // Its check boxes, one bit each in box order. The first four are the mode
 // flags from kModeSearchFromTop on, the fifth is kOptionNoConfirmation.
-constexpr uint8_t kBoxFromTop = 0x01;
 constexpr uint8_t kBoxModeFlags = 0x0F;
 constexpr int kBoxModeShift = 4;
 constexpr uint8_t kBoxNoConfirmation = 0x10;
@@ -115,6 +114,22 @@ bool MatchesAt(const EditWindow& window, const SearchRun& run, TextPosition at) 
   return !(run.wholeWords && p + run.length < line.length && IsWordChar(text[p + run.length]));
 }
 
+// Steps over the characters of the cursor line that cannot begin a match,
+// stopping on the first that can; when there is none up to the line's end
+// (or the block's end on this line) the cursor stays on the last one. The
+// positions passed are those StepForward would have reached one by one.
+void SkipToCandidate(EditWindow& window, const SearchRun& run) {
+  TextPosition& cursor = window.cursor();
+  const LineRecord& line = window.lines[cursor.line];
+  uint16_t end = line.length;
+  const TextPosition blockEnd = window.positions[kBlockEnd];
+  if (run.inBlock && blockEnd.line == cursor.line) end = std::min(end, blockEnd.column);
+  const auto* text = reinterpret_cast<const uint8_t*>(line.text);
+  uint16_t column = cursor.column;
+  while (column < end && run.fold[text[column]] != run.pattern[0]) ++column;
+  cursor.column = column < end ? column : static_cast<uint16_t>(end - 1);
+}
+
 // Shows the match and the rest of its line in the dialog colours and asks.
 Answer AskReplace(EditWindow& window, SearchRun& run) {
   EnsureCursorVisible(window);
@@ -124,7 +139,8 @@ Answer AskReplace(EditWindow& window, SearchRun& run) {
   DrawLine(window, at.line, at.column, true);
   ui::ScrSwapColours();
   QuestionRecord record{0, kAnswerReplace};
-  const uint16_t key = RunEditorSetDialog(kReplaceQuestionResource, reinterpret_cast<uint8_t*>(&record));
+  const uint16_t key =
+      RunEditorSetDialog(kReplaceQuestionResource, reinterpret_cast<uint8_t*>(&record));
   if (key == ui::kKeyEsc || record.button == kAnswerCancel) {
     DrawLine(window, at.line, at.column, true);
     return Answer::kStop;
@@ -172,8 +188,9 @@ bool AskSearchDialog() {
   SearchRecord record;
   std::memcpy(record.searchText, state.searchText, kSearchTextSize);
   std::memcpy(record.replaceText, state.replaceText, kSearchTextSize);
-  record.options = static_cast<uint8_t>(((state.modeFlags >> kBoxModeShift) & kBoxModeFlags) |
-                                        ((state.optionFlags & kOptionNoConfirmation) != 0 ? kBoxNoConfirmation : 0));
+  record.options = static_cast<uint8_t>(
+      ((state.modeFlags >> kBoxModeShift) & kBoxModeFlags) |
+      ((state.optionFlags & kOptionNoConfirmation) != 0 ? kBoxNoConfirmation : 0));
   record.button = (state.modeFlags & kModeReplace) != 0 ? kButtonReplace : kButtonSearch;
   const uint16_t key = RunEditorSetDialog(kSearchResource, reinterpret_cast<uint8_t*>(&record));
   if (key == ui::kKeyEsc || record.button == kButtonCancel) return false;
@@ -182,11 +199,13 @@ bool AskSearchDialog() {
   record.replaceText[kSearchTextSize - 1] = '\0';
   std::memcpy(state.searchText, record.searchText, kSearchTextSize);
   std::memcpy(state.replaceText, record.replaceText, kSearchTextSize);
-  state.modeFlags = static_cast<uint8_t>((state.modeFlags & (kModeAutoIndent | kModeFixedTab | kModeUnindent)) |
-                                         ((record.options & kBoxModeFlags) << kBoxModeShift) |
-                                         (record.button == kButtonReplace ? kModeReplace : 0));
-  state.optionFlags = static_cast<uint8_t>((state.optionFlags & ~kOptionNoConfirmation) |
-                                           ((record.options & kBoxNoConfirmation) != 0 ? kOptionNoConfirmation : 0));
+  state.modeFlags =
+      static_cast<uint8_t>((state.modeFlags & (kModeAutoIndent | kModeFixedTab | kModeUnindent)) |
+                           ((record.options & kBoxModeFlags) << kBoxModeShift) |
+                           (record.button == kButtonReplace ? kModeReplace : 0));
+  state.optionFlags = static_cast<uint8_t>(
+      (state.optionFlags & ~kOptionNoConfirmation) |
+      ((record.options & kBoxNoConfirmation) != 0 ? kOptionNoConfirmation : 0));
   return true;
 }
 
@@ -210,6 +229,7 @@ void RunSearch(EditWindow& window, bool withDialog) {
   bool found = false;
   while (StepForward(window)) {
     if (run.inBlock && cursor >= window.positions[kBlockEnd]) break;
+    SkipToCandidate(window, run);
     if (!MatchesAt(window, run, cursor)) continue;
     if (!run.replace) return;
     if (!run.noConfirmation) {

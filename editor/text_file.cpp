@@ -1,11 +1,11 @@
 #include "editor/text_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "editor/editor_state.h"
 #include "host/dos.h"
-#include "host/dos_replace.h"
 #include "host/memory.h"
 
 namespace editor {
@@ -16,9 +16,9 @@ constexpr int kLineFeed = 0x0A;
 constexpr int kCtrlZ = 0x1A;
 
 constexpr char kBackupExtension[] = ".BAK";
-// Backup names are formed from file names that fit a path field; a longer
-// one is saved without a backup.
-constexpr std::size_t kBackupNameSize = 512;
+// The backup name of any name that fits a path field fits; a longer name is
+// saved without a backup.
+constexpr std::size_t kBackupNameSize = host::kDosPathSize + sizeof kBackupExtension;
 
 // The next byte under the reading rules: carriage returns never arrive, and
 // a Ctrl-Z is the end of the file. The Ctrl-Z is put back, so that every
@@ -46,6 +46,17 @@ void StoreLine(EditWindow* window, uint16_t line, LineRecord* record) {
   *record = LineRecord{};
 }
 
+bool SameNameIgnoringCase(const char* a, const char* b) {
+  while (*a != '\0' && std::toupper(static_cast<unsigned char>(*a)) ==
+                           std::toupper(static_cast<unsigned char>(*b))) {
+    ++a;
+    ++b;
+  }
+  return *a == '\0' && *b == '\0';
+}
+
+// The backup name of a file; false when there is none: the name does not
+// fit, or the file is a backup already (it would be its own backup).
 bool BackupName(const char* fileName, char* backupName) {
   const char* name = fileName;
   for (const char* p = fileName; *p != '\0'; ++p) {
@@ -57,7 +68,7 @@ bool BackupName(const char* fileName, char* backupName) {
   if (stem + sizeof kBackupExtension > kBackupNameSize) return false;
   std::memcpy(backupName, fileName, stem);
   std::memcpy(backupName + stem, kBackupExtension, sizeof kBackupExtension);
-  return true;
+  return !SameNameIgnoringCase(backupName, fileName);
 }
 
 // The characters of `line` from column `from` up to column `to`, both cut
@@ -146,20 +157,27 @@ uint8_t LoadText(EditWindow* window) {
 }
 
 uint8_t SaveText(const EditWindow* window) {
+  const char* name = window->fileName;
+  // A file that cannot be written cannot be created anew either, although
+  // its directory would let a replacement take its place.
+  uint8_t attributes;
+  if (host::DosGetAttributes(name, &attributes) &&
+      (attributes & (host::kDosReadOnly | host::kDosDirectory)) != 0) {
+    return kErrorCannotCreate;
+  }
   char backup[kBackupNameSize];
-  const bool backups = (Editor().optionFlags & kOptionBackupCopies) != 0 &&
-                       BackupName(window->fileName, backup);
-  char temp[host::kDosTempNameSize];
-  std::FILE* file = host::DosCreateTempBeside(window->fileName, temp);
+  const bool backups =
+      (Editor().optionFlags & kOptionBackupCopies) != 0 && BackupName(name, backup);
+  char temp[host::kDosPathSize];
+  std::FILE* file = host::DosCreateReplacement(name, temp);
   if (file == nullptr) return kErrorCannotCreate;
   const bool written = WriteLines(window, file);
-  if (!host::DosCloseTemp(file) || !written) {
+  const bool flushed = std::fflush(file) == 0;
+  if (std::fclose(file) != 0 || !flushed || !written) {
     host::DosDeleteFile(temp);
     return kErrorDiskFull;
   }
-  if (!host::DosReplaceFile(temp, window->fileName, backups ? backup : nullptr)) {
-    return kErrorCannotCreate;
-  }
+  if (!host::DosReplaceFile(temp, name, backups ? backup : nullptr)) return kErrorCannotCreate;
   return 0;
 }
 

@@ -13,6 +13,7 @@
 // CR LF, nothing after the last line. A text whose last line is empty thus
 // ends with a line end, and a file with CR LF line ends, no trailing blanks,
 // no line over 255 bytes, no NUL and no Ctrl-Z is written back byte for byte.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -42,12 +43,14 @@ bool ReadTextLine(std::FILE* file, uint8_t* flags, LineRecord* record);
 uint8_t LoadText(EditWindow* window);
 
 // Writes the text to the file of its file name (which must be set). The
-// file on disk is replaced only by a completely written new one. With the
+// file on disk is replaced only by a completely written new one, which keeps
+// the old one's permissions; a symbolic link keeps leading to it. With the
 // option "make backup copies" the old file is kept under the backup name:
 // the file name cut at its last '.' after its last '\' or '/' (when there
 // is one) followed by ".BAK", so REPORT.TEX keeps REPORT.BAK and README
-// README.BAK. Returns 0, kErrorCannotCreate or kErrorDiskFull; on failure
-// the file on disk is as it was.
+// README.BAK; a file named like its own backup gets none. Returns 0,
+// kErrorCannotCreate (also for a file the user may not write, and for a
+// directory) or kErrorDiskFull; on failure the file on disk is as it was.
 uint8_t SaveText(const EditWindow* window);
 
 // Inserts an open text file at the cursor (c, r) and marks it as the block:

@@ -71,7 +71,8 @@ bool DosRenameFile(const char* oldPath, const char* newPath);
 // cannot be created or its name does not fit a path field. The caller writes
 // and closes it, then calls DosReplaceFile.
 std::FILE* DosCreateReplacement(const char* dosPath, char (&replacementPath)[kDosPathSize]);
-// Puts the replacement in the place of `dosPath`. The file keeps the
+// Puts the replacement in the place of `dosPath`, once its contents have
+// reached the disk. The file keeps the
 // permissions (and, as far as the host allows, the owner and group) the old
 // one had; a new file gets those fopen would give it. A symbolic link stays
 // a link: its target is replaced. With a backup path, an old file of that

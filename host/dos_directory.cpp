@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -91,8 +90,9 @@ bool DosGetAttributes(const char* dosPath, uint8_t* attributes) {
   if (!HostPathOf(dosPath, &hostPath)) return false;
   if (hostPath.empty()) hostPath = ".";
   const size_t slash = hostPath.rfind('/');
-  const std::string_view name =
-      slash == std::string::npos ? std::string_view(hostPath) : std::string_view(hostPath).substr(slash + 1);
+  const std::string_view name = slash == std::string::npos
+                                    ? std::string_view(hostPath)
+                                    : std::string_view(hostPath).substr(slash + 1);
   return EntryAttributes(AT_FDCWD, hostPath.c_str(), name, attributes);
 }
 
@@ -135,13 +135,6 @@ void DosFindClose(DosFindRecord* record) {
   if (record->directory == nullptr) return;
   closedir(static_cast<DIR*>(record->directory));
   record->directory = nullptr;
-}
-
-bool DosPathFromHost(const char* hostPath, char* dosPath, std::size_t size) {
-  const std::string dos = DosFormOf(hostPath);
-  if (dos.size() >= size) return false;
-  std::memcpy(dosPath, dos.data(), dos.size() + 1);
-  return true;
 }
 
 }  // namespace host

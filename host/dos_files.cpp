@@ -48,6 +48,16 @@ bool KeepOwner(const std::string& hostPath, const struct stat& old) {
          chown(hostPath.c_str(), static_cast<uid_t>(-1), old.st_gid) == 0;
 }
 
+// Whether the file's contents are on the disk, so that a crash after the
+// rename cannot leave an empty file in the old one's place.
+bool ReachedTheDisk(const std::string& hostPath) {
+  const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = fsync(fd) == 0;
+  close(fd);
+  return synced;
+}
+
 // The permissions fopen gives a new file.
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
@@ -120,6 +130,10 @@ bool DosReplaceFile(const char* replacementPath, const char* dosPath, const char
     chmod(replacement.c_str(), old.st_mode & 07777);
   } else {
     chmod(replacement.c_str(), NewFileMode());
+  }
+  if (!ReachedTheDisk(replacement)) {
+    unlink(replacement.c_str());
+    return false;
   }
   std::string backup;
   bool backedUp = false;

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cstring>
+
+#include "host/dos.h"
 
 namespace host {
 namespace {
@@ -59,8 +62,10 @@ bool PartMatches(std::string_view name, std::string_view mask) {
   return m == mask.size();
 }
 
-// Name and extension, split at the last dot.
+// Name and extension, split at the last dot. The directory's own entries
+// "." and ".." are names without extension, as on DOS.
 std::pair<std::string_view, std::string_view> SplitAtLastDot(std::string_view text) {
+  if (text == "." || text == "..") return {text, {}};
   const size_t dot = text.rfind('.');
   if (dot == std::string_view::npos) return {text, {}};
   return {text.substr(0, dot), text.substr(dot + 1)};
@@ -115,6 +120,13 @@ std::string DosFormOf(std::string_view hostPath) {
     }
   }
   return dos;
+}
+
+bool DosPathFromHost(const char* hostPath, char* dosPath, std::size_t size) {
+  const std::string dos = DosFormOf(hostPath);
+  if (dos.size() >= size) return false;
+  std::memcpy(dosPath, dos.data(), dos.size() + 1);
+  return true;
 }
 
 bool NameMatchesMask(std::string_view name, std::string_view mask) {

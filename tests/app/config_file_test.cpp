@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config_test_support.h"
+#include "tests/host/file_size_limit.h"
 
 namespace app {
 namespace {
@@ -16,6 +17,7 @@ using testing::ConfigTest;
 using testing::DosName;
 using testing::ReadFile;
 using testing::WriteFile;
+namespace fs = std::filesystem;
 
 // A stream holding `bytes`, read from the start.
 std::FILE* StreamOf(const std::string& bytes) {
@@ -31,7 +33,8 @@ std::string Described(const Settings& s) {
   std::string text;
   auto add = [&text](const std::string& line) { text += line + "\n"; };
   add("patterns " + std::to_string(s.patterns.count));
-  for (int i = 0; i < s.patterns.count; ++i) add(std::string(s.patterns.names[i]) + "|" + s.patterns.paths[i]);
+  for (int i = 0; i < s.patterns.count; ++i)
+    add(std::string(s.patterns.names[i]) + "|" + s.patterns.paths[i]);
   add("tools " + std::to_string(s.tools.count));
   for (int i = 0; i < s.tools.count; ++i) {
     const ToolEntry& e = s.tools.entries[i];
@@ -56,13 +59,11 @@ TEST(ConfigLineTest, LineMustEndWithinItsRoom) {
   };
   // Room 5: at most four characters before the line feed.
   const Case cases[] = {
-      {"abcd\n", true, "abcd"},
-      {"abcde\n", false, "abcd"},
-      {"\n", true, ""},
-      {"ab\r\n", true, "ab"},    // CR LF is a line end
-      {"a\rb\n", true, "a\rb"},  // a lone CR is a character
-      {"abc", false, "abc"},     // no line feed before the end
-      {"ab\x1A\n", false, "ab"}, // ^Z ends the data
+      {"abcd\n", true, "abcd"},  {"abcde\n", false, "abcd"},
+      {"\n", true, ""},          {"ab\r\n", true, "ab"},  // CR LF is a line end
+      {"a\rb\n", true, "a\rb"},                           // a lone CR is a character
+      {"abc", false, "abc"},                              // no line feed before the end
+      {"ab\x1A\n", false, "ab"},                          // ^Z ends the data
       {"", false, ""},
   };
   for (const Case& c : cases) {
@@ -127,12 +128,12 @@ TEST_F(ConfigFileTest, SectionsAreReadUntilTheFirstOneThatFails) {
       {"more than 20 patterns", twentyOne + "%\n%\n", 20, 10, false, false},
       {"tool entry cut short", "%\r\nTool\r\nPROG.EXE\r\n", 0, 0, false, false},
       {"key word section of four lines", "%\r\n%\r\nGREP\r\n%1\r\n*\r\nR\r\n", 0, 0, false, false},
-      {"editor section without its numbers", "%\n%\n" + kKeyWordSection + "E\nM\n*.X\n", 0, 0,
-       true, false},
+      {"editor section without its numbers", "%\n%\n" + kKeyWordSection + "E\nM\n*.X\n", 0, 0, true,
+       false},
       {"editor numbers of 30 characters",
        "%\n%\n" + kKeyWordSection + "E\nM\n*.X\n" + std::string(30, '1') + "\n", 0, 0, true, false},
-      {"binary garbage", std::string("\0\xFF\x1B%\r\r\n\0\0", 9) + std::string(300, '\xE4'), 0,
-       10, false, false},
+      {"binary garbage", std::string("\0\xFF\x1B%\r\r\n\0\0", 9) + std::string(300, '\xE4'), 0, 10,
+       false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -142,14 +143,17 @@ TEST_F(ConfigFileTest, SectionsAreReadUntilTheFirstOneThatFails) {
     EXPECT_EQ(settings_->tools.count, c.tools);
     EXPECT_EQ(std::string(settings_->keyWords.scanProgram) != "COMMAND.COM", c.keyWordsRead);
     EXPECT_EQ(std::string(settings_->editor.environmentFile) != "TEXENV.DAT", c.editorRead);
-    if (!c.editorRead) EXPECT_EQ(settings_->editor.maxRows, 2000);
+    if (!c.editorRead) {
+      EXPECT_EQ(uint16_t{settings_->editor.maxRows}, 2000);
+    }
   }
 }
 
 TEST_F(ConfigFileTest, ReadValuesLandInTheirFields) {
   WriteFile(root_ / "work" / "EDIT.CFG",
             "Letter\r\nC:\\PAT\\LETTER.TEX\r\n%\r\n ~LaTeX  F7\r\nLATEX.EXE\r\n%1.tex\r\n"
-            "16640,4113\r\n%\r\n" + kKeyWordSection + kEditorSection);
+            "16640,4113\r\n%\r\n" +
+                kKeyWordSection + kEditorSection);
   ReadConfiguration(*settings_, "EDIT.CFG");
   EXPECT_EQ(Described(*settings_),
             "patterns 1\n"
@@ -172,16 +176,17 @@ TEST_F(ConfigFileTest, NumberLinesAreCutToTheirFields) {
       {"", 0, 0, 0, 0},
       {"x,1,2,3", 0, 0, 0, 0},
       {"70000,5,300,257", 4464, 5, 44, 1},  // 16 and 8 bits kept
-      {" 12, 3,4 ,5", 12, 3, 4, 0},          // blanks only before a number
+      {" 12, 3,4 ,5", 12, 3, 4, 0},         // blanks only before a number
       {"-1,+2,3,4", 65535, 2, 3, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.numbers);
-    WriteFile(root_ / "work" / "EDIT.CFG", "%\n%\n" + kKeyWordSection + "E\nM\n*.X\n" + c.numbers + "\n");
+    WriteFile(root_ / "work" / "EDIT.CFG",
+              "%\n%\n" + kKeyWordSection + "E\nM\n*.X\n" + c.numbers + "\n");
     ReadConfiguration(*settings_, "EDIT.CFG");
     EXPECT_STREQ(settings_->editor.environmentFile, "E");
-    EXPECT_EQ(settings_->editor.maxRows, c.rows);
-    EXPECT_EQ(settings_->editor.wrapColumn, c.wrap);
+    EXPECT_EQ(uint16_t{settings_->editor.maxRows}, c.rows);
+    EXPECT_EQ(uint16_t{settings_->editor.wrapColumn}, c.wrap);
     EXPECT_EQ(settings_->editor.tabSize, c.tab);
     EXPECT_EQ(settings_->editor.optionFlags, c.flags);
   }
@@ -324,6 +329,43 @@ TEST_F(ConfigFileTest, SaveThatCannotCreateTheFileSaysSo) {
   ui::PopSource();
   EXPECT_FALSE(SaveOptions(*settings_));
   EXPECT_EQ(backend_.Bells(), 1);
+}
+
+TEST_F(ConfigFileTest, SaveReplacesTheFileBehindALinkAndKeepsItsPermissions) {
+  fs::create_directories(root_ / "real");
+  WriteFile(root_ / "real" / "target.cfg", "old\r\n");
+  fs::permissions(root_ / "real" / "target.cfg", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(root_ / "real" / "target.cfg", root_ / "work" / "EDIT.CFG");
+  ReadConfiguration(*settings_, "EDIT.CFG");
+  ASSERT_TRUE(SaveOptions(*settings_));
+  EXPECT_TRUE(fs::is_symlink(root_ / "work" / "EDIT.CFG"));
+  EXPECT_EQ(ReadFile(root_ / "real" / "target.cfg").substr(0, 3), "%\r\n");
+  EXPECT_EQ(fs::status(root_ / "real" / "target.cfg").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "real"), fs::directory_iterator()), 1);
+}
+
+TEST_F(ConfigFileTest, SaveThatRunsOutOfDiskKeepsTheOldFile) {
+  WriteFile(root_ / "work" / "EDIT.CFG", "%\r\n%\r\n");
+  ReadConfiguration(*settings_, "EDIT.CFG");
+  SetSettingsDefaults(*settings_);
+  {
+    const host::FileSizeLimit limit(100);  // the defaults take about 400 bytes
+    ASSERT_TRUE(limit.active());
+    EXPECT_FALSE(SaveOptions(*settings_));
+  }
+  EXPECT_EQ(backend_.Bells(), 1);
+  EXPECT_EQ(ReadFile(root_ / "work" / "EDIT.CFG"), "%\r\n%\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "work"), fs::directory_iterator()), 1);
+}
+
+TEST_F(ConfigFileTest, FailedSaveLeavesNoTemporaryFileBehind) {
+  fs::create_directories(root_ / "work" / "EDIT.CFG");
+  CopyField(settings_->configFileName, kOptionsPathSize, "EDIT.CFG");
+  EXPECT_FALSE(SaveOptions(*settings_));
+  EXPECT_EQ(backend_.Bells(), 1);
+  EXPECT_TRUE(fs::is_directory(root_ / "work" / "EDIT.CFG"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "work"), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -71,8 +71,8 @@ class ConfigTest : public ::testing::Test {
     const char* path = std::getenv("PATH");
     if (path != nullptr) savedPath_ = path;
     savedDirectory_ = fs::current_path();
-    root_ = fs::temp_directory_path() /
-            ("velkrum-settings-" + std::to_string(std::random_device{}()));
+    root_ =
+        fs::temp_directory_path() / ("velkrum-settings-" + std::to_string(std::random_device{}()));
     fs::create_directories(root_ / "work");
     fs::create_directories(root_ / "lib");
     fs::current_path(root_ / "work");

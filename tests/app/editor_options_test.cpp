@@ -9,15 +9,13 @@
 
 #include "config_test_support.h"
 #include "editor/editor_state.h"
-#include "rsc/set_image.h"
-#include "rsc/source_parser.h"
+#include "lang/edition.h"
 #include "ui/dialog.h"
 
 namespace app {
 namespace {
 
 using testing::ConfigTest;
-using testing::ReadFile;
 
 constexpr uint16_t kEnter = 0x1C0D;
 constexpr uint16_t kEsc = 0x011B;
@@ -27,41 +25,24 @@ constexpr uint16_t kAltO = 0x1800;
 constexpr uint16_t kAltC = 0x2E00;
 constexpr uint16_t kAltD = 0x2000;
 
-// The main set as the program builds it, with the Editor Options dialog in
-// place of its placeholder while the dialog is kept apart from main.rsrc.
-std::vector<uint8_t> MainSetImage() {
-  const std::string dir = VELKRUM_LANG_DIR "/en/";
-  std::string source = ReadFile(dir + "main.rsrc");
-  const std::string placeholder = "resource 17 editor_options []";
-  if (const size_t at = source.find(placeholder); at != std::string::npos) {
-    source.replace(at, placeholder.size(), ReadFile(dir + "editor_options.rsrc.txt"));
-  }
-  rsc::ResourceSetTree tree;
-  std::string error;
-  std::vector<uint8_t> image;
-  if (!rsc::ParseResourceSource(source, "main.rsrc", &tree, &error) ||
-      !rsc::BuildSetImage(tree, "main.rsrc", &image, &error)) {
-    ADD_FAILURE() << error;
-  }
-  return image;
+// The values of the options; what lies behind a string's terminator is no
+// value (the text fields pad their slots with the fill character).
+std::string Values(const EditorOptions& o) {
+  return std::string(o.environmentFile) + "|" + o.macroFile + "|" + o.defaultMask + "|" +
+         std::to_string(o.maxRows) + "," + std::to_string(o.wrapColumn) + "," +
+         std::to_string(o.tabSize) + "," + std::to_string(o.optionFlags);
 }
 
 class EditorOptionsTest : public ConfigTest {
  protected:
   void SetUp() override {
     ConfigTest::SetUp();
-    image_ = MainSetImage();
-    ASSERT_TRUE(ui::PushMemorySource({image_.data(), image_.size()}));
+    ASSERT_TRUE(ui::PushMemorySource(lang::MainSet()));
     SetEditorOptionsDefaults(options_);
     CopyField(options_.environmentFile, kOptionsPathSize, "OLD.DAT");
     options_.tabSize = 2;
-    options_.optionFlags = kAutoSaveMacros;
+    options_.optionFlags = kAutoSaveMacros | kMakeBackupCopies;
   }
-  bool Unchanged(const EditorOptions& before) const {
-    return std::memcmp(&before, &options_, sizeof before) == 0;
-  }
-
-  std::vector<uint8_t> image_;
   EditorOptions options_;
 };
 
@@ -118,8 +99,8 @@ TEST_F(EditorOptionsTest, EditedValuesAreTakenAndApplied) {
   EXPECT_STREQ(options_.environmentFile, "NEW.DAT");
   EXPECT_STREQ(options_.macroFile, "MAKROS.DAT");
   EXPECT_STREQ(options_.defaultMask, "*.LTX");
-  EXPECT_EQ(options_.maxRows, 500);
-  EXPECT_EQ(options_.wrapColumn, 72);
+  EXPECT_EQ(uint16_t{options_.maxRows}, 500);
+  EXPECT_EQ(uint16_t{options_.wrapColumn}, 72);
   EXPECT_EQ(options_.tabSize, 4);
   EXPECT_EQ(options_.optionFlags, kAutoSaveOptions | kAutoSaveMacros);
   EXPECT_EQ(editor::Editor().tabSize, 4);
@@ -139,7 +120,7 @@ TEST_F(EditorOptionsTest, OnlyOkTakesTheDialogsCopy) {
     bool showsDefaults;  // when the last key was read
   };
   const Case cases[] = {
-      {"Esc", {0x2D78, kEsc}, false, false, false},  // after typing an x
+      {"Esc", {kTab, 0x2D78, kEsc}, false, false, false},  // after typing an x
       {"Cancel", {kTab, 0x2D78, kAltC}, false, false, false},
       {"Defaults, then Esc", {kAltD, kEsc}, false, false, true},
       {"Defaults, then Cancel", {kAltD, kAltC}, false, false, true},
@@ -149,7 +130,7 @@ TEST_F(EditorOptionsTest, OnlyOkTakesTheDialogsCopy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    editor::EditorStateInit();
     const EditorOptions before = options_;
     for (size_t i = 0; i + 1 < c.keys.size(); ++i) backend_.Key(c.keys[i]);
     backend_.Wait(1);
@@ -157,18 +138,17 @@ TEST_F(EditorOptionsTest, OnlyOkTakesTheDialogsCopy) {
     EXPECT_EQ(EditorOptionsDialog(options_), c.accepted);
     EXPECT_TRUE(backend_.ScriptDone());
     if (c.toDefaults) {
-      EXPECT_EQ(std::memcmp(&options_, &defaults, sizeof defaults), 0);
+      EXPECT_EQ(Values(options_), Values(defaults));
       EXPECT_EQ(editor::Editor().tabSize, 8);
     } else {
-      EXPECT_TRUE(Unchanged(before));
+      EXPECT_EQ(Values(options_), Values(before));
       EXPECT_EQ(editor::Editor().tabSize, c.accepted ? 2 : 8);
     }
     const std::string screen = backend_.ScreenText();
     EXPECT_EQ(screen.find("TEXENV.DAT") != std::string::npos, c.showsDefaults);
     EXPECT_EQ(screen.find("OLD.DAT") != std::string::npos, !c.showsDefaults);
-    TearDown();
+    options_ = before;
   }
-  SetUp();
 }
 
 TEST_F(EditorOptionsTest, DialogThatCannotOpenReportsNoMemory) {
@@ -177,9 +157,10 @@ TEST_F(EditorOptionsTest, DialogThatCannotOpenReportsNoMemory) {
   host::MemFailAt(1, true);
   EXPECT_FALSE(EditorOptionsDialog(options_));
   host::MemFailAt(0);
-  EXPECT_TRUE(Unchanged(before));
+  EXPECT_EQ(Values(options_), Values(before));
   EXPECT_EQ(backend_.Bells(), 1);  // not even the message could be shown
-  EXPECT_EQ(std::memcmp(&ui::Screen().scheme, &scheme, sizeof scheme), 0);
+  EXPECT_EQ(ui::Screen().scheme.normal, scheme.normal);
+  EXPECT_EQ(ui::Screen().scheme.highlight, scheme.highlight);
 }
 
 TEST_F(EditorOptionsTest, ApplyingSetsTheEditorsWorkingCopies) {

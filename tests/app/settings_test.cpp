@@ -31,8 +31,8 @@ TEST(SettingsTest, NewRecordHoldsEveryDefault) {
   EXPECT_STREQ(editor.environmentFile, "TEXENV.DAT");
   EXPECT_STREQ(editor.macroFile, "MAKROS.DAT");
   EXPECT_STREQ(editor.defaultMask, "*.TEX");
-  EXPECT_EQ(editor.maxRows, 2000);
-  EXPECT_EQ(editor.wrapColumn, 0);
+  EXPECT_EQ(uint16_t{editor.maxRows}, 2000);
+  EXPECT_EQ(uint16_t{editor.wrapColumn}, 0);
   EXPECT_EQ(editor.tabSize, 8);
   EXPECT_EQ(editor.optionFlags, kMakeBackupCopies);
   FreeSettings(settings);
@@ -49,15 +49,16 @@ TEST(SettingsTest, BuiltInToolTableIsTheTenEntriesOfTheTexMenu) {
   const Row rows[] = {
       {" TeX:             ", "", "", 0, 0x00},
       {" - ~TeX         F7 ", "TEX.EXE", "&lplaing", 0x4100, 0x11},
-      {" - ~BigTeX     \xF8" "F7 ", "BTEX.EXE", "&lplaing", 0x6E00, 0x11},
-      {" ~View          F8 ", "DVIDRV.EXE", "dviscr @lj.cnf /o3 /pt /h11.5 /ocr=1 /fl=-1 /fb", 0x4200,
-       0x82},
-      {" ~Print         F9 ", "DVIDRV.EXE", "dvihplj @lj.cnf /h12 /om512 /po=prn /fb", 0x4300, 0x83},
+      {" - ~BigTeX     \370F7 ", "BTEX.EXE", "&lplaing", 0x6E00, 0x11},
+      {" ~View          F8 ", "DVIDRV.EXE", "dviscr @lj.cnf /o3 /pt /h11.5 /ocr=1 /fl=-1 /fb",
+       0x4200, 0x82},
+      {" ~Print         F9 ", "DVIDRV.EXE", "dvihplj @lj.cnf /h12 /om512 /po=prn /fb", 0x4300,
+       0x83},
       {" ---------------- ", "", "", 0, 0x00},
-      {" B~ibTeX       \xF8" "F8 ", "BIBTEX.EXE", "", 0x6F00, 0x11},
-      {" ~MakeIndex    \xF8" "F9 ", "MAKEIDX.EXE", "", 0x7000, 0x11},
+      {" B~ibTeX       \370F8 ", "BIBTEX.EXE", "", 0x6F00, 0x11},
+      {" ~MakeIndex    \370F9 ", "MAKEIDX.EXE", "", 0x7000, 0x11},
       {" ---------------- ", "", "", 0, 0x00},
-      {" MF-~Job      \xF8" "F10 ", "MFJOB.EXE", "x", 0x7100, 0x04},
+      {" MF-~Job      \370F10 ", "MFJOB.EXE", "x", 0x7100, 0x04},
   };
   ToolTable table;
   std::memset(&table, 0x55, sizeof table);
@@ -69,8 +70,8 @@ TEST(SettingsTest, BuiltInToolTableIsTheTenEntriesOfTheTexMenu) {
     EXPECT_EQ(entry.name, rows[i].name);
     EXPECT_STREQ(entry.program, rows[i].program);
     EXPECT_STREQ(entry.options, rows[i].options);
-    EXPECT_EQ(entry.hotKey, rows[i].hotKey);
-    EXPECT_EQ(entry.flags, rows[i].flags);
+    EXPECT_EQ(uint16_t{entry.hotKey}, rows[i].hotKey);
+    EXPECT_EQ(uint16_t{entry.flags}, rows[i].flags);
   }
   // The unused slots are empty, so that nothing of an earlier table shows.
   const ToolEntry empty{};

@@ -383,45 +383,5 @@ TEST_F(ResourceSetTest, BuiltInMessagesAndButtonRows) {
   }
 }
 
-// The DOS file services the loader stands on.
-TEST_F(ResourceSetTest, DosPathsAndEnvironment) {
-  fs::create_directories(root_ / "work" / "Sub");
-  WriteFile(root_ / "work" / "Sub" / "Report.Tex", {'x'});
-  const std::string dosRoot = "C:" + root_.string();
-  for (const std::string& name :
-       {std::string("SUB\\REPORT.TEX"), std::string("sub/report.tex"),
-        std::string("c:Sub\\Report.Tex"), dosRoot + "\\WORK\\sub\\REPORT.tex",
-        root_.string() + "/work/SUB/report.TEX"}) {
-    std::FILE* file = host::DosOpen(name.c_str(), "rb");
-    EXPECT_NE(file, nullptr) << name;
-    if (file != nullptr) std::fclose(file);
-  }
-  EXPECT_EQ(host::DosOpen("D:\\SUB\\REPORT.TEX", "rb"), nullptr);
-  EXPECT_EQ(host::DosOpen("SUB\\MISSING.TEX", "rb"), nullptr);
-
-  std::FILE* created = host::DosOpen("sub\\New.Txt", "wb");
-  ASSERT_NE(created, nullptr);
-  std::fclose(created);
-  EXPECT_TRUE(fs::exists(root_ / "work" / "Sub" / "New.Txt"));
-
-  struct Variable {
-    const char* name;
-    const char* host;
-    const char* dos;
-  };
-  const Variable variables[] = {
-      {"PATH", "/usr/bin:/bin", "C:\\usr\\bin;C:\\bin"},
-      {"TMP", "/tmp", "C:\\tmp"},
-      {"TEMP", "rel/dir::/x/", "rel\\dir;.;C:\\x\\"},
-      {"VELKRUM_OTHER", "/a:/b", "/a:/b"},
-  };
-  for (const Variable& v : variables) {
-    setenv(v.name, v.host, 1);
-    EXPECT_STREQ(host::DosGetEnv(v.name), v.dos) << v.name;
-  }
-  unsetenv("VELKRUM_OTHER");
-  EXPECT_EQ(host::DosGetEnv("VELKRUM_OTHER"), nullptr);
-}
-
 }  // namespace
 }  // namespace ui

@@ -54,7 +54,9 @@ bool TakeEntryOfKind(bool found, DirectoryEntry* entry) {
   host::DosFindRecord& search = g_pathOps.search;
   for (; found; found = host::DosFindNext(&search)) {
     if (!IsOfKind(search.attributes, entry->kind)) continue;
-    const bool dotted = HasExtension(search.name);
+    // The dot keeps a default extension off a file name later; a directory
+    // name is used as it is.
+    const bool dotted = entry->kind == kSubdirectoryEntries || HasExtension(search.name);
     if (std::strlen(search.name) + (dotted ? 0 : 1) > kPathLimit) continue;
     std::strcpy(entry->name, search.name);
     if (!dotted) std::strcat(entry->name, ".");

@@ -51,7 +51,8 @@ void AddExtension(char* path, const char* extension);
 
 // The first file (`subdirectories` false) or subdirectory matching the
 // pattern (a directory and a mask); true when there is one. A file name
-// without extension comes with a "." appended. Names that would not fit the
+// without extension comes with a "." appended (a subdirectory's does not:
+// the host would not find it under that name). Names that would not fit the
 // entry are passed over. At the end of the search the result is false and
 // the name empty. There is one search for the whole program: a new one ends
 // the one before.

@@ -1,0 +1,622 @@
+#include "editor/text_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "editor/editor_state.h"
+#include "editor/text_buffer.h"
+#include "host/memory.h"
+#include "tests/host/file_size_limit.h"
+
+namespace editor {
+
+void PrintTo(TextPosition p, std::ostream* os) {
+  *os << "(" << p.column << "," << p.line << ")";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using ::testing::ElementsAre;
+using Lines = std::vector<std::string>;
+using Names = std::set<std::string>;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The DOS name of a host path: C: is the host root.
+std::string DosName(const fs::path& path) {
+  std::string name = "C:" + path.string();
+  for (char& c : name) {
+    if (c == '/') c = '\\';
+  }
+  return name;
+}
+
+Lines LinesOf(const EditWindow* window) {
+  Lines lines;
+  for (uint32_t i = 0; i < window->lineCount; ++i) {
+    const LineRecord& l = window->lines[i];
+    lines.emplace_back(l.text == nullptr ? "" : std::string(l.text, l.length));
+  }
+  return lines;
+}
+
+// Every text the file functions leave keeps the buffer's invariants.
+void ExpectInvariants(const EditWindow* window) {
+  ASSERT_GE(window->lineCount, 1);
+  ASSERT_LE(window->lineCount, window->capacity);
+  for (uint32_t i = 0; i < window->capacity; ++i) {
+    const LineRecord& l = window->lines[i];
+    EXPECT_EQ(l.text == nullptr, l.length == 0) << "line " << i;
+    if (i >= window->lineCount) {
+      EXPECT_EQ(l.length, 0) << "unused entry " << i;
+    }
+    if (l.length > 0) {
+      EXPECT_NE(l.text[l.length - 1], ' ') << "line " << i;
+    }
+  }
+}
+
+// The file name a text owns, as the window ring gives it one.
+void Name(EditWindow* window, const std::string& name) {
+  host::MemFree(window->fileName);
+  window->fileName = static_cast<char*>(host::MemAlloc(name.size() + 1));
+  std::memcpy(window->fileName, name.c_str(), name.size() + 1);
+}
+
+// Puts `lines` into the text; the text must be one empty line.
+void Fill(EditWindow* window, const Lines& lines) {
+  ASSERT_TRUE(InsertLines(window, 1, static_cast<uint16_t>(lines.size() - 1)));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const LineRecord record{static_cast<uint16_t>(lines[i].size()),
+                            const_cast<char*>(lines[i].data())};
+    ASSERT_TRUE(ReplaceLine(window, static_cast<uint16_t>(i), &record));
+  }
+}
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::MemFailAt(0);
+    EditorStateInit();
+    root_ = fs::temp_directory_path() /
+            ("velkrum-text-file-" + std::to_string(std::random_device{}()));
+    ASSERT_TRUE(fs::create_directory(root_));
+  }
+  void TearDown() override {
+    host::MemFailAt(0);
+    for (EditWindow* window : windows_) ClearText(window, true);
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(root_, ignored)) {
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(root_, ignored);
+  }
+
+  fs::path Path(const std::string& name) const { return root_ / name; }
+
+  // A text of `capacity` lines named after the host file `file`.
+  EditWindow* NewText(const fs::path& file, uint32_t capacity = 50) {
+    EditWindow* window = CreateText(capacity);
+    windows_.push_back(window);
+    Name(window, DosName(file));
+    return window;
+  }
+  EditWindow* TextOf(const Lines& lines, const fs::path& file) {
+    EditWindow* window = NewText(file, std::max<uint32_t>(50, static_cast<uint32_t>(lines.size())));
+    Fill(window, lines);
+    return window;
+  }
+
+  Names Entries(const fs::path& directory) const {
+    Names names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  // Whether permission bits bind this process (they do not for root).
+  bool PermissionsBind() {
+    const fs::path probe = Path("probe");
+    fs::create_directory(probe);
+    fs::permissions(probe, fs::perms::owner_read | fs::perms::owner_exec);
+    std::ofstream(probe / "x") << "x";
+    const bool bind = !fs::exists(probe / "x");
+    fs::permissions(probe, fs::perms::owner_all);
+    fs::remove_all(probe);
+    return bind;
+  }
+
+  fs::path root_;
+  std::vector<EditWindow*> windows_;
+};
+
+struct LoadCase {
+  const char* name;
+  std::string bytes;
+  uint32_t capacity;
+  uint8_t result;
+  Lines lines;
+};
+
+TEST_F(TextFileTest, LoadTextReadsTheFormat) {
+  const std::string x255(255, 'x');
+  const LoadCase cases[] = {
+      {"CR LF only is two empty lines", "\r\n", 50, 0, {"", ""}},
+      {"LF only", "a\nb\n c", 50, 0, {"a", "b", " c"}},
+      {"carriage returns dropped anywhere", "a\rb\r\r\nc\r", 50, 0, {"ab", "c"}},
+      {"Ctrl-Z in the middle ends the file", "abc\x1a" "def\nghi", 50, 0, {"abc"}},
+      {"Ctrl-Z after a line end", "abc\r\n\x1a\n\n", 50, 0, {"abc", ""}},
+      {"600 letters are three lines", std::string(600, 'y'), 50, 0,
+       {std::string(255, 'y'), std::string(255, 'y'), std::string(90, 'y')}},
+      {"255 letters and a line end are one line", x255 + "\r\nz", 50, 0, {x255, "z"}},
+      {"510 letters and a line end", x255 + x255 + "\n", 50, 0, {x255, x255, ""}},
+      {"trailing blanks dropped, tabs kept", "ab \t  \ncd   \n   ", 50, 0, {"ab \t", "cd", ""}},
+      {"NUL ends the text of its piece", "ab\0cd\nef"s, 50, 0, {"ab", "ef"}},
+      {"blanks before a NUL dropped", "ab \0x"s, 50, 0, {"ab"}},
+      {"NUL drops only the rest of its piece", std::string(250, 'x') + "\0"s + "yyyyyyyyyy", 50,
+       0, {std::string(250, 'x'), "yyyyyy"}},
+      {"empty file is one empty line", "", 50, 0, {""}},
+      {"a final line end gives an empty last line", "a\r\n", 50, 0, {"a", ""}},
+      {"capacity 3, four lines", "a\nb\nc\nd", 3, kErrorNoMemory, {"a", "b", "c"}},
+      {"capacity 3, three lines", "a\nb\nc", 3, 0, {"a", "b", "c"}},
+      {"capacity 3, three lines and a line end", "a\nb\nc\n", 3, kErrorNoMemory, {"a", "b", "c"}},
+      {"capacity 3, a carriage return and Ctrl-Z after the third line", "a\nb\nc\r\x1axyz", 3, 0,
+       {"a", "b", "c"}},
+      {"capacity 1, a line of two pieces", std::string(300, 'q'), 1, kErrorNoMemory,
+       {std::string(255, 'q')}},
+      {"capacity 1, a full piece and a line end", x255 + "\n", 1, kErrorNoMemory, {x255}},
+      {"capacity 1, a full piece", x255, 1, 0, {x255}},
+  };
+  for (const LoadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(Path("T.TEX"), c.bytes);
+    EditWindow* window = NewText(Path("T.TEX"), c.capacity);
+    if (c.capacity > 1) {
+      // Whatever the text held before goes, and every position with it.
+      Fill(window, {"old", "text"});
+      window->marker(1) = {2, 1};
+      window->blockEnd() = {1, 1};
+    }
+    window->cursor() = {5, 0};
+    EXPECT_EQ(LoadText(window), c.result);
+    EXPECT_EQ(LinesOf(window), c.lines);
+    for (const TextPosition& p : window->positions) EXPECT_EQ(p, (TextPosition{0, 0}));
+    EXPECT_STREQ(window->fileName, DosName(Path("T.TEX")).c_str());
+    ExpectInvariants(window);
+  }
+}
+
+TEST_F(TextFileTest, SavedTextReadsBackAsWritten) {
+  struct RoundTrip {
+    const char* name;
+    std::string loaded;
+    std::string saved;
+  };
+  const std::string x255(255, 'x');
+  const RoundTrip cases[] = {
+      {"CR LF lines, none at the end", "one\r\ntwo", "one\r\ntwo"},
+      {"CR LF only", "\r\n", "\r\n"},
+      {"empty file", "", ""},
+      {"final line end", "a\r\n\r\n", "a\r\n\r\n"},
+      {"LF only becomes CR LF", "a\nb\n", "a\r\nb\r\n"},
+      {"600 letters become three lines", std::string(600, 'y'),
+       std::string(255, 'y') + "\r\n" + std::string(255, 'y') + "\r\n" + std::string(90, 'y')},
+      {"a line of 255", x255 + "\r\n" + x255, x255 + "\r\n" + x255},
+      {"trailing blanks", "ab  \r\ncd ", "ab\r\ncd"},
+      {"text after Ctrl-Z", "x\x1ay", "x"},
+      {"control characters and bytes above 127 stay", "\t\x01\xff\r\n\x84", "\t\x01\xff\r\n\x84"},
+  };
+  for (const RoundTrip& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(Path("T.TEX"), c.loaded);
+    EditWindow* window = NewText(Path("T.TEX"));
+    ASSERT_EQ(LoadText(window), 0);
+    EXPECT_EQ(SaveText(window), 0);
+    EXPECT_EQ(ReadFile(Path("T.TEX")), c.saved);
+  }
+}
+
+TEST_F(TextFileTest, ReadTextLineKeepsTheCallersFlags) {
+  WriteFile(Path("T.TEX"), "ab\ncd");
+  std::FILE* file = std::fopen(Path("T.TEX").c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  LineRecord record;
+  uint8_t flags = 0xF0 | kReadNoMemory;
+  ASSERT_TRUE(ReadTextLine(file, &flags, &record));
+  EXPECT_EQ(flags, 0xF0 | kReadLineEnd);
+  EXPECT_EQ(std::string(record.text, record.length), "ab");
+  host::MemFree(record.text);
+
+  host::MemFailAt(1);
+  EXPECT_FALSE(ReadTextLine(file, &flags, &record));
+  host::MemFailAt(0);
+  EXPECT_EQ(flags, 0xF0 | kReadNoMemory);
+  EXPECT_EQ(record.length, 0);
+  EXPECT_EQ(record.text, nullptr);
+
+  flags = 0xF0 | kReadLineEnd;
+  EXPECT_FALSE(ReadTextLine(file, &flags, &record));  // the end leaves the line end bit
+  EXPECT_EQ(flags, 0xF0 | kReadLineEnd);
+  std::fclose(file);
+}
+
+TEST_F(TextFileTest, LoadTextKeepsTheLinesReadBeforeMemoryRanOut) {
+  const Lines lines = {"l1", "l2", "", "l3", "l4"};
+  WriteFile(Path("T.TEX"), "l1\nl2\n\nl3\nl4");
+  for (size_t n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    EditWindow* window = NewText(Path("T.TEX"));
+    host::MemFailAt(static_cast<long>(n));
+    EXPECT_EQ(LoadText(window), kErrorNoMemory);
+    host::MemFailAt(0);
+    // The n-th allocation is the n-th non-empty line's.
+    const size_t kept = n < 3 ? n - 1 : n;
+    Lines expected(lines.begin(), lines.begin() + static_cast<long>(kept));
+    if (expected.empty()) expected.emplace_back();
+    EXPECT_EQ(LinesOf(window), expected);
+    ExpectInvariants(window);
+  }
+}
+
+TEST_F(TextFileTest, LoadTextAnswersEveryUnreadableFileWithOneEmptyLine) {
+  WriteFile(Path("LOCKED.TEX"), "secret");
+  fs::permissions(Path("LOCKED.TEX"), fs::perms::none);
+  fs::create_directory(Path("DIR"));
+  struct Case {
+    const char* name;
+    std::string file;
+    bool needsPermissions;
+  };
+  const Case cases[] = {
+      {"missing file", DosName(Path("MISSING.TEX")), false},
+      {"missing directory", DosName(Path("NO\\T.TEX")), false},
+      {"a directory", DosName(Path("DIR")), false},
+      {"another drive", "D:\\T.TEX", false},
+      {"a file the user may not read", DosName(Path("LOCKED.TEX")), true},
+  };
+  const bool bind = PermissionsBind();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsPermissions && !bind) continue;
+    EditWindow* window = NewText(Path("unused"));
+    Fill(window, {"old", "text"});
+    Name(window, c.file);
+    EXPECT_EQ(LoadText(window), kErrorFileNotFound);
+    EXPECT_EQ(LinesOf(window), Lines{""});
+    EXPECT_STREQ(window->fileName, c.file.c_str());
+  }
+}
+
+TEST_F(TextFileTest, BinaryFilesLoadIntoAValidText) {
+  std::string bytes;
+  std::mt19937 random(7);
+  for (int i = 0; i < 20000; ++i) bytes += static_cast<char>(i < 256 ? i : random() & 0xFF);
+  WriteFile(Path("BIN.EXE"), bytes);
+  for (uint32_t capacity : {1u, 7u, 2000u}) {
+    SCOPED_TRACE(capacity);
+    EditWindow* window = NewText(Path("BIN.EXE"), capacity);
+    const uint8_t result = LoadText(window);
+    EXPECT_TRUE(result == 0 || result == kErrorNoMemory);
+    ExpectInvariants(window);
+    for (uint32_t i = 0; i < window->lineCount; ++i) EXPECT_LE(window->lines[i].length, 255);
+    Name(window, DosName(Path("BIN.TXT")));
+    EXPECT_EQ(SaveText(window), 0);
+  }
+}
+
+struct BackupCase {
+  const char* name;
+  std::string directory;
+  std::string saveAs;  // the file name the text carries
+  std::vector<std::pair<std::string, std::string>> before;  // files on disk
+  bool backups;
+  std::vector<std::pair<std::string, std::string>> after;  // every file of the directory
+};
+
+TEST_F(TextFileTest, SaveTextKeepsTheOldFileAsItsBackup) {
+  const BackupCase cases[] = {
+      {"the extension is replaced, an older backup goes", "a", "REPORT.TEX",
+       {{"REPORT.TEX", "old"}, {"REPORT.BAK", "older"}}, true,
+       {{"REPORT.TEX", "new"}, {"REPORT.BAK", "old"}}},
+      {"a name without extension, in a directory with one", "b.d", "README",
+       {{"README", "old"}}, true, {{"README", "new"}, {"README.BAK", "old"}}},
+      {"only the last extension", "c", "archive.tar.gz", {{"archive.tar.gz", "old"}}, true,
+       {{"archive.tar.gz", "new"}, {"archive.tar.BAK", "old"}}},
+      {"no old file, no backup", "d", "NEW.TEX", {}, true, {{"NEW.TEX", "new"}}},
+      {"backups off", "e", "REPORT.TEX", {{"REPORT.TEX", "old"}, {"REPORT.BAK", "older"}}, false,
+       {{"REPORT.TEX", "new"}, {"REPORT.BAK", "older"}}},
+      {"a backup is not its own backup", "f", "notes.bak", {{"notes.bak", "old"}}, true,
+       {{"notes.bak", "new"}}},
+      {"names are found apart from case", "g", "REPORT.TEX", {{"report.tex", "old"}}, true,
+       {{"report.tex", "new"}, {"REPORT.BAK", "old"}}},
+  };
+  for (const BackupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path directory = Path(c.directory);
+    fs::create_directory(directory);
+    for (const auto& [name, content] : c.before) WriteFile(directory / name, content);
+    Editor().optionFlags = c.backups ? kOptionBackupCopies : 0;
+    EditWindow* window = TextOf({"new"}, directory / c.saveAs);
+    EXPECT_EQ(SaveText(window), 0);
+    Names expected;
+    for (const auto& [name, content] : c.after) {
+      expected.insert(name);
+      EXPECT_EQ(ReadFile(directory / name), content) << name;
+    }
+    EXPECT_EQ(Entries(directory), expected);
+  }
+}
+
+TEST_F(TextFileTest, SaveTextKeepsPermissionsAndWritesThroughLinks) {
+  fs::create_directory(Path("real"));
+  WriteFile(Path("real/MAIN.TEX"), "old");
+  fs::permissions(Path("real/MAIN.TEX"), fs::perms::owner_read | fs::perms::owner_write |
+                                             fs::perms::group_read);
+  fs::create_directory(Path("work"));
+  fs::create_symlink("../real/MAIN.TEX", Path("work/MAIN.TEX"));
+  EditWindow* window = TextOf({"new", "text"}, Path("work/MAIN.TEX"));
+  Editor().optionFlags = 0;
+  ASSERT_EQ(SaveText(window), 0);
+  EXPECT_TRUE(fs::is_symlink(Path("work/MAIN.TEX")));
+  EXPECT_EQ(ReadFile(Path("real/MAIN.TEX")), "new\r\ntext");
+  EXPECT_EQ(fs::status(Path("real/MAIN.TEX")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Entries(Path("real")), Names{"MAIN.TEX"});
+  EXPECT_EQ(Entries(Path("work")), Names{"MAIN.TEX"});
+
+  // A link to a file that does not exist yet makes the file.
+  fs::create_symlink("../real/NEW.TEX", Path("work/NEW.TEX"));
+  Name(window, DosName(Path("work/NEW.TEX")));
+  ASSERT_EQ(SaveText(window), 0);
+  EXPECT_TRUE(fs::is_symlink(Path("work/NEW.TEX")));
+  EXPECT_EQ(ReadFile(Path("real/NEW.TEX")), "new\r\ntext");
+}
+
+TEST_F(TextFileTest, SaveTextThatFailsPartWayLeavesTheOldFile) {
+  Lines lines;
+  std::string bytes;
+  for (int i = 0; i < 200; ++i) {
+    lines.push_back("line " + std::to_string(i) + std::string(40, 'x'));
+    bytes += (i > 0 ? "\r\n" : "") + lines.back();
+  }
+  const std::string old = "the old text\r\n";
+  // Past the first byte, at the stream's buffer size, and at the very last byte.
+  for (rlim_t limit : {rlim_t{1}, rlim_t{4096}, rlim_t{bytes.size() - 1}}) {
+    SCOPED_TRACE(limit);
+    WriteFile(Path("REPORT.TEX"), old);
+    EditWindow* window = TextOf(lines, Path("REPORT.TEX"));
+    window->flags = kModifiedFlag;
+    uint8_t result;
+    {
+      host::FileSizeLimit full(limit);
+      ASSERT_TRUE(full.active());
+      result = SaveText(window);
+    }
+    EXPECT_EQ(result, kErrorDiskFull);
+    EXPECT_EQ(ReadFile(Path("REPORT.TEX")), old);
+    EXPECT_EQ(Entries(root_), Names{"REPORT.TEX"});  // no backup, no temporary file
+    EXPECT_EQ(window->flags, kModifiedFlag);
+  }
+  // Exactly room enough.
+  EditWindow* window = TextOf(lines, Path("REPORT.TEX"));
+  uint8_t result;
+  {
+    host::FileSizeLimit roomy(bytes.size());
+    result = SaveText(window);
+  }
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadFile(Path("REPORT.TEX")), bytes);
+}
+
+TEST_F(TextFileTest, SaveTextThatCannotCreateLeavesEverythingAsItWas) {
+  fs::create_directory(Path("locked"));
+  WriteFile(Path("locked/A.TEX"), "old");
+  fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+  WriteFile(Path("READONLY.TEX"), "old");
+  fs::permissions(Path("READONLY.TEX"), fs::perms::owner_read);
+  fs::create_directory(Path("DIR.TEX"));
+  struct Case {
+    const char* name;
+    std::string file;
+    bool needsPermissions;
+  };
+  const Case cases[] = {
+      {"a directory without write permission", DosName(Path("locked/A.TEX")), true},
+      {"a file without write permission", DosName(Path("READONLY.TEX")), true},
+      {"a missing directory", DosName(Path("missing/A.TEX")), false},
+      {"a directory as the file name", DosName(Path("DIR.TEX")), false},
+      {"another drive", "D:\\A.TEX", false},
+  };
+  const bool bind = PermissionsBind();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsPermissions && !bind) continue;
+    EditWindow* window = TextOf({"new"}, Path("unused"));
+    Name(window, c.file);
+    window->flags = kModifiedFlag;
+    EXPECT_EQ(SaveText(window), kErrorCannotCreate);
+    EXPECT_EQ(window->flags, kModifiedFlag);
+  }
+  fs::permissions(Path("locked"), fs::perms::owner_all);
+  EXPECT_EQ(Entries(Path("locked")), Names{"A.TEX"});
+  EXPECT_EQ(ReadFile(Path("locked/A.TEX")), "old");
+  EXPECT_EQ(ReadFile(Path("READONLY.TEX")), "old");
+  EXPECT_EQ(Entries(root_), (Names{"locked", "READONLY.TEX", "DIR.TEX"}));
+}
+
+struct InsertCase {
+  const char* name;
+  Lines lines;
+  TextPosition cursor;
+  uint32_t capacity;
+  std::string file;
+  bool ok;
+  Lines expected;
+  TextPosition blockBegin;
+  TextPosition blockEnd;
+  TextPosition marker = {};
+  TextPosition markerAfter = {};
+};
+
+TEST_F(TextFileTest, InsertFileMarksTheFileAndKeepsTheTail) {
+  const std::string q255(255, 'q');
+  const InsertCase cases[] = {
+      {"two lines and a line end", {"abcdef"}, {3, 0}, 50, "one\r\ntwo\r\n", true,
+       {"abcone", "two", "def"}, {3, 0}, {0, 2}},
+      {"no final line end", {"abcdef"}, {3, 0}, 50, "one\ntwo", true, {"abcone", "twodef"},
+       {3, 0}, {3, 1}},
+      {"one line", {"abcdef"}, {3, 0}, 50, "XY", true, {"abcXYdef"}, {3, 0}, {5, 0}},
+      {"past the line end", {"ab"}, {5, 0}, 50, "XY", true, {"ab   XY"}, {5, 0}, {7, 0}},
+      {"past the line end, two lines", {"ab"}, {5, 0}, 50, "X\nY", true, {"ab   X", "Y"},
+       {5, 0}, {1, 1}},
+      {"blanks at the cursor", {"ab  cd"}, {3, 0}, 50, "X\nY", true, {"ab X", "Y cd"}, {3, 0},
+       {1, 1}},
+      {"only a line end", {"abcdef"}, {3, 0}, 50, "\n", true, {"abc", "def"}, {3, 0}, {0, 1}},
+      {"a long line is pieces", {"abcdef"}, {3, 0}, 50, std::string(300, 'q'), true,
+       {"abc" + q255, std::string(45, 'q') + "def"}, {3, 0}, {45, 1}},
+      {"an empty file changes nothing", {"abcdef"}, {3, 0}, 50, "", true, {"abcdef"}, {}, {}},
+      {"lines below move down", {"abcdef", "next"}, {3, 0}, 50, "one\ntwo\n", true,
+       {"abcone", "two", "def", "next"}, {3, 0}, {0, 2}, {2, 1}, {2, 3}},
+      {"one line into a full table", {"abcdef"}, {3, 0}, 1, "XY", true, {"abcXYdef"}, {3, 0},
+       {5, 0}},
+      {"two lines into a full table change nothing", {"abcdef", "z"}, {3, 0}, 2, "one\ntwo",
+       false, {"abcdef", "z"}, {}, {}, {1, 1}, {1, 1}},
+      {"the table runs full part way", {"abcdef"}, {3, 0}, 3, "1\n2\n3\n4\n", false,
+       {"abc1", "2", "def"}, {3, 0}, {1, 1}},
+  };
+  for (const InsertCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(Path("IN.TEX"), c.file);
+    EditWindow* window = NewText(Path("unused"), c.capacity);
+    Fill(window, c.lines);
+    window->cursor() = c.cursor;
+    window->marker(1) = c.marker;
+    std::FILE* file = std::fopen(Path("IN.TEX").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(InsertFile(window, file), c.ok);
+    std::fclose(file);
+    EXPECT_EQ(LinesOf(window), c.expected);
+    EXPECT_EQ(window->blockBegin(), c.blockBegin);
+    EXPECT_EQ(window->blockEnd(), c.blockEnd);
+    EXPECT_EQ(window->marker(1), c.markerAfter);
+    EXPECT_EQ(window->cursor(), c.cursor);
+    ExpectInvariants(window);
+  }
+}
+
+// Whatever allocation fails, nothing of the text is lost: it is as it was,
+// or the pieces read so far stand between the text before the cursor and a
+// line that holds the text after it.
+TEST_F(TextFileTest, InsertFileThatRunsOutOfMemoryLosesNothing) {
+  const std::regex partial(R"(one\|abc(X1)?(\|X[23])*\|def\|two)");
+  for (const std::string bytes : {"X1\nX2\nX3\n", "X1\nX2\nX3", "X1"}) {
+    SCOPED_TRACE(bytes);
+    WriteFile(Path("IN.TEX"), bytes);
+    auto run = [&](long failAt, bool* ok) {
+      EditWindow* window = NewText(Path("unused"));
+      Fill(window, {"one", "abcdef", "two"});
+      window->cursor() = {3, 1};
+      window->marker(1) = {1, 2};
+      std::FILE* file = std::fopen(Path("IN.TEX").c_str(), "rb");
+      host::MemResetCounters();
+      host::MemFailAt(failAt);
+      *ok = InsertFile(window, file);
+      host::MemFailAt(0);
+      std::fclose(file);
+      return window;
+    };
+    bool ok;
+    run(0, &ok);
+    ASSERT_TRUE(ok);
+    const long needed = host::MemAllocCount();
+    for (long n = 1; n <= needed; ++n) {
+      SCOPED_TRACE(n);
+      EditWindow* window = run(n, &ok);
+      EXPECT_FALSE(ok);
+      std::string text;
+      for (const std::string& line : LinesOf(window)) text += (text.empty() ? "" : "|") + line;
+      if (text != "one|abcdef|two") {
+        EXPECT_TRUE(std::regex_match(text, partial)) << text;
+      }
+      EXPECT_EQ(window->marker(1), (TextPosition{1, static_cast<uint16_t>(window->lineCount - 1)}));
+      ExpectInvariants(window);
+    }
+  }
+}
+
+TEST_F(TextFileTest, WriteBlockWritesTheBlockCutAtLineEnds) {
+  struct Case {
+    const char* name;
+    Lines lines;
+    TextPosition begin;
+    TextPosition end;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"within a line", {"abcdef"}, {1, 0}, {4, 0}, "bcd"},
+      {"within a line, past its end", {"0123456789"}, {2, 0}, {40, 0}, "23456789"},
+      {"within a line, all past its end", {"abc"}, {3, 0}, {9, 0}, ""},
+      {"over lines", {"abc", "de", "fgh"}, {1, 0}, {2, 2}, "bc\r\nde\r\nfg"},
+      {"over lines, begin past the first line's end", {"abc", "de"}, {5, 0}, {1, 1}, "\r\nd"},
+      {"over lines, ending at column 0", {"abc", "de"}, {0, 0}, {0, 1}, "abc\r\n"},
+      {"over lines, ending past the last line's end", {"abc", "0123456789"}, {0, 0}, {40, 1},
+       "abc\r\n0123456789"},
+      {"an empty line inside", {"a", "", "b"}, {0, 0}, {1, 2}, "a\r\n\r\nb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditWindow* window = NewText(Path("unused"));
+    Fill(window, c.lines);
+    window->blockBegin() = c.begin;
+    window->blockEnd() = c.end;
+    std::FILE* file = std::fopen(Path("OUT.TEX").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(WriteBlock(window, file));
+    EXPECT_EQ(std::fclose(file), 0);
+    EXPECT_EQ(ReadFile(Path("OUT.TEX")), c.written);
+  }
+}
+
+TEST_F(TextFileTest, WriteBlockReportsAFailedWrite) {
+  Lines lines(100, std::string(200, 'w'));
+  EditWindow* window = NewText(Path("unused"), 100);
+  Fill(window, lines);
+  window->blockEnd() = {0, 99};
+  std::FILE* file = std::fopen(Path("OUT.TEX").c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  bool ok;
+  {
+    host::FileSizeLimit full(1000);
+    ASSERT_TRUE(full.active());
+    ok = WriteBlock(window, file);
+    std::fclose(file);
+  }
+  EXPECT_FALSE(ok);
+}
+
+}  // namespace
+}  // namespace editor

@@ -1,0 +1,468 @@
+#include "ui/controls/file_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/memory.h"
+#include "host/pc.h"
+#include "ui/control_class.h"
+#include "ui/controls/list_box.h"
+#include "ui/controls/path_ops.h"
+#include "ui/controls/text_field.h"
+#include "ui/key_sets.h"
+#include "ui/keyboard.h"
+#include "ui/screen.h"
+
+namespace ui {
+namespace {
+
+FileListState g_fileList;
+
+constexpr uint16_t kKeyF4 = 0x3E00;
+constexpr uint8_t kColumnWidth = 12;
+
+// The four parts, in focus order.
+enum Part : int {
+  kNamePart = 0,
+  kPathPart = 1,
+  kFilesPart = 2,
+  kDirectoriesPart = 3,
+};
+
+// --- Building the lists -------------------------------------------------------
+
+struct ListBuilder {
+  void** references;
+  int count;
+
+  bool Full() const { return count >= kFileListMaxItems; }
+  // Adds `text` followed by `suffix`; an item that cannot be allocated is
+  // left out.
+  void Add(const char* text, const char* suffix) {
+    const std::size_t length = std::strlen(text);
+    const std::size_t suffixLength = std::strlen(suffix);
+    auto* item = static_cast<char*>(host::MemAlloc(length + suffixLength + 1));
+    if (item == nullptr) return;
+    std::memcpy(item, text, length);
+    std::memcpy(item + length, suffix, suffixLength + 1);
+    references[1 + count++] = item;
+  }
+  void Sort(int from) {
+    std::sort(references + 1 + from, references + 1 + count, [](void* a, void* b) {
+      return std::strcmp(static_cast<const char*>(a), static_cast<const char*>(b)) < 0;
+    });
+  }
+};
+
+void AddFiles(ListBuilder& list, const char* pathWithMask) {
+  DirectoryEntry entry{};
+  for (bool found = FindFirstEntry(pathWithMask, false, &entry); found && !list.Full();
+       found = FindNextEntry(&entry)) {
+    list.Add(entry.name, "");
+  }
+  list.Sort(0);
+}
+
+void AddDirectories(ListBuilder& list, const char* pathWithMask) {
+  char pattern[host::kDosPathSize];
+  std::memcpy(pattern, pathWithMask, sizeof pattern);
+  SplitPath(pattern, nullptr);
+  const std::size_t length = std::strlen(pattern);
+  if (!list.Full() && (length == 0 || pattern[length - 1] != '\\')) list.Add("..", "\\");
+  const int sorted = list.count;
+  JoinPath(pattern, "*.*");
+  DirectoryEntry entry{};
+  for (bool found = FindFirstEntry(pattern, true, &entry); found && !list.Full();
+       found = FindNextEntry(&entry)) {
+    if (entry.name[0] != '.') list.Add(entry.name, "\\");
+  }
+  list.Sort(sorted);
+}
+
+void AddDrives(ListBuilder& list) {
+  const char* drives = host::DosGetEnv("DRIVES");
+  if (drives == nullptr) return;
+  for (; *drives != '\0' && !list.Full(); ++drives) {
+    const char item[] = {'[', *drives, ']', '\0'};
+    list.Add(item, "");
+  }
+}
+
+// --- The parts ------------------------------------------------------------------
+
+FileSelection& SelectionOf(uint8_t* data) {
+  FileSelection* selection;
+  std::memcpy(&selection, data, sizeof selection);
+  return *selection;
+}
+
+// A TextField node for one of the two fields: no label.
+struct FieldNodeBytes {
+  FieldNode field;
+  char label;
+};
+
+FieldNodeBytes FieldFor(const FileFieldPlace& place) {
+  return {{place.x, place.y, place.width, kDefaultMaxLength,
+           kFieldClearOnFirstChar | kFieldCursorAtStart, '_'},
+          '\0'};
+}
+
+char* FieldText(FileSelection& selection, int part) {
+  return part == kNamePart ? selection.name : selection.path;
+}
+
+const FileFieldPlace& FieldPlace(const FileListNode& node, int part) {
+  return part == kNamePart ? node.nameField : node.pathField;
+}
+
+void DrawField(const FileListNode& node, FileSelection& selection, int part) {
+  FieldNodeBytes field = FieldFor(FieldPlace(node, part));
+  TextFieldDraw(&field, reinterpret_cast<uint8_t*>(FieldText(selection, part)));
+}
+
+int ItemCount(void** list) {
+  if (list == nullptr) return 0;
+  const auto* header = static_cast<const ListHeader*>(list[0]);
+  return header->count[0] << 8 | header->count[1];
+}
+
+bool InsideList(const FileListPlace& place, uint16_t position) {
+  const int row = position >> 8;
+  const int column = position & 0xFF;
+  return row >= place.y && row < place.y + place.rows && column >= place.x &&
+         column <= place.scrollBarX;
+}
+
+bool OnField(const FileFieldPlace& place, uint16_t position) {
+  FieldNodeBytes field = FieldFor(place);
+  return TextFieldHitTest(&field, kMouseLeftPress, position);
+}
+
+// The part a left press at `position` gives the focus to, or −1.
+int PartAt(const FileListNode& node, const FileSelection& selection, uint16_t position) {
+  if (OnField(node.nameField, position)) return kNamePart;
+  if (OnField(node.pathField, position)) return kPathPart;
+  if (ItemCount(selection.fileList) > 0 && InsideList(node.files, position)) return kFilesPart;
+  if (ItemCount(selection.directoryList) > 0 && InsideList(node.directories, position)) {
+    return kDirectoriesPart;
+  }
+  return -1;
+}
+
+bool IsForwardKey(uint16_t key) {
+  return key == kKeyTab || key == kKeyRight || key == kKeyDown;
+}
+bool IsBackwardKey(uint16_t key) {
+  return key == kKeyShiftTab || key == kKeyUp || key == kKeyLeft;
+}
+
+void CopyPath(char* to, const char* from) {
+  std::strncpy(to, from, host::kDosPathSize - 1);
+  to[host::kDosPathSize - 1] = '\0';
+}
+
+bool HasWildcard(const char* text) {
+  return std::strpbrk(text, "*?") != nullptr;
+}
+
+// A field whose text was changed: the typed text is taken relative to what
+// the lists show, as a new mask, a directory or a file name. Returns the key
+// the part ends with.
+uint16_t TakeTypedText(FileSelection& selection, int part, uint16_t key) {
+  char typed[host::kDosPathSize];
+  CopyPath(typed, FieldText(selection, part));
+  char previousMask[host::kDosPathSize];
+  char directory[host::kDosPathSize];
+  CopyPath(directory, selection.resolved);
+  SplitPath(directory, previousMask);
+  CopyPath(selection.path, selection.resolved);
+  ResolvePath(selection.resolved, typed);
+  if (HasWildcard(selection.resolved)) {
+    CopyPath(selection.path, selection.resolved);
+    selection.name[0] = '\0';
+    key = 0;
+  } else {
+    CopyPath(directory, selection.resolved);
+    SplitPath(directory, selection.name);
+    JoinPath(directory, previousMask);
+    CopyPath(selection.path, directory);
+    if (part == kPathPart) key = 0;
+  }
+  selection.resolved[0] = '\0';
+  return key;
+}
+
+// An item click of one of the lists: true when it makes a double click,
+// else the click starts a new period.
+bool IsDoubleClick(int part, bool selectionChanged) {
+  const uint32_t now = host::BiosTicks();
+  const bool doubleClick = !selectionChanged && g_fileList.clickedPart == part &&
+                           now - g_fileList.clickTick <= kDoubleClickTicks;
+  g_fileList.clickedPart = static_cast<uint8_t>(part);
+  g_fileList.clickTick = now;
+  return doubleClick;
+}
+
+struct ListRun {
+  uint16_t key;
+  bool chosen;  // Enter or a double click on an item
+};
+
+ListRun RunList(void** list, uint8_t& selected, int part, uint8_t* changed) {
+  uint16_t selection = selected;
+  uint8_t listChanged = 0;
+  uint16_t key = ListBoxRun(list, reinterpret_cast<uint8_t*>(&selection), &listChanged);
+  selected = static_cast<uint8_t>(selection);
+  if (listChanged != 0) *changed = 1;
+  if (key == kKeyChosen) {
+    if (IsDoubleClick(part, listChanged != 0)) return {key, true};
+    return {0, false};
+  }
+  g_fileList.clickedPart = 0;
+  return {key, key == kKeyEnter};
+}
+
+const char* SelectedItem(void** list, uint8_t selected) {
+  return static_cast<const char*>(list[1 + selected]);
+}
+
+// Runs one part; the last key tells it how the focus came.
+uint16_t RunPart(FileListNode& node, uint8_t* data, int& part, uint8_t* changed) {
+  FileSelection& selection = SelectionOf(data);
+  const uint16_t arrival = Input().lastKey;
+  if (part == kNamePart || part == kPathPart) {
+    FieldNodeBytes field = FieldFor(FieldPlace(node, part));
+    uint8_t fieldChanged = 0;
+    uint16_t key =
+        TextFieldRun(&field, reinterpret_cast<uint8_t*>(FieldText(selection, part)), &fieldChanged);
+    if (fieldChanged == 0) return key;
+    *changed = 1;
+    key = TakeTypedText(selection, part, key);
+    FileListDraw(&node, data);
+    return key;
+  }
+  void** list = part == kFilesPart ? selection.fileList : selection.directoryList;
+  if (ItemCount(list) == 0) {
+    if (IsForwardKey(arrival) || IsBackwardKey(arrival)) return arrival;
+    part = kNamePart;
+    Input().lastKey = 0;
+    return 0;
+  }
+  uint8_t& selected = part == kFilesPart ? node.fileSelection : node.directorySelection;
+  const ListRun run = RunList(list, selected, part, changed);
+  if (!run.chosen) return run.key;
+  const char* item = SelectedItem(list, selected);
+  if (part == kFilesPart) {
+    CopyPath(selection.name, item);
+    DrawField(node, selection, kNamePart);
+    return run.key;
+  }
+  char target[host::kDosPathSize];
+  CopyPath(target, item);
+  if (target[0] == '[') {
+    target[0] = target[1];
+    target[1] = ':';
+    target[2] = '\0';
+  }
+  ResolvePath(selection.path, target);
+  selection.resolved[0] = '\0';
+  selection.name[0] = '\0';
+  FileListDraw(&node, data);
+  return 0;
+}
+
+// The name field becomes the full name: the mask's extension when the name
+// has none, the selected file when it is empty, and the directory of the
+// path field in front. False, leaving the field alone, when that would not
+// fit.
+bool CompleteName(const FileListNode& node, FileSelection& selection) {
+  char full[host::kDosPathSize];
+  CopyPath(full, selection.path);
+  char extension[kExtensionSize];
+  SplitExtension(full, extension);
+  char name[host::kDosPathSize * 2];
+  std::strcpy(name, selection.name);
+  if (name[0] != '\0' && !HasExtension(name)) {
+    AddExtension(name, HasWildcard(extension) ? nullptr : extension);
+  }
+  if (name[0] == '\0' && ItemCount(selection.fileList) > 0) {
+    std::strcpy(name, SelectedItem(selection.fileList, node.fileSelection));
+  }
+  CopyPath(full, selection.path);
+  SplitPath(full, nullptr);
+  const std::size_t length = std::strlen(full);
+  const bool separator = length > 0 && full[length - 1] != '\\' && full[length - 1] != ':';
+  if (length + (separator ? 1 : 0) + std::strlen(name) >= host::kDosPathSize) return false;
+  JoinPath(full, name);
+  std::strcpy(selection.name, full);
+  return true;
+}
+
+}  // namespace
+
+FileListState& FileListModule() {
+  return g_fileList;
+}
+
+void FileListInit() {
+  g_fileList = FileListState{};
+}
+
+void** BuildFileList(uint8_t kinds, const FileListPlace& place, const char* pathWithMask) {
+  auto** references =
+      static_cast<void**>(host::MemAlloc((1 + kFileListMaxItems) * sizeof(void*)));
+  auto* header = static_cast<ListHeader*>(host::MemAlloc(sizeof(ListHeader)));
+  if (references == nullptr || header == nullptr) {
+    host::MemFree(references);
+    host::MemFree(header);
+    return nullptr;
+  }
+  references[0] = header;
+  ListBuilder list{references, 0};
+  if ((kinds & kListFiles) != 0) AddFiles(list, pathWithMask);
+  if ((kinds & kListDirectories) != 0) AddDirectories(list, pathWithMask);
+  if ((kinds & kListDrives) != 0) AddDrives(list);
+  *header = ListHeader{kListClickChooses,
+                       {static_cast<uint8_t>(list.count >> 8), static_cast<uint8_t>(list.count)},
+                       place.x,
+                       place.y,
+                       place.scrollBarX,
+                       place.columns,
+                       place.rows,
+                       kColumnWidth,
+                       {0, 0}};
+  return references;
+}
+
+void FreeFileList(void** list) {
+  if (list == nullptr) return;
+  const int count = ItemCount(list);
+  for (int i = 0; i <= count; ++i) host::MemFree(list[i]);
+  host::MemFree(list);
+}
+
+void FileListDraw(void* node, uint8_t* data) {
+  auto& fileNode = *static_cast<FileListNode*>(node);
+  FileSelection& selection = SelectionOf(data);
+
+  char directory[host::kDosPathSize];
+  char mask[host::kDosPathSize];
+  CopyPath(directory, selection.path);
+  SplitPath(directory, mask);
+  char nameDirectory[host::kDosPathSize];
+  CopyPath(nameDirectory, selection.name);
+  SplitPath(nameDirectory, selection.name);
+  if (nameDirectory[0] != '\0' && std::strcmp(nameDirectory, directory) != 0) {
+    CopyPath(directory, nameDirectory);
+  }
+  JoinPath(directory, mask);
+  CopyPath(selection.path, directory);
+
+  if (std::strcmp(selection.path, selection.resolved) != 0) {
+    FreeFileList(selection.fileList);
+    FreeFileList(selection.directoryList);
+    selection.fileList = nullptr;
+    selection.directoryList = nullptr;
+    char working[host::kDosPathSize];
+    if (host::DosGetCurrentDirectory(working)) {
+      CopyPath(selection.resolved, working);
+      if (std::strlen(selection.resolved) < host::kDosPathSize - 1) {
+        JoinPath(selection.resolved, "");
+      }
+    } else {
+      selection.resolved[0] = '\0';
+    }
+    ResolvePath(selection.resolved, selection.path);
+    CopyPath(selection.path, selection.resolved);
+  }
+
+  if (selection.fileList == nullptr) {
+    fileNode.fileSelection = 0;
+    fileNode.directorySelection = 0;
+    selection.fileList = BuildFileList(kListFiles, fileNode.files, selection.path);
+    if (selection.fileList != nullptr) {
+      selection.directoryList =
+          BuildFileList(kListDirectories | kListDrives, fileNode.directories, selection.path);
+      if (selection.directoryList == nullptr) {
+        FreeFileList(selection.fileList);
+        selection.fileList = nullptr;
+      }
+    }
+  }
+  if (selection.fileList != nullptr) {
+    uint16_t files = fileNode.fileSelection;
+    uint16_t directories = fileNode.directorySelection;
+    ListBoxDraw(selection.fileList, reinterpret_cast<uint8_t*>(&files));
+    ListBoxDraw(selection.directoryList, reinterpret_cast<uint8_t*>(&directories));
+  }
+  DrawField(fileNode, selection, kNamePart);
+  DrawField(fileNode, selection, kPathPart);
+}
+
+uint16_t FileListRun(void* node, uint8_t* data, uint8_t* changed) {
+  auto& fileNode = *static_cast<FileListNode*>(node);
+  FileSelection& selection = SelectionOf(data);
+  FileListDraw(node, data);
+  *changed = 0;
+  const uint16_t entry = Input().lastKey;
+  int part = IsBackwardKey(entry) ? kFilesPart : kNamePart;
+  KeySet& exitKeys = *KeySets().exitKeys;
+  const KeySet saved = exitKeys;
+  for (uint16_t key : {kKeyDown, kKeyUp, kKeyRight, kKeyLeft, kKeyTab, kKeyShiftTab, kKeyEnter,
+                       kMouseLeftPress, kKeyF4}) {
+    KeySetAdd(exitKeys, static_cast<uint8_t>(key >> 8));
+  }
+  g_fileList.clickedPart = 0;
+
+  bool enteringClick = entry == kMouseLeftPress;
+  uint16_t key = 0;
+  for (;;) {
+    const bool pendingClick = enteringClick;
+    key = pendingClick ? kMouseLeftPress : RunPart(fileNode, data, part, changed);
+    enteringClick = false;
+    // The part that runs next learns from the last key how the focus came.
+    Input().lastKey = 0;
+    if (IsForwardKey(key) || IsBackwardKey(key)) {
+      const int next = part + (IsForwardKey(key) ? 1 : -1);
+      if ((next > kDirectoriesPart || next < kNamePart) &&
+          KeySetHas(saved, static_cast<uint8_t>(key >> 8))) {
+        break;
+      }
+      part = (next + 4) % 4;
+      Input().lastKey = key;
+    } else if (key == kMouseLeftPress) {
+      const int clicked = PartAt(fileNode, selection, MouseClickPos(0));
+      if (clicked >= 0) {
+        part = clicked;
+        Input().lastKey = kMouseLeftPress;
+      } else if (!pendingClick && KeySetHas(saved, kMouseLeftPress >> 8)) {
+        break;
+      }
+    } else if (key == kKeyF4) {
+      selection.resolved[0] = '\0';
+      FileListDraw(node, data);
+    } else if (key != 0 && (KeySetHas(saved, static_cast<uint8_t>(key >> 8)) || IsExitChar(key))) {
+      if (key == kKeyEsc || CompleteName(fileNode, selection)) break;
+      Beep();
+      part = kNamePart;
+    }
+  }
+  if (key == kKeyEsc) CompleteName(fileNode, selection);
+  exitKeys = saved;
+  return key;
+}
+
+bool FileListHitTest(void* node, uint16_t key, uint16_t mousePosition) {
+  if (key != kMouseLeftPress) return false;
+  const auto& fileNode = *static_cast<const FileListNode*>(node);
+  return OnField(fileNode.nameField, mousePosition) || OnField(fileNode.pathField, mousePosition) ||
+         InsideList(fileNode.files, mousePosition) ||
+         InsideList(fileNode.directories, mousePosition);
+}
+
+void RegisterFileListClass() {
+  RegisterControlClass(kFileList, {FileListDraw, FileListRun, nullptr, FileListHitTest});
+}
+
+}  // namespace ui
