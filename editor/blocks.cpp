@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <functional>
 
 #include "editor/editor_state.h"
 #include "host/memory.h"
@@ -145,26 +146,6 @@ void Store(LineRecord& line, const NewLine& built) {
 void Release(NewLine& built) {
   host::MemFree(built.text);
   built = NewLine{};
-}
-
-// Copies of `count` lines in a table of their own (null when count is 0).
-// False, with nothing allocated, when memory is short.
-bool CopyLines(const LineRecord* lines, uint16_t count, LineRecord** out) {
-  *out = nullptr;
-  if (count == 0) return true;
-  auto* copies = static_cast<LineRecord*>(host::MemAlloc(count * sizeof(LineRecord)));
-  if (copies == nullptr) return false;
-  for (uint16_t i = 0; i < count; ++i) {
-    NewLine copy;
-    if (!BuildLine({lines[i]}, &copy)) {
-      while (i-- > 0) host::MemFree(copies[i].text);
-      host::MemFree(copies);
-      return false;
-    }
-    copies[i] = LineRecord{copy.length, copy.text};
-  }
-  *out = copies;
-  return true;
 }
 
 void MarkChanged(EditWindow& window) {
@@ -357,30 +338,44 @@ bool RequireBlock(const EditWindow& window) {
 bool InsertBlockText(EditWindow& window, TextPosition at, const LineRecord& first,
                      const LineRecord* inner, uint16_t innerCount, const LineRecord& last,
                      uint16_t lastColumn) {
-  const uint32_t added = uint32_t{innerCount} + 1;
-  if (window.lineCount + added > window.capacity) return false;
+  const auto added = static_cast<uint16_t>(innerCount + 1);
+  if (window.lineCount + uint32_t{added} > window.capacity) return false;
   const LineRecord& line = window.lines[at.line];
   NewLine head;
   NewLine tail;
-  LineRecord* copies = nullptr;
   if (!BuildLine({Slice(line, 0, at.column), FillTo(at.column), first}, &head) ||
-      !BuildLine({last, FillTo(lastColumn), Slice(line, at.column)}, &tail) ||
-      !CopyLines(inner, innerCount, &copies)) {
+      !BuildLine({last, FillTo(lastColumn), Slice(line, at.column)}, &tail)) {
     Release(head);
-    Release(tail);
     return false;
+  }
+  // Lines of this text behind `at` move down with the new lines, and
+  // `inner` with them when it is some of them.
+  const auto below = static_cast<uint16_t>(at.line + 1);
+  const LineRecord* source = inner;
+  if (std::less_equal<const LineRecord*>()(window.lines + below, inner) &&
+      std::less<const LineRecord*>()(inner, window.lines + window.lineCount)) {
+    source += added;
   }
   const Positions before = SavePositions(window);
   // There is room, so this cannot fail.
-  InsertLines(&window, static_cast<uint16_t>(at.line + 1), static_cast<uint16_t>(added));
+  InsertLines(&window, below, added);
   LineRecord* lines = window.lines + at.line;
+  for (uint16_t i = 0; i < innerCount; ++i) {
+    NewLine copy;
+    if (!BuildLine({source[i]}, &copy)) {
+      // Taking the new lines out again releases the copies made so far.
+      DeleteLines(&window, below, added);
+      std::copy(before.begin(), before.end(), window.positions);
+      Release(head);
+      Release(tail);
+      return false;
+    }
+    Store(lines[1 + i], copy);
+  }
   Store(lines[0], head);
-  std::copy_n(copies, innerCount, lines + 1);
-  host::MemFree(copies);
   Store(lines[added], tail);
-  const auto lineShift = static_cast<uint16_t>(added);
   MovePositions(window, before,
-                [&](TextPosition p) { return AfterInsertion(p, at, lineShift, lastColumn); });
+                [&](TextPosition p) { return AfterInsertion(p, at, added, lastColumn); });
   return true;
 }
 

@@ -36,8 +36,9 @@ void UnindentBlockBy(EditWindow& window);
 // Inserts text of several lines at `at`: `first` continues line at.line from
 // at.column (padded with blanks up to it), the `innerCount` whole lines of
 // `inner` follow, and `last` starts the line in which the old rest of line
-// at.line continues at column `lastColumn`. The records are only read; they
-// may be lines of this very text. Block begin, block end and the markers
+// at.line continues at column `lastColumn` (at least last's length). The
+// records are only read; they may be lines of this very text. Block begin,
+// block end and the markers
 // move with the text; the cursor is the caller's. False, with nothing
 // changed, when the lines do not fit into the table or memory is short.
 bool InsertBlockText(EditWindow& window, TextPosition at, const LineRecord& first,

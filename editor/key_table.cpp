@@ -3,6 +3,9 @@
 #include "editor/cursor_movement.h"
 #include "editor/editing.h"
 #include "editor/editor_window.h"
+#include "editor/go_to.h"
+#include "editor/markers.h"
+#include "editor/search.h"
 #include "editor/tabs.h"
 #include "ui/char_convert.h"
 #include "ui/key_sets.h"
@@ -43,8 +46,10 @@ const EditorKey EditorKeyTable[] = {
     {kDeleteWord, DeleteWord, "^T: delete the word"},
     {kDeleteToLineEnd, DeleteToLineEnd, "^Q^Y: delete to the end of the line"},
     {kRestoreDeleted, RestoreDeleted, "^Q^L: restore deleted text"},
-    // The search, replace and go-to commands come here: kSearch, kGoTo,
-    // kSearchReplace, kRepeatSearch.
+    {kSearch, Search, "^Q^F: search"},
+    {kGoTo, GoToRowAndColumn, "^Q^G: go to row and column"},
+    {kSearchReplace, Replace, "^Q^A: search and replace"},
+    {kRepeatSearch, RepeatSearch, "^L: repeat the search or replacement"},
     {kBlanksToTabs, BlanksToTabs, "^K^X: blanks to tabs"},
     {kTabsToBlanks, TabsToBlanks, "^K^E: tabs to blanks"},
     {kToggleFixedTab, ToggleFixedTabulator, "^Q^T: fixed tabulator on or off"},

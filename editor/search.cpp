@@ -223,6 +223,8 @@ void RunSearch(EditWindow& window, bool withDialog) {
 
   SearchRun run;
   SetUpRun(run);
+  // The place before the top lies before any block, whatever its wrapped
+  // column compares as.
   const TextPosition blockBegin = window.positions[kBlockBegin];
   if (run.inBlock && (fromTop || cursor < blockBegin)) cursor = OneBefore(blockBegin);
 

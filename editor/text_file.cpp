@@ -171,9 +171,9 @@ uint8_t SaveText(const EditWindow* window) {
   char temp[host::kDosPathSize];
   std::FILE* file = host::DosCreateReplacement(name, temp);
   if (file == nullptr) return kErrorCannotCreate;
+  // The close writes what the stream still holds, and fails when that fails.
   const bool written = WriteLines(window, file);
-  const bool flushed = std::fflush(file) == 0;
-  if (std::fclose(file) != 0 || !flushed || !written) {
+  if (std::fclose(file) != 0 || !written) {
     host::DosDeleteFile(temp);
     return kErrorDiskFull;
   }

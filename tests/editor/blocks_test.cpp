@@ -251,8 +251,9 @@ struct MarkerCase {
   TextPosition cursor;
 };
 
-// Every character of the text carries a marker through the command; the
-// block and the text around it move, the marker with them. A marker at the
+// Every character of the text carries a marker through the command (paste
+// inserts the block's copy); the block and the text around it move, the
+// marker with them. A marker at the
 // place the text goes to stays in front of it, as with InsertText; one in a
 // deleted block goes to the block's begin.
 TEST_F(BlocksTest, MarkersStayOnTheirCharacters) {
@@ -270,6 +271,8 @@ TEST_F(BlocksTest, MarkersStayOnTheirCharacters) {
       {"move, last line behind", MoveBlock, {7, 1}, {3, 3}, {5, 3}},
       {"delete within a line", DeleteBlock, {2, 1}, {5, 1}, {0, 0}},
       {"delete", DeleteBlock, {7, 1}, {3, 3}, {0, 0}},
+      {"paste one line", PasteClipboard, {2, 1}, {5, 1}, {8, 1}},
+      {"paste several lines", PasteClipboard, {7, 1}, {3, 3}, {2, 3}},
   };
   for (const MarkerCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -278,6 +281,7 @@ TEST_F(BlocksTest, MarkersStayOnTheirCharacters) {
         const TextPosition marker{column, line};
         SCOPED_TRACE(::testing::Message() << "marker at " << marker);
         LoadBlock(kFive, c.begin, c.end, c.cursor);
+        if (c.command == PasteClipboard) CopyToClipboard(Window());
         Window().marker(4) = marker;
         const char character = CharAt(marker);
         const bool deleted = c.command == DeleteBlock && c.begin <= marker && marker < c.end;

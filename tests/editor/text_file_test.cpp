@@ -335,6 +335,7 @@ struct BackupCase {
   std::vector<std::pair<std::string, std::string>> before;  // files on disk
   bool backups;
   std::vector<std::pair<std::string, std::string>> after;  // every file of the directory
+  bool slashes = false;  // the name is typed with '/' rather than '\'
 };
 
 TEST_F(TextFileTest, SaveTextKeepsTheOldFileAsItsBackup) {
@@ -344,6 +345,8 @@ TEST_F(TextFileTest, SaveTextKeepsTheOldFileAsItsBackup) {
        {{"REPORT.TEX", "new"}, {"REPORT.BAK", "old"}}},
       {"a name without extension, in a directory with one", "b.d", "README",
        {{"README", "old"}}, true, {{"README", "new"}, {"README.BAK", "old"}}},
+      {"the same, typed with slashes", "b2.d", "README", {{"README", "old"}}, true,
+       {{"README", "new"}, {"README.BAK", "old"}}, true},
       {"only the last extension", "c", "archive.tar.gz", {{"archive.tar.gz", "old"}}, true,
        {{"archive.tar.gz", "new"}, {"archive.tar.BAK", "old"}}},
       {"no old file, no backup", "d", "NEW.TEX", {}, true, {{"NEW.TEX", "new"}}},
@@ -361,6 +364,7 @@ TEST_F(TextFileTest, SaveTextKeepsTheOldFileAsItsBackup) {
     for (const auto& [name, content] : c.before) WriteFile(directory / name, content);
     Editor().optionFlags = c.backups ? kOptionBackupCopies : 0;
     EditWindow* window = TextOf({"new"}, directory / c.saveAs);
+    if (c.slashes) Name(window, (directory / c.saveAs).string());
     EXPECT_EQ(SaveText(window), 0);
     Names expected;
     for (const auto& [name, content] : c.after) {

@@ -9,14 +9,13 @@
 #include "ui/controls/list_box.h"
 #include "ui/controls/path_ops.h"
 #include "ui/controls/text_field.h"
+#include "ui/dialog.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 
 namespace ui {
 namespace {
-
-FileListState g_fileList;
 
 constexpr uint16_t kKeyF4 = 0x3E00;
 constexpr uint8_t kColumnWidth = 12;
@@ -193,33 +192,41 @@ uint16_t TakeTypedText(FileSelection& selection, int part, uint16_t key) {
   return key;
 }
 
-// An item click of one of the lists: true when it makes a double click,
-// else the click starts a new period.
-bool IsDoubleClick(int part, bool selectionChanged) {
-  const uint32_t now = host::BiosTicks();
-  const bool doubleClick = !selectionChanged && g_fileList.clickedPart == part &&
-                           now - g_fileList.clickTick <= kDoubleClickTicks;
-  g_fileList.clickedPart = static_cast<uint8_t>(part);
-  g_fileList.clickTick = now;
-  return doubleClick;
-}
+// One run of the control: the part with the focus, and which list had an
+// item clicked by the key before, and when.
+struct FileListRunState {
+  int part;
+  int clickedPart;  // −1: the last key of the lists was no item click
+  uint32_t clickTick;
+
+  // An item click: true when it makes a double click, else it starts a
+  // new period.
+  bool IsDoubleClick(bool selectionChanged) {
+    const uint32_t now = host::BiosTicks();
+    const bool doubleClick =
+        !selectionChanged && clickedPart == part && now - clickTick <= kDoubleClickTicks;
+    clickedPart = part;
+    clickTick = now;
+    return doubleClick;
+  }
+};
 
 struct ListRun {
   uint16_t key;
   bool chosen;  // Enter or a double click on an item
 };
 
-ListRun RunList(void** list, uint8_t& selected, int part, uint8_t* changed) {
+ListRun RunList(void** list, uint8_t& selected, FileListRunState& run, uint8_t* changed) {
   uint16_t selection = selected;
   uint8_t listChanged = 0;
   uint16_t key = ListBoxRun(list, reinterpret_cast<uint8_t*>(&selection), &listChanged);
   selected = static_cast<uint8_t>(selection);
   if (listChanged != 0) *changed = 1;
   if (key == kKeyChosen) {
-    if (IsDoubleClick(part, listChanged != 0)) return {key, true};
+    if (run.IsDoubleClick(listChanged != 0)) return {key, true};
     return {0, false};
   }
-  g_fileList.clickedPart = 0;
+  run.clickedPart = -1;
   return {key, key == kKeyEnter};
 }
 
@@ -228,7 +235,8 @@ const char* SelectedItem(void** list, uint8_t selected) {
 }
 
 // Runs one part; the last key tells it how the focus came.
-uint16_t RunPart(FileListNode& node, uint8_t* data, int& part, uint8_t* changed) {
+uint16_t RunPart(FileListNode& node, uint8_t* data, FileListRunState& run, uint8_t* changed) {
+  int& part = run.part;
   FileSelection& selection = SelectionOf(data);
   const uint16_t arrival = Input().lastKey;
   if (part == kNamePart || part == kPathPart) {
@@ -250,13 +258,13 @@ uint16_t RunPart(FileListNode& node, uint8_t* data, int& part, uint8_t* changed)
     return 0;
   }
   uint8_t& selected = part == kFilesPart ? node.fileSelection : node.directorySelection;
-  const ListRun run = RunList(list, selected, part, changed);
-  if (!run.chosen) return run.key;
+  const ListRun listRun = RunList(list, selected, run, changed);
+  if (!listRun.chosen) return listRun.key;
   const char* item = SelectedItem(list, selected);
   if (part == kFilesPart) {
     CopyPath(selection.name, item);
     DrawField(node, selection, kNamePart);
-    return run.key;
+    return listRun.key;
   }
   char target[host::kDosPathSize];
   CopyPath(target, item);
@@ -300,14 +308,6 @@ bool CompleteName(const FileListNode& node, FileSelection& selection) {
 }
 
 }  // namespace
-
-FileListState& FileListModule() {
-  return g_fileList;
-}
-
-void FileListInit() {
-  g_fileList = FileListState{};
-}
 
 void** BuildFileList(uint8_t kinds, const FileListPlace& place, const char* pathWithMask) {
   auto** references =
@@ -406,49 +406,55 @@ uint16_t FileListRun(void* node, uint8_t* data, uint8_t* changed) {
   FileListDraw(node, data);
   *changed = 0;
   const uint16_t entry = Input().lastKey;
-  int part = IsBackwardKey(entry) ? kFilesPart : kNamePart;
+  FileListRunState run{IsBackwardKey(entry) ? kFilesPart : kNamePart, -1, 0};
+  int& part = run.part;
   KeySet& exitKeys = *KeySets().exitKeys;
   const KeySet saved = exitKeys;
   for (uint16_t key : {kKeyDown, kKeyUp, kKeyRight, kKeyLeft, kKeyTab, kKeyShiftTab, kKeyEnter,
                        kMouseLeftPress, kKeyF4}) {
     KeySetAdd(exitKeys, static_cast<uint8_t>(key >> 8));
   }
-  g_fileList.clickedPart = 0;
 
   bool enteringClick = entry == kMouseLeftPress;
   uint16_t key = 0;
   for (;;) {
     const bool pendingClick = enteringClick;
-    key = pendingClick ? kMouseLeftPress : RunPart(fileNode, data, part, changed);
+    key = pendingClick ? kMouseLeftPress : RunPart(fileNode, data, run, changed);
     enteringClick = false;
     // The part that runs next learns from the last key how the focus came.
     Input().lastKey = 0;
+    bool leaving = false;
     if (IsForwardKey(key) || IsBackwardKey(key)) {
       const int next = part + (IsForwardKey(key) ? 1 : -1);
-      if ((next > kDirectoriesPart || next < kNamePart) &&
-          KeySetHas(saved, static_cast<uint8_t>(key >> 8))) {
-        break;
+      if (next >= kNamePart && next <= kDirectoriesPart) {
+        part = next;
+        Input().lastKey = key;
+      } else if (KeySetHas(saved, static_cast<uint8_t>(key >> 8))) {
+        leaving = true;
+      } else {
+        part = (next + 4) % 4;
+        Input().lastKey = key;
       }
-      part = (next + 4) % 4;
-      Input().lastKey = key;
     } else if (key == kMouseLeftPress) {
       const int clicked = PartAt(fileNode, selection, MouseClickPos(0));
       if (clicked >= 0) {
         part = clicked;
         Input().lastKey = kMouseLeftPress;
-      } else if (!pendingClick && KeySetHas(saved, kMouseLeftPress >> 8)) {
-        break;
+      } else {
+        leaving = !pendingClick && KeySetHas(saved, kMouseLeftPress >> 8);
       }
     } else if (key == kKeyF4) {
       selection.resolved[0] = '\0';
       FileListDraw(node, data);
-    } else if (key != 0 && (KeySetHas(saved, static_cast<uint8_t>(key >> 8)) || IsExitChar(key))) {
-      if (key == kKeyEsc || CompleteName(fileNode, selection)) break;
-      Beep();
-      part = kNamePart;
+    } else if (key != 0) {
+      leaving = KeySetHas(saved, static_cast<uint8_t>(key >> 8)) || IsExitChar(key);
     }
+    if (!leaving) continue;
+    // A full name that would not fit the field is refused; Esc leaves anyway.
+    if (CompleteName(fileNode, selection) || key == kKeyEsc) break;
+    Beep();
+    part = kNamePart;
   }
-  if (key == kKeyEsc) CompleteName(fileNode, selection);
   exitKeys = saved;
   return key;
 }

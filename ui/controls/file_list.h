@@ -69,14 +69,6 @@ void** BuildFileList(uint8_t kinds, const FileListPlace& place, const char* path
 // Frees a list BuildFileList made; null is allowed.
 void FreeFileList(void** list);
 
-// The double-click memory: which list was clicked last, and when.
-struct FileListState {
-  uint8_t clickedPart;  // 0: no item click pending
-  uint32_t clickTick;
-};
-FileListState& FileListModule();
-void FileListInit();
-
 // The slot is a FileSelection* (a native pointer slot).
 void FileListDraw(void* node, uint8_t* data);
 uint16_t FileListRun(void* node, uint8_t* data, uint8_t* changed);

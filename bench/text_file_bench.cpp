@@ -1,0 +1,126 @@
+// What a user waits for when a large text is opened or saved: LoadText and
+// SaveText of a text of 65,000 lines (about 4 MB, CR LF line ends) in a
+// window of capacity 65,000, set against what the bytes alone cost: reading
+// the file once into memory, and cutting that memory into lines.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/editor_state.h"
+#include "editor/text_buffer.h"
+#include "editor/text_file.h"
+#include "host/memory.h"
+
+namespace {
+
+constexpr uint32_t kLines = 65000;
+
+// A TeX-like text: lines of 30 to 94 characters, about 62 on average.
+std::string TextBytes() {
+  std::mt19937 random(1);
+  const std::string words = "\\section{Results} The measured values agree with the model $x^2$. ";
+  std::string bytes;
+  for (uint32_t i = 0; i < kLines; ++i) {
+    const size_t length = 30 + random() % 65;
+    std::string line;
+    while (line.size() < length) line += words.substr(random() % 20, 12);
+    line.resize(length);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    bytes += line;
+    if (i + 1 < kLines) bytes += "\r\n";
+  }
+  return bytes;
+}
+
+class TextFileBench {
+ public:
+  TextFileBench() {
+    editor::EditorStateInit();
+    editor::Editor().optionFlags = 0;
+    path_ = (std::filesystem::temp_directory_path() /
+             ("velkrum-text-bench-" + std::to_string(std::random_device{}()) + ".tex"))
+                .string();
+    bytes_ = TextBytes();
+    std::FILE* file = std::fopen(path_.c_str(), "wb");
+    std::fwrite(bytes_.data(), 1, bytes_.size(), file);
+    std::fclose(file);
+    window_ = editor::CreateText(kLines);
+    window_->fileName = static_cast<char*>(host::MemAlloc(path_.size() + 1));
+    std::memcpy(window_->fileName, path_.c_str(), path_.size() + 1);
+  }
+  ~TextFileBench() {
+    editor::ClearText(window_, true);
+    std::remove(path_.c_str());
+  }
+
+  editor::EditWindow* window() { return window_; }
+  const std::string& path() const { return path_; }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string path_;
+  std::string bytes_;
+  editor::EditWindow* window_;
+};
+
+void Report(benchmark::State& state, const TextFileBench& bench) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bench.bytes().size()));
+}
+
+void BM_LoadText(benchmark::State& state) {
+  TextFileBench bench;
+  for (auto _ : state) {
+    if (editor::LoadText(bench.window()) != 0) state.SkipWithError("load failed");
+  }
+  state.counters["lines"] = bench.window()->lineCount;
+  Report(state, bench);
+}
+
+void BM_SaveText(benchmark::State& state) {
+  TextFileBench bench;
+  if (editor::LoadText(bench.window()) != 0) state.SkipWithError("load failed");
+  for (auto _ : state) {
+    if (editor::SaveText(bench.window()) != 0) state.SkipWithError("save failed");
+  }
+  Report(state, bench);
+}
+
+// The floor of a load: the file's bytes read once into memory.
+void BM_ReadFileOnce(benchmark::State& state) {
+  TextFileBench bench;
+  std::vector<char> buffer(bench.bytes().size() + 1);
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(bench.path().c_str(), "rb");
+    const size_t read = std::fread(buffer.data(), 1, buffer.size(), file);
+    std::fclose(file);
+    benchmark::DoNotOptimize(read);
+  }
+  Report(state, bench);
+}
+
+// And the floor of turning the bytes into lines: one pass over memory.
+void BM_CutMemoryIntoLines(benchmark::State& state) {
+  TextFileBench bench;
+  const std::string& bytes = bench.bytes();
+  for (auto _ : state) {
+    size_t lines = 0;
+    for (const char* p = bytes.data(); p != nullptr; ++lines) {
+      p = static_cast<const char*>(std::memchr(p, '\n', bytes.data() + bytes.size() - p));
+      if (p != nullptr) ++p;
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+  Report(state, bench);
+}
+
+BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFileOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutMemoryIntoLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
