@@ -363,9 +363,9 @@ bool InsertBlockText(EditWindow& window, TextPosition at, const LineRecord& firs
   for (uint16_t i = 0; i < innerCount; ++i) {
     NewLine copy;
     if (!BuildLine({source[i]}, &copy)) {
-      // Taking the new lines out again releases the copies made so far.
+      // Taking the new lines out again releases the copies made so far and
+      // moves every position back.
       DeleteLines(&window, below, added);
-      std::copy(before.begin(), before.end(), window.positions);
       Release(head);
       Release(tail);
       return false;

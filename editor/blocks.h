@@ -38,9 +38,9 @@ void UnindentBlockBy(EditWindow& window);
 // `inner` follow, and `last` starts the line in which the old rest of line
 // at.line continues at column `lastColumn` (at least last's length). The
 // records are only read; they may be lines of this very text. Block begin,
-// block end and the markers
-// move with the text; the cursor is the caller's. False, with nothing
-// changed, when the lines do not fit into the table or memory is short.
+// block end and the markers move with the text; the cursor is the caller's.
+// False, with nothing changed, when the lines do not fit into the table or
+// memory is short.
 bool InsertBlockText(EditWindow& window, TextPosition at, const LineRecord& first,
                      const LineRecord* inner, uint16_t innerCount, const LineRecord& last,
                      uint16_t lastColumn);

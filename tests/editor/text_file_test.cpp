@@ -22,11 +22,6 @@
 #include "tests/host/file_size_limit.h"
 
 namespace editor {
-
-void PrintTo(TextPosition p, std::ostream* os) {
-  *os << "(" << p.column << "," << p.line << ")";
-}
-
 namespace {
 
 namespace fs = std::filesystem;

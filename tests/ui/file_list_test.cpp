@@ -51,7 +51,7 @@ class FileListTest : public ::testing::Test {
     std::replace(dos.begin(), dos.end(), '/', '\\');
     return dos;
   }
-  static std::vector<std::string> Items(void** list) {
+  static std::vector<std::string> ItemsOf(void** list) {
     const auto* header = static_cast<const ListHeader*>(list[0]);
     std::vector<std::string> items;
     for (int i = 0; i < (header->count[0] << 8 | header->count[1]); ++i) {
@@ -63,7 +63,7 @@ class FileListTest : public ::testing::Test {
   static std::optional<std::vector<std::string>> Built(uint8_t kinds, const std::string& path) {
     void** list = BuildFileList(kinds, kPlace, path.c_str());
     if (list == nullptr) return std::nullopt;
-    std::vector<std::string> items = Items(list);
+    std::vector<std::string> items = ItemsOf(list);
     FreeFileList(list);
     return items;
   }

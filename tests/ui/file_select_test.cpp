@@ -52,8 +52,9 @@ using Items = std::vector<std::string>;
 using Step = std::function<void(host::HeadlessBackend&)>;
 
 // The dialog on the headless PC, over a tree of this test process:
-//   ROOT: top.tex, TEX\
-//   ROOT\TEX: BOOK.TEX, Notes.Tex, a.tex, style.sty, NOEXT, Pics\ (pic.tex), chap\
+//   ROOT: top.tex and the directory TEX
+//   ROOT\TEX: BOOK.TEX, Notes.Tex, a.tex, style.sty, NOEXT, the directories
+//   Pics (with pic.tex) and chap
 // with ROOT the working directory and DRIVES "C". Whenever the dialog waits
 // for a key, the next step looks at the screen and scripts more keys.
 class FileSelectTest : public ::testing::Test {
@@ -304,19 +305,19 @@ TEST_F(FileSelectTest, EnterInTheDirectoryListChangesTheDirectory) {
 // Esc, the Cancel button, and Esc after a new mask: the name and the
 // current mask stay.
 TEST_F(FileSelectTest, CancelLeavesNameAndMask) {
-  const std::vector<std::vector<uint16_t>> ways = {
-      {kEsc},
-      {kShiftTab, kRight, kEnter},
-      {'*', '.', 'S', 'T', 'Y', kEnter, kEsc},
+  const Step ways[] = {
+      [](host::HeadlessBackend& backend) { backend.Key(kEsc); },
+      [](host::HeadlessBackend& backend) { Keys(backend, {kShiftTab, kRight, kEnter}); },
+      [](host::HeadlessBackend& backend) {
+        backend.Text("*.STY");
+        Keys(backend, {kEnter, kEsc});
+      },
   };
   SetCurrentMask(Dos("TEX\\*.TEX").c_str());
-  for (const auto& way : ways) {
-    for (uint16_t key : way) {
-      backend_.Key(key < 0x80 ? static_cast<uint16_t>(key) : key);
-    }
-    steps_.clear();
+  for (const Step& way : ways) {
+    steps_ = {way};
     std::string after;
-    EXPECT_FALSE(Run("C:\\SOME\\OLD.TEX", &after)) << way.size();
+    EXPECT_FALSE(Run("C:\\SOME\\OLD.TEX", &after));
     EXPECT_EQ(after, "C:\\SOME\\OLD.TEX");
     EXPECT_STREQ(FileSelectModule().currentMask, Dos("TEX\\*.TEX").c_str());
   }
@@ -352,7 +353,9 @@ TEST_F(FileSelectTest, DoubleClickWithinNineTicksAccepts) {
     }
     std::string after;
     EXPECT_EQ(Run(nullptr, &after), c.accepted) << c.first << " " << c.ticks;
-    if (c.accepted) EXPECT_EQ(after, Dos("TEX\\" + c.second));
+    if (c.accepted) {
+      EXPECT_EQ(after, Dos("TEX\\" + c.second));
+    }
   }
 }
 
@@ -385,10 +388,11 @@ TEST_F(FileSelectTest, F4ReadsTheDirectoryAgain) {
   EXPECT_FALSE(Run(Dos("TEX\\BOOK.TEX").c_str()));
 }
 
-// The field takes 139 characters; a full name that would not fit is
-// refused with the bell and the dialog stays, ready for a shorter name.
+// The field takes 139 characters; a name that would not fit a path field
+// with its directory (as typed, or with the mask's extension) is refused
+// with the bell and the dialog stays, ready for a shorter name.
 TEST_F(FileSelectTest, NamesTooLongForTheFieldAreRefused) {
-  std::string deep(130 - Dos("").size(), 'L');
+  const std::string deep(130 - Dos("").size(), 'L');
   fs::create_directories(root_ / deep);
   SetCurrentMask((Dos(deep) + "\\*.TEX").c_str());
   steps_ = {
@@ -398,12 +402,13 @@ TEST_F(FileSelectTest, NamesTooLongForTheFieldAreRefused) {
       },
       [&](host::HeadlessBackend& backend) {
         EXPECT_EQ(backend.Bells(), 12);  // 11 characters, then the name
-        backend.Text("ABCDEFGHIJ.TEX");
+        EXPECT_EQ(Field(kNameRow), std::string(30, 'N'));
+        backend.Text("ABCDEF");
         backend.Key(kEnter);
       },
       [&](host::HeadlessBackend& backend) {
-        EXPECT_EQ(backend.Bells(), 13);
-        EXPECT_EQ(Field(kNameRow), "ABCDEFGHIJ.TEX");
+        EXPECT_EQ(backend.Bells(), 13);  // the name fits, with ".TEX" it would not
+        EXPECT_EQ(Field(kNameRow), "ABCDEF");
         backend.Text("A");
         backend.Key(kEnter);
       },

@@ -167,12 +167,16 @@ bool HasWildcard(const char* text) {
 
 // A field whose text was changed: the typed text is taken relative to what
 // the lists show, as a new mask, a directory or a file name. Returns the key
-// the part ends with.
+// the part ends with. A name that does not fit a path field together with
+// its directory is refused: the field keeps it and nothing else changes.
 uint16_t TakeTypedText(FileSelection& selection, int part, uint16_t key) {
   char typed[host::kDosPathSize];
   CopyPath(typed, FieldText(selection, part));
-  char previousMask[host::kDosPathSize];
+  char typedName[host::kDosPathSize];
   char directory[host::kDosPathSize];
+  CopyPath(directory, typed);
+  SplitPath(directory, typedName);
+  char previousMask[host::kDosPathSize];
   CopyPath(directory, selection.resolved);
   SplitPath(directory, previousMask);
   CopyPath(selection.path, selection.resolved);
@@ -180,16 +184,23 @@ uint16_t TakeTypedText(FileSelection& selection, int part, uint16_t key) {
   if (HasWildcard(selection.resolved)) {
     CopyPath(selection.path, selection.resolved);
     selection.name[0] = '\0';
-    key = 0;
-  } else {
-    CopyPath(directory, selection.resolved);
-    SplitPath(directory, selection.name);
-    JoinPath(directory, previousMask);
-    CopyPath(selection.path, directory);
-    if (part == kPathPart) key = 0;
+    selection.resolved[0] = '\0';
+    return 0;
   }
+  char name[host::kDosPathSize];
+  CopyPath(directory, selection.resolved);
+  SplitPath(directory, name);
+  if (std::strcmp(name, typedName) != 0 && std::strcmp(name, previousMask) != 0) {
+    CopyPath(selection.resolved, selection.path);
+    CopyPath(FieldText(selection, part), typed);
+    Beep();
+    return 0;
+  }
+  CopyPath(selection.name, name);
+  JoinPath(directory, previousMask);
+  CopyPath(selection.path, directory);
   selection.resolved[0] = '\0';
-  return key;
+  return part == kPathPart ? 0 : key;
 }
 
 // One run of the control: the part with the focus, and which list had an
