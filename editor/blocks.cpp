@@ -61,7 +61,8 @@ TextPosition AfterInsertion(TextPosition p, TextPosition at, uint16_t lines, uin
 TextPosition AfterMove(TextPosition p, TextPosition b, TextPosition e, TextPosition begin,
                        TextPosition end) {
   if (b <= p && p < e) {
-    if (p.line == b.line) return {ClampColumn(uint32_t{begin.column} + p.column - b.column), begin.line};
+    if (p.line == b.line)
+      return {ClampColumn(uint32_t{begin.column} + p.column - b.column), begin.line};
     return {p.column, static_cast<uint16_t>(begin.line + p.line - b.line)};
   }
   const auto lines = static_cast<uint16_t>(end.line - begin.line);
@@ -73,7 +74,8 @@ TextPosition AfterMove(TextPosition p, TextPosition b, TextPosition e, TextPosit
 LineRecord Slice(const LineRecord& line, uint32_t from, uint32_t to = kMaxLineLength) {
   from = std::min<uint32_t>(from, line.length);
   to = std::clamp<uint32_t>(to, from, line.length);
-  return LineRecord{static_cast<uint16_t>(to - from), line.length == 0 ? nullptr : line.text + from};
+  return LineRecord{static_cast<uint16_t>(to - from),
+                    line.length == 0 ? nullptr : line.text + from};
 }
 
 // A piece of a line being built: the characters of a record, or blanks that
@@ -132,7 +134,8 @@ bool BuildLine(const Part (&parts)[N], NewLine* out) {
   }
   char* at = text;
   for (size_t i = 0; i < used; ++i) {
-    at = parts[i].fill ? std::fill_n(at, counts[i], ' ') : std::copy_n(parts[i].text, counts[i], at);
+    at =
+        parts[i].fill ? std::fill_n(at, counts[i], ' ') : std::copy_n(parts[i].text, counts[i], at);
   }
   *out = NewLine{text, static_cast<uint16_t>(length)};
   return true;
@@ -157,8 +160,9 @@ void MarkChanged(EditWindow& window) {
 bool RemoveLines(EditWindow& window, TextPosition b, TextPosition e) {
   NewLine joined;
   const LineRecord& first = window.lines[b.line];
-  if (!BuildLine({Slice(first, 0, b.column), FillTo(b.column), Slice(window.lines[e.line], e.column)},
-                 &joined)) {
+  if (!BuildLine(
+          {Slice(first, 0, b.column), FillTo(b.column), Slice(window.lines[e.line], e.column)},
+          &joined)) {
     return false;
   }
   const Positions before = SavePositions(window);
@@ -168,8 +172,8 @@ bool RemoveLines(EditWindow& window, TextPosition b, TextPosition e) {
   return true;
 }
 
-// Moves of a block within one line, to the cursor `c` on that line or on
-// another. `begin` receives where the moved block begins.
+// A block within one line moves to the cursor `c`, on its line or another.
+// `begin` receives where the moved block begins.
 bool MoveWithinLine(EditWindow& window, TextPosition b, TextPosition e, TextPosition c,
                     TextPosition* begin) {
   const LineRecord& from = window.lines[b.line];
@@ -179,7 +183,8 @@ bool MoveWithinLine(EditWindow& window, TextPosition b, TextPosition e, TextPosi
     NewLine left;
     NewLine target;
     if (!BuildLine({Slice(from, 0, b.column), Slice(from, e.column)}, &left) ||
-        !BuildLine({Slice(to, 0, c.column), FillTo(c.column), block, Slice(to, c.column)}, &target)) {
+        !BuildLine({Slice(to, 0, c.column), FillTo(c.column), block, Slice(to, c.column)},
+                   &target)) {
       Release(left);
       return false;
     }
@@ -196,7 +201,8 @@ bool MoveWithinLine(EditWindow& window, TextPosition b, TextPosition e, TextPosi
                        Slice(from, c.column, b.column), Slice(from, e.column)},
                       &line);
   } else {
-    // The cursor stands behind the block, which leaves from in front of it.
+    // The cursor stands behind the block: taking the block out in front of
+    // it moves it left by the block's width.
     moved.column = static_cast<uint16_t>(c.column - (e.column - b.column));
     built = BuildLine({Slice(from, 0, b.column), Slice(from, e.column, c.column),
                        FillTo(moved.column), block, Slice(from, c.column)},
@@ -264,8 +270,9 @@ bool MoveLines(EditWindow& window, TextPosition b, TextPosition e, TextPosition 
                  &placed) ||
       !BuildLine({Slice(lines[e.line], 0, e.column), FillTo(e.column), Slice(target, c.column)},
                  &closed) ||
-      !BuildLine({Slice(lines[b.line], 0, b.column), FillTo(b.column), Slice(lines[e.line], e.column)},
-                 &joined)) {
+      !BuildLine(
+          {Slice(lines[b.line], 0, b.column), FillTo(b.column), Slice(lines[e.line], e.column)},
+          &joined)) {
     Release(placed);
     Release(closed);
     return false;
@@ -401,10 +408,9 @@ void DeleteBlock(EditWindow& window) {
   if (!RequireBlock(window)) return;
   const TextPosition b = window.blockBegin();
   const TextPosition e = window.blockEnd();
-  const bool deleted = b.line == e.line
-                           ? DeleteText(&window, b.line, b.column,
-                                        static_cast<uint16_t>(e.column - b.column))
-                           : RemoveLines(window, b, e);
+  const bool deleted = b.line == e.line ? DeleteText(&window, b.line, b.column,
+                                                     static_cast<uint16_t>(e.column - b.column))
+                                        : RemoveLines(window, b, e);
   if (!deleted) {
     ui::ReportError(kErrorNoMemory);
     return;

@@ -3,10 +3,11 @@
 // copying, moving and shifting it. Each command is an entry of the editor
 // key table. A command that needs a block only beeps when there is none.
 //
-// Deleting, copying and moving build every line they change before they
-// touch the text, so a failure (memory, the line table, the line length)
-// reports "Not enough memory." and leaves text, cursor, block and markers
-// as they were. The markers move with the characters they stand on.
+// Deleting, copying and moving (and pasting, editor/clipboard.h) build
+// every line they change before they touch the text, so a failure (memory,
+// the line table, the line length) reports "Not enough memory." and leaves
+// text, cursor, block and markers as they were. The markers move with the
+// characters they stand on.
 #include <cstdint>
 
 #include "editor/text_buffer.h"

@@ -82,8 +82,8 @@ void PasteClipboard(EditWindow& window) {
   TextPosition end;
   if (count == 1) {
     pasted = InsertText(&window, at.line, at.column, &last);
-    end = TextPosition{static_cast<uint16_t>(std::min<uint32_t>(uint32_t{at.column} + last.length,
-                                                                kMaxLineLength)),
+    end = TextPosition{static_cast<uint16_t>(
+                           std::min<uint32_t>(uint32_t{at.column} + last.length, kMaxLineLength)),
                        at.line};
   } else {
     pasted = InsertBlockText(window, at, entries[0], entries + 1, static_cast<uint16_t>(count - 2),

@@ -1,6 +1,7 @@
 // The go-to dialog (^Q^G).
 #include "editor/go_to.h"
 
+#include "editor/editor_dialog.h"
 #include "editor/editor_state.h"
 #include "editor/search.h"
 #include "ui/keyboard.h"

@@ -6,15 +6,13 @@
 #include <cstring>
 
 #include "editor/cursor_movement.h"
+#include "editor/editor_dialog.h"
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
-#include "lang/edition.h"
 #include "ui/char_convert.h"
-#include "ui/dialog.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
-#include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 
@@ -249,26 +247,6 @@ void RunSearch(EditWindow& window, bool withDialog) {
 }
 
 }  // namespace
-
-uint16_t RunEditorSetDialog(uint16_t resource, uint8_t* data) {
-  if (!ui::PushMemorySource(lang::EditorSet())) {
-    ui::Beep();
-    return ui::kKeyEsc;
-  }
-  ui::ScrSwapColours();
-  ui::Dialog* dialog = ui::DialogOpen(resource);
-  if (dialog == nullptr) {
-    ui::ScrSwapColours();
-    ui::PopSource();
-    ui::ReportError(kErrorNoMemory);
-    return ui::kKeyEsc;
-  }
-  const uint16_t key = ui::DialogRun(dialog, data, nullptr);
-  ui::DialogClose(dialog);
-  ui::ScrSwapColours();
-  ui::PopSource();
-  return key;
-}
 
 void Search(EditWindow& window) {
   Editor().modeFlags &= static_cast<uint8_t>(~kModeReplace);

@@ -17,9 +17,4 @@ void RepeatSearch(EditWindow& window);  // ^L: the last search or replace, witho
 // command loop: Search inside the text's own screen window.
 void EditMenuSearch(EditWindow& window);
 
-// Runs the editor set's dialog `resource` over `data` between two colour
-// swaps; the key that ended it, or Esc when it could not be shown (after
-// the beep or the report of code 3).
-uint16_t RunEditorSetDialog(uint16_t resource, uint8_t* data);
-
 }  // namespace editor

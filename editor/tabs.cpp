@@ -3,16 +3,14 @@
 // tab positions with blanks instead.
 #include "editor/tabs.h"
 
+#include "editor/editor_dialog.h"
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "host/memory.h"
-#include "lang/edition.h"
-#include "ui/dialog.h"
 #include "ui/insert_mode.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
-#include "ui/resource_set.h"
 #include "ui/screen.h"
 
 namespace editor {
@@ -113,28 +111,6 @@ void TabStop(EditWindow& window, bool autoIndent) {
   cursor.column = target;
 }
 
-// Runs the editor set's dialog `resource` over `data`; the key that ended
-// it, or Esc when it could not be shown (after the beep or the report).
-uint16_t RunEditorDialog(uint16_t resource, uint8_t* data) {
-  if (!ui::PushMemorySource(lang::EditorSet())) {
-    ui::Beep();
-    return ui::kKeyEsc;
-  }
-  ui::ScrSwapColours();
-  ui::Dialog* dialog = ui::DialogOpen(resource);
-  if (dialog == nullptr) {
-    ui::ScrSwapColours();
-    ui::PopSource();
-    ui::ReportError(kErrorNoMemory);
-    return ui::kKeyEsc;
-  }
-  const uint16_t key = ui::DialogRun(dialog, data, nullptr);
-  ui::DialogClose(dialog);
-  ui::ScrSwapColours();
-  ui::PopSource();
-  return key;
-}
-
 }  // namespace
 
 void TabKey(EditWindow& window) {
@@ -147,7 +123,7 @@ void AutoIndent(EditWindow& window) {
 
 void TabSizeDialog(EditWindow&) {
   TabSizeRecord record{Editor().tabSize, kButtonOk};
-  const uint16_t key = RunEditorDialog(kTabSizeResource, reinterpret_cast<uint8_t*>(&record));
+  const uint16_t key = RunEditorSetDialog(kTabSizeResource, reinterpret_cast<uint8_t*>(&record));
   if (key != ui::kKeyEsc && record.button == kButtonOk) Editor().tabSize = record.tabSize;
 }
 

@@ -114,6 +114,7 @@ class BlockCases : public BlocksTest {
 };
 
 TEST_F(BlockCases, DeleteJoinsTheTextAroundTheBlock) {
+  // clang-format off
   Run(DeleteBlock,
       {
           {"within a line", kFive, {2, 1}, {5, 1}, {0, 4},
@@ -130,9 +131,11 @@ TEST_F(BlockCases, DeleteJoinsTheTextAroundTheBlock) {
           {"begin past its line's end, nothing behind", {"abc", "xy"}, {8, 0}, {2, 1}, {0, 0},
            {"abc"}, {8, 0}, {8, 0}},
       });
+  // clang-format on
 }
 
 TEST_F(BlockCases, CopyInEveryCursorPosition) {
+  // clang-format off
   Run(CopyBlock,
       {
           // A block within line 1: "cde".
@@ -195,9 +198,11 @@ TEST_F(BlockCases, CopyInEveryCursorPosition) {
           {"block end past its line's end, nothing behind", {"0123", "ab", "cd"}, {1, 1}, {5, 2},
            {4, 0}, {"0123b", "cd", "ab", "cd"}, {4, 0}, {5, 1}},
       });
+  // clang-format on
 }
 
 TEST_F(BlockCases, MoveInEveryCursorPosition) {
+  // clang-format off
   Run(MoveBlock,
       {
           {"line above", kFive, {2, 1}, {5, 1}, {4, 0},
@@ -241,6 +246,7 @@ TEST_F(BlockCases, MoveInEveryCursorPosition) {
           {"whole lines to the top", {"L0", "L1", "L2", "L3", "L4"}, {0, 2}, {0, 4}, {0, 0},
            {"L2", "L3", "L0", "L1", "L4"}, {0, 0}, {0, 2}},
       });
+  // clang-format on
 }
 
 struct MarkerCase {
@@ -257,6 +263,7 @@ struct MarkerCase {
 // place the text goes to stays in front of it, as with InsertText; one in a
 // deleted block goes to the block's begin.
 TEST_F(BlocksTest, MarkersStayOnTheirCharacters) {
+  // clang-format off
   const MarkerCase cases[] = {
       {"copy within a line", CopyBlock, {2, 1}, {5, 1}, {8, 1}},
       {"copy, line above", CopyBlock, {7, 1}, {3, 3}, {2, 0}},
@@ -274,6 +281,7 @@ TEST_F(BlocksTest, MarkersStayOnTheirCharacters) {
       {"paste one line", PasteClipboard, {2, 1}, {5, 1}, {8, 1}},
       {"paste several lines", PasteClipboard, {7, 1}, {3, 3}, {2, 3}},
   };
+  // clang-format on
   for (const MarkerCase& c : cases) {
     SCOPED_TRACE(c.name);
     for (uint16_t line = 0; line < kFive.size(); ++line) {
@@ -285,7 +293,8 @@ TEST_F(BlocksTest, MarkersStayOnTheirCharacters) {
         Window().marker(4) = marker;
         const char character = CharAt(marker);
         const bool deleted = c.command == DeleteBlock && c.begin <= marker && marker < c.end;
-        const TextPosition target = c.command == CopyBlock && c.cursor == c.begin ? c.end : c.cursor;
+        const TextPosition target =
+            c.command == CopyBlock && c.cursor == c.begin ? c.end : c.cursor;
         const bool atTarget = c.command != DeleteBlock && marker == target;
         c.command(Window());
         if (deleted || atTarget) {
@@ -320,8 +329,8 @@ TEST_F(BlocksTest, MarkingEndsAndJumpingToThem) {
 }
 
 TEST_F(BlocksTest, EveryBlockCommandWithoutABlockOnlyBeeps) {
-  const Command commands[] = {DeleteBlock,     CopyBlock,     MoveBlock,
-                              IndentBlock,     IndentBlockBy, UnindentBlock,
+  const Command commands[] = {DeleteBlock,     CopyBlock,       MoveBlock,
+                              IndentBlock,     IndentBlockBy,   UnindentBlock,
                               UnindentBlockBy, CopyToClipboard, EditCut};
   const struct {
     TextPosition begin;
@@ -360,6 +369,7 @@ struct ShiftCase {
 
 TEST_F(BlocksTest, IndentAndUnindentShiftWholeLines) {
   const Lines text = {"abcdef", "", "  ghij", "klmnopqrstu", "vw"};
+  // clang-format off
   const ShiftCase cases[] = {
       {"^K^I", IndentBlock, "", {1, 3}, {" abcdef", "", "   ghij", " klmnopqrstu", "vw"}, {3, 0}},
       {"^K^U", UnindentBlock, "", {1, 3}, {"bcdef", "", " ghij", "lmnopqrstu", "vw"}, {1, 0}},
@@ -379,6 +389,7 @@ TEST_F(BlocksTest, IndentAndUnindentShiftWholeLines) {
       {"^K^O with a letter", IndentBlockBy, "x", {1, 3}, text, {0, 4}},
       {"^K^Z with a letter", UnindentBlockBy, "x", {1, 3}, text, {0, 4}},
   };
+  // clang-format on
   for (const ShiftCase& c : cases) {
     SCOPED_TRACE(c.name);
     LoadBlock(text, {2, 0}, c.end, {0, 4});
@@ -418,6 +429,7 @@ struct FailureCase {
 };
 
 TEST_F(BlocksTest, EveryFailedAllocationKeepsTextPositionsAndFlags) {
+  // clang-format off
   const FailureCase cases[] = {
       {"delete within a line", DeleteBlock, {2, 1}, {5, 1}, {0, 0}},
       {"delete", DeleteBlock, {7, 1}, {3, 3}, {0, 0}},
@@ -436,6 +448,7 @@ TEST_F(BlocksTest, EveryFailedAllocationKeepsTextPositionsAndFlags) {
       {"paste several lines", PasteClipboard, {7, 1}, {3, 3}, {3, 0}},
       {"paste four lines", PasteClipboard, {7, 0}, {3, 3}, {3, 4}},
   };
+  // clang-format on
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
     ExpectEachFailureKeepsAll(
@@ -452,6 +465,7 @@ TEST_F(BlocksTest, EveryFailedAllocationKeepsTextPositionsAndFlags) {
 
 TEST_F(BlocksTest, LinesThatDoNotFitReportNoMemory) {
   const std::string nearlyFull(kMaxLineLength - 1, 'x');
+  // clang-format off
   const struct {
     const char* name;
     Command command;
@@ -472,6 +486,7 @@ TEST_F(BlocksTest, LinesThatDoNotFitReportNoMemory) {
       {"delete joining two long lines", DeleteBlock, {nearlyFull, nearlyFull}, {10, 0},
        {4, 1}, {0, 0}, 50},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     LoadBlock(c.lines, c.begin, c.end, c.cursor, c.capacity);

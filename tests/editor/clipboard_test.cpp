@@ -44,6 +44,7 @@ class ClipboardTest : public EditingTest {
 const Lines kText = {"0123456789", "abcdefghij", "ab  cd", "klmnopqrst"};
 
 TEST_F(ClipboardTest, CopyHoldsTheBlockLineByLineAndLeavesTheText) {
+  // clang-format off
   const struct {
     const char* name;
     TextPosition begin;
@@ -56,6 +57,7 @@ TEST_F(ClipboardTest, CopyHoldsTheBlockLineByLineAndLeavesTheText) {
       {"up to column 0 of the next line", {7, 0}, {0, 1}, {"789", ""}},
       {"from past a line's end", {12, 0}, {2, 1}, {"", "ab"}},
   };
+  // clang-format on
   Load({"old"});
   Window().blockEnd() = {3, 0};
   CopyToClipboard(Window());
@@ -73,6 +75,7 @@ TEST_F(ClipboardTest, CopyHoldsTheBlockLineByLineAndLeavesTheText) {
 }
 
 TEST_F(ClipboardTest, PasteMarksThePastedTextAndCanBeRepeated) {
+  // clang-format off
   const struct {
     const char* name;
     TextPosition begin;
@@ -95,6 +98,7 @@ TEST_F(ClipboardTest, PasteMarksThePastedTextAndCanBeRepeated) {
        {"0123456789", "abcdefghij", "ab  cd", "klmnopqrst  hij", "ab"}, {4, 4},
        {"0123456789", "abcdefghij", "ab  cd", "klmnopqrst  hij", "ab  hij", "ab"}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     LoadBlock(kText, c.begin, c.end, c.at);

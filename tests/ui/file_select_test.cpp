@@ -38,6 +38,7 @@ constexpr uint16_t kTab = 0x0F09;
 constexpr uint16_t kShiftTab = 0x0F00;
 constexpr uint16_t kRight = 0x4D00;
 constexpr uint16_t kDown = 0x5000;
+constexpr uint16_t kUp = 0x4800;
 constexpr uint16_t kEnd = 0x4F00;
 constexpr uint16_t kF4 = 0x3E00;
 
@@ -251,7 +252,6 @@ TEST_F(FileSelectTest, TypedMasksAndDirectoriesKeepTheDialogOpen) {
         EXPECT_EQ(Shown(kFiles), (Items{"style.sty"}));
         EXPECT_EQ(Field(kNameRow), "");
         EXPECT_EQ(Field(kPathRow), Dos("TEX\\*.STY").substr(0, 30));
-        Keys(backend, {kShiftTab, kShiftTab, kShiftTab});  // back to the name field
         backend.Text("PICS");
         backend.Key(kEnter);
       },
@@ -273,8 +273,10 @@ TEST_F(FileSelectTest, TypedMasksAndDirectoriesKeepTheDialogOpen) {
 }
 
 // The directory list: "..\" goes up, a directory goes down, a drive shows
-// that drive's working directory (here the root of the test's tree).
+// that drive's working directory: for A:, which the host does not have,
+// the one of the current drive (the root of the test's tree).
 TEST_F(FileSelectTest, EnterInTheDirectoryListChangesTheDirectory) {
+  setenv("DRIVES", "AC", 1);
   SetCurrentMask(Dos("TEX\\Pics\\*.TEX").c_str());
   steps_ = {
       [&](host::HeadlessBackend& backend) {
@@ -284,12 +286,11 @@ TEST_F(FileSelectTest, EnterInTheDirectoryListChangesTheDirectory) {
       [&](host::HeadlessBackend& backend) {
         EXPECT_EQ(Shown(kFiles), (Items{"BOOK.TEX", "Notes.Tex", "a.tex"}));
         EXPECT_EQ(Field(kPathRow), Dos("TEX\\*.TEX").substr(0, 30));
-        backend.Key(kEnd);
-        backend.Key(kEnter);
+        Keys(backend, {kEnd, kUp, kEnter});
       },
       [&](host::HeadlessBackend& backend) {
         EXPECT_EQ(Shown(kFiles), (Items{"top.tex"}));
-        EXPECT_EQ(Shown(kDirectories), (Items{"..\\", "TEX\\", "[C]"}));
+        EXPECT_EQ(Shown(kDirectories), (Items{"..\\", "TEX\\", "[A]", "[C]"}));
         backend.Text("t");
         backend.Key(kEnter);
       },

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "golden_screen.h"
 #include "host/headless/headless_backend.h"
@@ -70,6 +71,11 @@ class HelpPagesTest : public ::testing::Test {
     }
   }
 
+  static std::vector<uint16_t> VideoCells() {
+    const ScreenState& screen = Screen();
+    return {screen.video, screen.video + screen.rows * screen.columns};
+  }
+
   host::HeadlessBackend backend_;
 };
 
@@ -97,7 +103,7 @@ constexpr Page kPages[] = {
 // the highlight attribute); the colours and the screen come back after.
 TEST_F(HelpPagesTest, PagesMatchTheGoldenScreens) {
   const ColourScheme before = Screen().scheme;
-  const std::string screenBefore = backend_.ScreenText();
+  const std::vector<uint16_t> screenBefore = VideoCells();
   for (const Page& page : kPages) {
     host::VideoState shown;
     Show(page.resource, [&](host::HeadlessBackend& backend) {
@@ -118,7 +124,7 @@ TEST_F(HelpPagesTest, PagesMatchTheGoldenScreens) {
     });
     ExpectGoldenScreen(page.golden, GoldenScreenText(shown));
     EXPECT_EQ(std::memcmp(&Screen().scheme, &before, sizeof before), 0) << page.title;
-    EXPECT_EQ(backend_.ScreenText(), screenBefore) << page.title;
+    EXPECT_EQ(VideoCells(), screenBefore) << page.title;
   }
 }
 

@@ -28,6 +28,12 @@ enum Part : int {
   kDirectoriesPart = 3,
 };
 
+// Copies a path of at most 139 characters.
+void CopyPath(char* to, const char* from) {
+  std::strncpy(to, from, host::kDosPathSize - 1);
+  to[host::kDosPathSize - 1] = '\0';
+}
+
 // --- Building the lists -------------------------------------------------------
 
 struct ListBuilder {
@@ -64,7 +70,7 @@ void AddFiles(ListBuilder& list, const char* pathWithMask) {
 
 void AddDirectories(ListBuilder& list, const char* pathWithMask) {
   char pattern[host::kDosPathSize];
-  std::memcpy(pattern, pathWithMask, sizeof pattern);
+  CopyPath(pattern, pathWithMask);
   SplitPath(pattern, nullptr);
   const std::size_t length = std::strlen(pattern);
   if (!list.Full() && (length == 0 || pattern[length - 1] != '\\')) list.Add("..", "\\");
@@ -154,11 +160,6 @@ bool IsForwardKey(uint16_t key) {
 }
 bool IsBackwardKey(uint16_t key) {
   return key == kKeyShiftTab || key == kKeyUp || key == kKeyLeft;
-}
-
-void CopyPath(char* to, const char* from) {
-  std::strncpy(to, from, host::kDosPathSize - 1);
-  to[host::kDosPathSize - 1] = '\0';
 }
 
 bool HasWildcard(const char* text) {
