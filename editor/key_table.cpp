@@ -1,5 +1,8 @@
 #include "editor/key_table.h"
 
+#include "editor/block_file.h"
+#include "editor/blocks.h"
+#include "editor/clipboard.h"
 #include "editor/cursor_movement.h"
 #include "editor/editing.h"
 #include "editor/editor_window.h"
@@ -36,13 +39,36 @@ const EditorKey EditorKeyTable[] = {
     {0x7300, WordLeft, "Ctrl+Left: word left"},
     {0x7400, WordRight, "Ctrl+Right: word right"},
     {0x5200, ToggleInsertMode, "Ins: insert or overwrite"},
-    // The block, marker, clipboard and block file commands come here, in
-    // this order: kSetBlockBegin, kSetBlockEnd, kSetMarker1 to +6,
-    // kGoToBlockBegin, kGoToBlockEnd, kGoToMarker1 to +6, kDeleteBlock,
-    // kCopyBlock, kMoveBlock, kIndentBlock, kIndentBlockBy, kUnindentBlock,
-    // kUnindentBlockBy, kReadBlock, kWriteBlock, kPrintBlock,
-    // kPasteClipboard, kCopyToClipboard. Until they exist their keys are
-    // typed like any other character.
+    {kSetBlockBegin, SetBlockBegin, "^K^B: set the block begin"},
+    {kSetBlockEnd, SetBlockEnd, "^K^K: set the block end"},
+    {kSetMarker1, SetMarkerCommand<1>, "^K1: set marker 1"},
+    {kSetMarker1 + 1, SetMarkerCommand<2>, "^K2: set marker 2"},
+    {kSetMarker1 + 2, SetMarkerCommand<3>, "^K3: set marker 3"},
+    {kSetMarker1 + 3, SetMarkerCommand<4>, "^K4: set marker 4"},
+    {kSetMarker1 + 4, SetMarkerCommand<5>, "^K5: set marker 5"},
+    {kSetMarker1 + 5, SetMarkerCommand<6>, "^K6: set marker 6"},
+    {kSetMarker1 + 6, SetMarkerCommand<7>, "^K7: set marker 7"},
+    {kGoToBlockBegin, GoToBlockBegin, "^Q^B: go to the block begin"},
+    {kGoToBlockEnd, GoToBlockEnd, "^Q^K: go to the block end"},
+    {kGoToMarker1, GoToMarkerCommand<1>, "^Q1: go to marker 1"},
+    {kGoToMarker1 + 1, GoToMarkerCommand<2>, "^Q2: go to marker 2"},
+    {kGoToMarker1 + 2, GoToMarkerCommand<3>, "^Q3: go to marker 3"},
+    {kGoToMarker1 + 3, GoToMarkerCommand<4>, "^Q4: go to marker 4"},
+    {kGoToMarker1 + 4, GoToMarkerCommand<5>, "^Q5: go to marker 5"},
+    {kGoToMarker1 + 5, GoToMarkerCommand<6>, "^Q6: go to marker 6"},
+    {kGoToMarker1 + 6, GoToMarkerCommand<7>, "^Q7: go to marker 7"},
+    {kDeleteBlock, DeleteBlock, "^K^Y: delete the block"},
+    {kCopyBlock, CopyBlock, "^K^C: copy the block to the cursor"},
+    {kMoveBlock, MoveBlock, "^K^V: move the block to the cursor"},
+    {kIndentBlock, IndentBlock, "^K^I: indent the block by one column"},
+    {kIndentBlockBy, IndentBlockBy, "^K^O: indent the block by n columns"},
+    {kUnindentBlock, UnindentBlock, "^K^U: unindent the block by one column"},
+    {kUnindentBlockBy, UnindentBlockBy, "^K^Z: unindent the block by n columns"},
+    {kReadBlock, ReadBlockFile, "^K^R: read a file into the text at the cursor"},
+    {kWriteBlock, WriteBlockFile, "^K^W: write the block to a file"},
+    {kPrintBlock, PrintBlock, "^K^P: print the block"},
+    {kPasteClipboard, PasteClipboard, "^K^A: paste the clipboard"},
+    {kCopyToClipboard, CopyToClipboard, "^K^F: copy the block to the clipboard"},
     {kDeleteWord, DeleteWord, "^T: delete the word"},
     {kDeleteToLineEnd, DeleteToLineEnd, "^Q^Y: delete to the end of the line"},
     {kRestoreDeleted, RestoreDeleted, "^Q^L: restore deleted text"},

@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "editor/block_file.h"
+#include "editor/blocks.h"
+#include "editor/clipboard.h"
 #include "editor/cursor_movement.h"
 #include "editor/editing.h"
 #include "editor/editor_state.h"
 #include "editor/editor_window.h"
+#include "editor/go_to.h"
+#include "editor/markers.h"
+#include "editor/search.h"
 #include "editor/tabs.h"
 #include "host/headless/headless_backend.h"
 #include "host/keystrokes.h"
@@ -102,8 +108,20 @@ TEST_F(KeyTableTest, EntriesMapKeysToTheirCommands) {
       {0x7500, WindowBottom},     {0x4900, PageUp},
       {0x5100, PageDown},         {0x7300, WordLeft},
       {0x7400, WordRight},        {0x5200, ToggleInsertMode},
+      {0xF015, SetBlockBegin},    {0xF016, SetBlockEnd},
+      {0xF017, SetMarkerCommand<1>}, {0xF01D, SetMarkerCommand<7>},
+      {0xF01E, GoToBlockBegin},   {0xF01F, GoToBlockEnd},
+      {0xF020, GoToMarkerCommand<1>}, {0xF026, GoToMarkerCommand<7>},
+      {0xF027, DeleteBlock},      {0xF028, CopyBlock},
+      {0xF029, MoveBlock},        {0xF02A, IndentBlock},
+      {0xF02B, IndentBlockBy},    {0xF02C, UnindentBlock},
+      {0xF02D, UnindentBlockBy},  {0xF02E, ReadBlockFile},
+      {0xF02F, WriteBlockFile},   {0xF030, PrintBlock},
+      {0xF03E, PasteClipboard},   {0xF03F, CopyToClipboard},
       {0xF031, DeleteWord},       {0xF032, DeleteToLineEnd},
-      {0xF033, RestoreDeleted},   {0xF038, BlanksToTabs},
+      {0xF033, RestoreDeleted},   {0xF034, Search},
+      {0xF035, GoToRowAndColumn}, {0xF036, Replace},
+      {0xF037, RepeatSearch},     {0xF038, BlanksToTabs},
       {0xF039, TabsToBlanks},     {0xF03A, ToggleFixedTabulator},
       {0xF03B, ToggleAutoIndent}, {0xF03C, ToggleUnindent},
       {0xF03D, TabSizeDialog},    {0xFD00, MouseLeftPress},
@@ -116,10 +134,11 @@ TEST_F(KeyTableTest, EntriesMapKeysToTheirCommands) {
     EXPECT_EQ(found->command, e.command);
     EXPECT_NE(found->description, nullptr);
   }
+  // Every key of the table once: 65 commands.
   int count = 0;
   for (const EditorKey* k = EditorKeyTable; k->command != nullptr; ++k) ++count;
-  EXPECT_EQ(count, static_cast<int>(std::size(entries)));
-  for (const uint16_t absent : {0x0000, 0x3B00, 0xFE00, 0x0061, 0xF015, 0xF037}) {
+  EXPECT_EQ(count, 65);
+  for (const uint16_t absent : {0x0000, 0x3B00, 0xFE00, 0x0061, 0xF014, 0xF040}) {
     EXPECT_EQ(FindEditorKey(absent), nullptr) << absent;
   }
 }

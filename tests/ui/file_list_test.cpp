@@ -30,7 +30,8 @@ class FileListTest : public ::testing::Test {
     PathOpsInit();
     if (const char* drives = std::getenv("DRIVES")) savedDrives_ = drives;
     unsetenv("DRIVES");
-    root_ = fs::temp_directory_path() / ("velkrum-file-list-" + std::to_string(std::random_device{}()));
+    root_ =
+        fs::temp_directory_path() / ("velkrum-file-list-" + std::to_string(std::random_device{}()));
     fs::create_directories(root_);
     root_ = fs::canonical(root_);
   }
@@ -75,8 +76,8 @@ class FileListTest : public ::testing::Test {
 using Items = std::vector<std::string>;
 
 TEST_F(FileListTest, ListsFilesAndDirectoriesSortedAsTheMaskSays) {
-  for (const char* file : {"b.tex", "BOOK.TEX", "Notes.Tex", "readme.txt", "NOEXT", ".hidden.tex",
-                           "sub/inner.tex"}) {
+  for (const char* file :
+       {"b.tex", "BOOK.TEX", "Notes.Tex", "readme.txt", "NOEXT", ".hidden.tex", "sub/inner.tex"}) {
     fs::create_directories((root_ / file).parent_path());
     Touch(file);
   }

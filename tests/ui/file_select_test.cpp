@@ -308,7 +308,9 @@ TEST_F(FileSelectTest, EnterInTheDirectoryListChangesTheDirectory) {
 TEST_F(FileSelectTest, CancelLeavesNameAndMask) {
   const Step ways[] = {
       [](host::HeadlessBackend& backend) { backend.Key(kEsc); },
-      [](host::HeadlessBackend& backend) { Keys(backend, {kShiftTab, kRight, kEnter}); },
+      [](host::HeadlessBackend& backend) {
+        Keys(backend, {kShiftTab, kRight, kEnter});
+      },
       [](host::HeadlessBackend& backend) {
         backend.Text("*.STY");
         Keys(backend, {kEnter, kEsc});

@@ -134,20 +134,22 @@ TEST_F(HelpPagesTest, EndingKeys) {
     uint16_t resource;
     std::function<void(host::HeadlessBackend&)> answer;
   };
-  const auto clickOn = [](const char* label) {
+  const auto clickOn = [](const std::string& label) {
     return [label](host::HeadlessBackend& backend) {
-      const std::string screen = backend.ScreenText();
       for (int row = 0; row < 25; ++row) {
-        const std::string text = backend.RowText(row);
-        const std::size_t at = text.find(label);
-        if (at == std::string::npos) continue;
-        // The rows of the button are plain ASCII left of the label.
-        const auto column = static_cast<uint8_t>(at + 1);
-        backend.Mouse(kMouseLeftButton, column, static_cast<uint8_t>(row));
-        backend.Mouse(0, column, static_cast<uint8_t>(row));
-        return;
+        for (int column = 0; column + int(label.size()) <= 80; ++column) {
+          std::string cells;
+          for (std::size_t i = 0; i < label.size(); ++i) {
+            cells += static_cast<char>(backend.CharAt(row, column + int(i)));
+          }
+          if (cells != label) continue;
+          backend.Mouse(kMouseLeftButton, static_cast<uint8_t>(column + 1),
+                        static_cast<uint8_t>(row));
+          backend.Mouse(0, static_cast<uint8_t>(column + 1), static_cast<uint8_t>(row));
+          return;
+        }
       }
-      ADD_FAILURE() << label << " not on screen:\n" << screen;
+      ADD_FAILURE() << label << " not on screen:\n" << backend.ScreenText();
     };
   };
   const auto key = [](uint16_t code) {

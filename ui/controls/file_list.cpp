@@ -266,7 +266,6 @@ uint16_t RunPart(FileListNode& node, uint8_t* data, FileListRunState& run, uint8
   if (ItemCount(list) == 0) {
     if (IsForwardKey(arrival) || IsBackwardKey(arrival)) return arrival;
     part = kNamePart;
-    Input().lastKey = 0;
     return 0;
   }
   uint8_t& selected = part == kFilesPart ? node.fileSelection : node.directorySelection;
@@ -322,8 +321,7 @@ bool CompleteName(const FileListNode& node, FileSelection& selection) {
 }  // namespace
 
 void** BuildFileList(uint8_t kinds, const FileListPlace& place, const char* pathWithMask) {
-  auto** references =
-      static_cast<void**>(host::MemAlloc((1 + kFileListMaxItems) * sizeof(void*)));
+  auto** references = static_cast<void**>(host::MemAlloc((1 + kFileListMaxItems) * sizeof(void*)));
   auto* header = static_cast<ListHeader*>(host::MemAlloc(sizeof(ListHeader)));
   if (references == nullptr || header == nullptr) {
     host::MemFree(references);

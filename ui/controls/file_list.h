@@ -43,8 +43,8 @@ static_assert(sizeof(FileListNode) == 18);
 // The state of one run of the file selection dialog; the item's data slot
 // is a pointer to it.
 struct FileSelection {
-  char name[host::kDosPathSize];  // the name field; the full name on leaving the control
-  char path[host::kDosPathSize];  // the path field: directory and mask
+  char name[host::kDosPathSize];      // the name field; the full name on leaving the control
+  char path[host::kDosPathSize];      // the path field: directory and mask
   char resolved[host::kDosPathSize];  // what the lists show; empty: build them again
   void** fileList;                    // list nodes, or null
   void** directoryList;
