@@ -3,29 +3,16 @@
 #include <cstring>
 
 #include "editor/editor_state.h"
+#include "ui/controls/file_select.h"
 #include "ui/dialog.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
 
 namespace app {
-namespace {
-
-EditorOptionsState g_options;
-
-}  // namespace
-
-EditorOptionsState& EditorOptionsModule() {
-  return g_options;
-}
-
-void EditorOptionsInit() {
-  g_options = EditorOptionsState{};
-}
 
 void ApplyEditorOptions(const EditorOptions& options) {
-  std::memcpy(g_options.currentMask, options.defaultMask, kOptionsPathSize);
-  g_options.currentMask[kOptionsPathSize - 1] = '\0';
+  ui::SetCurrentMask(options.defaultMask);
   editor::EditorState& state = editor::Editor();
   state.wrapColumn = options.wrapColumn;
   state.tabSize = options.tabSize;

@@ -24,16 +24,7 @@ enum EditorOptionsButton : uint8_t {
   kOptionsDefaults = 2,
 };
 
-// The file selection dialog's current mask: a working copy of the default
-// mask, replaced by every accepted selection and never saved.
-struct EditorOptionsState {
-  char currentMask[kOptionsPathSize];
-};
-EditorOptionsState& EditorOptionsModule();
-// An empty current mask.
-void EditorOptionsInit();
-
-// Copies the default mask into the current mask, the wrap column and the
+// Copies the default mask into the file selection dialog's current mask, the wrap column and the
 // tabulator size into the editor, and the flags "Make backup copies" and
 // "Allow control charaters in text" into the editor's option flags.
 void ApplyEditorOptions(const EditorOptions& options);

@@ -38,10 +38,10 @@ void ReadBlockFile(EditWindow& window) {
   if (!g_blockFile.choose(&g_blockFile.name, nullptr)) return;
   std::FILE* file = host::DosOpen(g_blockFile.name, "rb");
   if (file == nullptr) {
-    ui::ReportError(kErrorFileNotFound);
+    ui::ReportError(ui::kErrorFileNotFound);
     return;
   }
-  if (!InsertFile(&window, file)) ui::ReportError(kErrorNoMemory);
+  if (!InsertFile(&window, file)) ui::ReportError(ui::kErrorNoMemory);
   std::fclose(file);
   window.flags |= kModifiedFlag | kRedrawFlag;
 }
@@ -54,12 +54,12 @@ void WriteBlockFile(EditWindow& window) {
   if (!g_blockFile.choose(&g_blockFile.name, nullptr)) return;
   std::FILE* file = host::DosOpen(g_blockFile.name, "wb");
   if (file == nullptr) {
-    ui::ReportError(kErrorCannotCreate);
+    ui::ReportError(ui::kErrorCannotCreate);
     return;
   }
   // A failure that only the close reveals is a failed write as well.
   const bool written = WriteBlock(&window, file);
-  if (std::fclose(file) != 0 || !written) ui::ReportError(kErrorDiskFull);
+  if (std::fclose(file) != 0 || !written) ui::ReportError(ui::kErrorDiskFull);
 }
 
 void PrintBlock(EditWindow& window) {
@@ -69,7 +69,7 @@ void PrintBlock(EditWindow& window) {
   }
   std::FILE* printer = host::DosOpen(kPrinter, "w");
   if (printer == nullptr) {
-    ui::ReportError(kErrorCannotCreate);
+    ui::ReportError(ui::kErrorCannotCreate);
     return;
   }
   WriteBlock(&window, printer);

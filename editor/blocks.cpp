@@ -318,7 +318,7 @@ void ShiftBlock(EditWindow& window, uint16_t n, bool right) {
         right ? InsertText(&window, line, 0, &blanks) : DeleteText(&window, line, 0, n);
     if (!shifted) {
       if (line > b.line) MarkChanged(window);
-      ui::ReportError(kErrorNoMemory);
+      ui::ReportError(ui::kErrorNoMemory);
       return;
     }
   }
@@ -412,7 +412,7 @@ void DeleteBlock(EditWindow& window) {
                                                      static_cast<uint16_t>(e.column - b.column))
                                         : RemoveLines(window, b, e);
   if (!deleted) {
-    ui::ReportError(kErrorNoMemory);
+    ui::ReportError(ui::kErrorNoMemory);
     return;
   }
   window.blockEnd() = window.blockBegin();
@@ -439,7 +439,7 @@ void CopyBlock(EditWindow& window) {
     const bool inserted = copy != nullptr && InsertText(&window, at.line, at.column, copy);
     FreeLineRecord(copy);
     if (!inserted) {
-      ui::ReportError(kErrorNoMemory);
+      ui::ReportError(ui::kErrorNoMemory);
       return;
     }
     end = TextPosition{ClampColumn(uint32_t{at.column} + width), at.line};
@@ -449,7 +449,7 @@ void CopyBlock(EditWindow& window) {
     if (!InsertBlockText(window, at, Slice(lines[b.line], b.column), lines + b.line + 1,
                          static_cast<uint16_t>(d - 1), Slice(lines[e.line], 0, e.column),
                          e.column)) {
-      ui::ReportError(kErrorNoMemory);
+      ui::ReportError(ui::kErrorNoMemory);
       return;
     }
     end = TextPosition{e.column, static_cast<uint16_t>(at.line + d)};
@@ -472,7 +472,7 @@ void MoveBlock(EditWindow& window) {
   const Positions before = SavePositions(window);
   TextPosition begin;
   if (!MoveText(window, b, e, c, &begin)) {
-    ui::ReportError(kErrorNoMemory);
+    ui::ReportError(ui::kErrorNoMemory);
     return;
   }
   const TextPosition end =

@@ -48,7 +48,7 @@ bool CopyBlockToClipboard(const EditWindow& window) {
     return false;
   }
   if (FillClipboard(window)) return true;
-  ui::ReportError(kErrorNoMemory);
+  ui::ReportError(ui::kErrorNoMemory);
   return false;
 }
 
@@ -91,7 +91,7 @@ void PasteClipboard(EditWindow& window) {
     end = TextPosition{last.length, static_cast<uint16_t>(at.line + count - 1)};
   }
   if (!pasted) {
-    ui::ReportError(kErrorNoMemory);
+    ui::ReportError(ui::kErrorNoMemory);
     return;
   }
   window.blockBegin() = at;

@@ -68,7 +68,7 @@ void JoinWithLineAbove(EditWindow& window) {
   const uint16_t above = static_cast<uint16_t>(cursor.line - 1);
   const uint16_t join = window.lines[above].length;
   if (!InsertText(&window, above, join, &window.lines[cursor.line])) {
-    ui::ReportError(kErrorNoMemory);
+    ui::ReportError(ui::kErrorNoMemory);
     return;
   }
   DeleteLines(&window, cursor.line, 1);
@@ -105,7 +105,7 @@ void TypeChar(EditWindow& window, uint16_t key) {
   const uint16_t column = cursor.column;
   if (!ui::InsertMode().on && column < CursorLine(window).length) {
     if (!OverwriteAt(window, column, character)) {
-      ui::ReportError(kErrorNoMemory);
+      ui::ReportError(ui::kErrorNoMemory);
       return;
     }
     ++cursor.column;
@@ -117,7 +117,7 @@ void TypeChar(EditWindow& window, uint16_t key) {
   }
   const LineRecord typed{1, &character};
   if (!InsertText(&window, cursor.line, column, &typed)) {
-    ui::ReportError(kErrorNoMemory);
+    ui::ReportError(ui::kErrorNoMemory);
     return;
   }
   ++cursor.column;
@@ -131,12 +131,12 @@ void EnterKey(EditWindow& window) {
   TextPosition& cursor = window.cursor();
   const uint16_t r = cursor.line;
   if (!InsertLines(&window, r + 1, 1)) {
-    ui::ReportError(kErrorNoMemory);
+    ui::ReportError(ui::kErrorNoMemory);
     return;
   }
   if (!SplitInto(window, r, cursor.column)) {
     DeleteLines(&window, r + 1, 1);
-    ui::ReportError(kErrorNoMemory);
+    ui::ReportError(ui::kErrorNoMemory);
     return;
   }
   cursor = TextPosition{0, static_cast<uint16_t>(r + 1)};
@@ -168,7 +168,7 @@ void BackspaceKey(EditWindow& window) {
 void DeleteKey(EditWindow& window) {
   TextPosition& cursor = window.cursor();
   if (!DeleteText(&window, cursor.line, cursor.column, 1)) {
-    ui::ReportError(kErrorNoMemory);
+    ui::ReportError(ui::kErrorNoMemory);
     return;
   }
   DrawLine(window, cursor.line, cursor.column, true);

@@ -20,7 +20,7 @@ uint16_t RunEditorSetDialog(uint16_t resource, uint8_t* data) {
   if (dialog == nullptr) {
     ui::ScrSwapColours();
     ui::PopSource();
-    ui::ReportError(kErrorNoMemory);
+    ui::ReportError(ui::kErrorNoMemory);
     return ui::kKeyEsc;
   }
   const uint16_t key = ui::DialogRun(dialog, data, nullptr);

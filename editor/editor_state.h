@@ -25,19 +25,6 @@ inline constexpr uint8_t kOptionControlChars = 0x04;  // control characters may 
 // Room of the search and replace strings, terminator included.
 inline constexpr int kSearchTextSize = 30;
 
-// The numbers under which the editor's failures are reported (ReportError
-// shows the editor set's text resource of that number).
-enum EditorError : uint8_t {
-  kErrorFileNotFound = 1,
-  kErrorCannotCreate = 2,
-  kErrorNoMemory = 3,  // also: a text does not fit into its line table
-  kErrorDiskFull = 4,
-  kErrorNoSearchText = 5,
-  kErrorNotFound = 6,
-  kErrorInvalidColumn = 7,
-  kErrorInvalidRow = 8,
-};
-
 struct EditorState {
   char searchText[kSearchTextSize];
   char replaceText[kSearchTextSize];

@@ -31,12 +31,12 @@ void GoToRowAndColumn(EditWindow& window) {
   const uint16_t key = RunEditorSetDialog(kGoToResource, reinterpret_cast<uint8_t*>(&record));
   if (key == ui::kKeyEsc || record.button != kButtonOk) return;
   if (record.column == 0 || record.column - 1 > kMaxLineLength) {
-    ui::ReportError(kErrorInvalidColumn);
+    ui::ReportError(ui::kErrorInvalidColumn);
   } else {
     cursor.column = static_cast<uint16_t>(record.column - 1);
   }
   if (record.row == 0 || record.row > window.lineCount) {
-    ui::ReportError(kErrorInvalidRow);
+    ui::ReportError(ui::kErrorInvalidRow);
   } else {
     cursor.line = static_cast<uint16_t>(record.row - 1);
   }

@@ -25,7 +25,7 @@ bool IsWordChar(char ch) {
 bool Remember(EditWindow& window, uint16_t column, uint16_t count) {
   FreeLineRecord(g_restore.record);
   g_restore.record = ExtractText(&window, window.cursor().line, column, count);
-  if (g_restore.record == nullptr) ui::ReportError(kErrorNoMemory);
+  if (g_restore.record == nullptr) ui::ReportError(ui::kErrorNoMemory);
   return g_restore.record != nullptr;
 }
 
@@ -40,7 +40,7 @@ uint16_t EndOfWordAndGap(const LineRecord& line, uint16_t column) {
 
 void DeleteRemembered(EditWindow& window, uint16_t column, uint16_t count) {
   if (!DeleteText(&window, window.cursor().line, column, count)) {
-    ui::ReportError(kErrorNoMemory);
+    ui::ReportError(ui::kErrorNoMemory);
     return;
   }
   window.flags |= kModifiedFlag | kRedrawFlag;
@@ -91,7 +91,7 @@ void RestoreDeleted(EditWindow& window) {
   if (g_restore.record == nullptr) return;
   const TextPosition cursor = window.cursor();
   if (!InsertText(&window, cursor.line, cursor.column, g_restore.record)) {
-    ui::ReportError(kErrorNoMemory);
+    ui::ReportError(ui::kErrorNoMemory);
     return;
   }
   window.flags |= kModifiedFlag | kRedrawFlag;

@@ -163,7 +163,7 @@ bool ReplaceAtCursor(EditWindow& window, const SearchRun& run) {
   std::memcpy(matched, line.text + at.column, kept);
   const LineRecord original{kept, matched};
   if (!DeleteText(&window, at.line, at.column, run.length)) {
-    ui::ReportError(kErrorNoMemory);
+    ui::ReportError(ui::kErrorNoMemory);
     return false;
   }
   if (!InsertText(&window, at.line, at.column, &run.replacement)) {
@@ -171,7 +171,7 @@ bool ReplaceAtCursor(EditWindow& window, const SearchRun& run) {
       window.flags |= kModifiedFlag;
       DrawLine(window, at.line, at.column, true);
     }
-    ui::ReportError(kErrorNoMemory);
+    ui::ReportError(ui::kErrorNoMemory);
     return false;
   }
   window.flags |= kModifiedFlag;
@@ -212,7 +212,7 @@ void RunSearch(EditWindow& window, bool withDialog) {
   const TextPosition remembered = cursor;
   if (withDialog && !AskSearchDialog()) return;
   if (Editor().searchText[0] == '\0') {
-    ui::ReportError(kErrorNoSearchText);
+    ui::ReportError(ui::kErrorNoSearchString);
     return;
   }
   // Only the dialog starts at the top; ^L goes on from the cursor.
@@ -243,7 +243,7 @@ void RunSearch(EditWindow& window, bool withDialog) {
   }
   if (found) return;
   cursor = remembered;
-  ui::ReportError(kErrorNotFound);
+  ui::ReportError(ui::kErrorSearchStringNotFound);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ bool ExpandAllTabs(EditWindow& window) {
     if (HasTab(window.lines[i])) expanded = ExpandLine(window, i, step);
   }
   window.flags |= kModifiedFlag | kRedrawFlag;
-  if (!expanded) ui::ReportError(kErrorNoMemory);
+  if (!expanded) ui::ReportError(ui::kErrorNoMemory);
   return expanded;
 }
 
@@ -100,7 +100,7 @@ void BlanksToTabs(EditWindow& window) {
   if (!ExpandAllTabs(window)) return;
   for (uint16_t i = 0; i < window.lineCount; ++i) {
     if (!CompressLine(window, i, step)) {
-      ui::ReportError(kErrorNoMemory);
+      ui::ReportError(ui::kErrorNoMemory);
       return;
     }
   }

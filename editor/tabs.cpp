@@ -102,7 +102,7 @@ void TabStop(EditWindow& window, bool autoIndent) {
   TextPosition& cursor = window.cursor();
   if (ui::InsertMode().on || autoIndent) {
     if (!InsertBlanks(window, static_cast<uint16_t>(target - cursor.column))) {
-      ui::ReportError(kErrorNoMemory);
+      ui::ReportError(ui::kErrorNoMemory);
       return;
     }
     if ((window.flags & kRedrawFlag) == 0) DrawLine(window, cursor.line, cursor.column, true);

@@ -7,6 +7,7 @@
 #include "editor/editor_state.h"
 #include "host/dos.h"
 #include "host/memory.h"
+#include "ui/message_box.h"
 
 namespace editor {
 namespace {
@@ -134,25 +135,25 @@ bool ReadTextLine(std::FILE* file, uint8_t* flags, LineRecord* record) {
 uint8_t LoadText(EditWindow* window) {
   ClearText(window, false);
   std::FILE* file = host::DosOpen(window->fileName, "rb");
-  if (file == nullptr) return kErrorFileNotFound;
+  if (file == nullptr) return ui::kErrorFileNotFound;
   uint8_t flags = 0;
   uint32_t count = 0;
   while (count < window->capacity && ReadTextLine(file, &flags, &window->lines[count])) ++count;
 
   uint8_t result = 0;
   if ((flags & kReadNoMemory) != 0) {
-    result = kErrorNoMemory;
+    result = ui::kErrorNoMemory;
   } else if (std::ferror(file)) {
-    result = kErrorFileNotFound;
+    result = ui::kErrorFileNotFound;
   } else if (count == window->capacity) {
-    if ((flags & kReadLineEnd) != 0 || NextByte(file) != EOF) result = kErrorNoMemory;
+    if ((flags & kReadLineEnd) != 0 || NextByte(file) != EOF) result = ui::kErrorNoMemory;
   } else if ((flags & kReadLineEnd) != 0) {
     ++count;  // the empty line after the last line feed
   }
   std::fclose(file);
   window->lineCount = static_cast<uint16_t>(std::max<uint32_t>(count, 1));
   // A file that cannot be read counts as one that cannot be opened.
-  if (result == kErrorFileNotFound) ClearText(window, false);
+  if (result == ui::kErrorFileNotFound) ClearText(window, false);
   return result;
 }
 
@@ -163,21 +164,21 @@ uint8_t SaveText(const EditWindow* window) {
   uint8_t attributes;
   if (host::DosGetAttributes(name, &attributes) &&
       (attributes & (host::kDosReadOnly | host::kDosDirectory)) != 0) {
-    return kErrorCannotCreate;
+    return ui::kErrorCannotCreate;
   }
   char backup[kBackupNameSize];
   const bool backups =
       (Editor().optionFlags & kOptionBackupCopies) != 0 && BackupName(name, backup);
   char temp[host::kDosPathSize];
   std::FILE* file = host::DosCreateReplacement(name, temp);
-  if (file == nullptr) return kErrorCannotCreate;
+  if (file == nullptr) return ui::kErrorCannotCreate;
   // The close writes what the stream still holds, and fails when that fails.
   const bool written = WriteLines(window, file);
   if (std::fclose(file) != 0 || !written) {
     host::DosDeleteFile(temp);
-    return kErrorDiskFull;
+    return ui::kErrorDiskFull;
   }
-  if (!host::DosReplaceFile(temp, name, backups ? backup : nullptr)) return kErrorCannotCreate;
+  if (!host::DosReplaceFile(temp, name, backups ? backup : nullptr)) return ui::kErrorCannotCreate;
   return 0;
 }
 

@@ -37,8 +37,8 @@ inline constexpr uint8_t kReadLineEnd = 0x02;   // the last piece read ended its
 bool ReadTextLine(std::FILE* file, uint8_t* flags, LineRecord* record);
 
 // Replaces the text by the file of its file name (which must be set).
-// Returns 0, kErrorFileNotFound (the file cannot be opened or read; the text
-// is one empty line) or kErrorNoMemory (memory ran out, or the file has more
+// Returns 0, ui::kErrorFileNotFound (the file cannot be opened or read; the text
+// is one empty line) or ui::kErrorNoMemory (memory ran out, or the file has more
 // lines than the capacity; the lines read so far stay).
 uint8_t LoadText(EditWindow* window);
 
@@ -49,8 +49,8 @@ uint8_t LoadText(EditWindow* window);
 // the file name cut at its last '.' after its last '\' or '/' (when there
 // is one) followed by ".BAK", so REPORT.TEX keeps REPORT.BAK and README
 // README.BAK; a file named like its own backup gets none. Returns 0,
-// kErrorCannotCreate (also for a file the user may not write, and for a
-// directory) or kErrorDiskFull; on failure the file on disk is as it was.
+// ui::kErrorCannotCreate (also for a file the user may not write, and for a
+// directory) or ui::kErrorDiskFull; on failure the file on disk is as it was.
 uint8_t SaveText(const EditWindow* window);
 
 // Inserts an open text file at the cursor (c, r) and marks it as the block:

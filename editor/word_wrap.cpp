@@ -70,7 +70,7 @@ void WordWrap(EditWindow& window) {
   if (!BreakColumn(window.lines[r], cursor.column, &blank)) return;
   const auto from = static_cast<uint16_t>(blank + 1);
   if (!MoveTailToNewLine(window, r, from)) {
-    ui::ReportError(kErrorNoMemory);
+    ui::ReportError(ui::kErrorNoMemory);
     return;
   }
   // The wrapped text stays where it went even when its indentation cannot
@@ -82,7 +82,7 @@ void WordWrap(EditWindow& window) {
                         static_cast<uint16_t>(r + 1)};
   window.firstColumn = 0;
   window.flags |= kRedrawFlag;
-  if (!indented) ui::ReportError(kErrorNoMemory);
+  if (!indented) ui::ReportError(ui::kErrorNoMemory);
 }
 
 }  // namespace editor

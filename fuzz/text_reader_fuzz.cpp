@@ -14,6 +14,7 @@
 #include "editor/text_buffer.h"
 #include "editor/text_file.h"
 #include "host/memory.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ editor::EditWindow* TextNamed(uint32_t capacity, const std::string& name) {
 void LoadSaveReload(uint32_t capacity, const std::string& input, const std::string& output) {
   editor::EditWindow* text = TextNamed(capacity, input);
   const uint8_t loaded = editor::LoadText(text);
-  if (loaded != 0 && loaded != editor::kErrorNoMemory) std::abort();
+  if (loaded != 0 && loaded != ui::kErrorNoMemory) std::abort();
   CheckInvariants(text);
   Name(text, output);
   if (editor::SaveText(text) != 0) std::abort();

@@ -1,6 +1,7 @@
 #include "ui/control_class.h"
 
 #include "ui/controls/fields.h"
+#include "ui/controls/file_list.h"
 #include "ui/controls/item_group.h"
 #include "ui/controls/lists.h"
 #include "ui/controls/switch_field.h"
@@ -21,6 +22,7 @@ ControlClassTable& ControlClasses() {
 void InitControlClasses() {
   g_classes = ControlClassTable{};
   RegisterFieldClasses();
+  RegisterFileListClass();
   RegisterItemGroupClasses();
   RegisterListClasses();
   RegisterMenuClasses();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config_test_support.h"
+#include "ui/controls/file_select.h"
 #include "tests/host/file_size_limit.h"
 
 namespace app {
@@ -200,7 +201,7 @@ TEST_F(ConfigFileTest, ReadingAppliesTheEditorOptions) {
   EXPECT_EQ(editor::Editor().wrapColumn, 72);
   // 3: save options and macros; backup copies and control characters off.
   EXPECT_EQ(editor::Editor().optionFlags, editor::kOptionNoConfirmation);
-  EXPECT_STREQ(EditorOptionsModule().currentMask, "*.LTX");
+  EXPECT_STREQ(ui::FileSelectModule().currentMask, "*.LTX");
 
   // A file without an editor section puts the defaults back into the editor.
   WriteFile(root_ / "work" / "EDIT.CFG", "%\n%\n");
@@ -208,7 +209,7 @@ TEST_F(ConfigFileTest, ReadingAppliesTheEditorOptions) {
   EXPECT_EQ(editor::Editor().tabSize, 8);
   EXPECT_EQ(editor::Editor().optionFlags,
             editor::kOptionNoConfirmation | editor::kOptionBackupCopies);
-  EXPECT_STREQ(EditorOptionsModule().currentMask, "*.TEX");
+  EXPECT_STREQ(ui::FileSelectModule().currentMask, "*.TEX");
 }
 
 TEST_F(ConfigFileTest, WithoutAnyFileTheDefaultsStayAndSaveCreatesItHere) {

@@ -21,6 +21,7 @@
 #include "host/memory.h"
 #include "host/pc.h"
 #include "ui/control_class.h"
+#include "ui/controls/file_select.h"
 #include "ui/insert_mode.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
@@ -65,7 +66,7 @@ class ConfigTest : public ::testing::Test {
     ui::InitControlClasses();
     ui::InsertModeInit();
     editor::EditorStateInit();
-    EditorOptionsInit();
+    ui::FileSelectInit();
     host::DosInit();
 
     const char* path = std::getenv("PATH");

@@ -10,6 +10,7 @@
 #include "config_test_support.h"
 #include "editor/editor_state.h"
 #include "lang/edition.h"
+#include "ui/controls/file_select.h"
 #include "ui/dialog.h"
 
 namespace app {
@@ -106,7 +107,7 @@ TEST_F(EditorOptionsTest, EditedValuesAreTakenAndApplied) {
   EXPECT_EQ(editor::Editor().tabSize, 4);
   EXPECT_EQ(editor::Editor().wrapColumn, 72);
   EXPECT_EQ(editor::Editor().optionFlags & editor::kOptionBackupCopies, 0);
-  EXPECT_STREQ(EditorOptionsModule().currentMask, "*.LTX");
+  EXPECT_STREQ(ui::FileSelectModule().currentMask, "*.LTX");
 }
 
 TEST_F(EditorOptionsTest, OnlyOkTakesTheDialogsCopy) {
@@ -190,7 +191,7 @@ TEST_F(EditorOptionsTest, ApplyingSetsTheEditorsWorkingCopies) {
     EXPECT_EQ(editor::Editor().optionFlags, c.editorAfter);
     EXPECT_EQ(editor::Editor().tabSize, 3);
     EXPECT_EQ(editor::Editor().wrapColumn, 60);
-    EXPECT_EQ(std::string(EditorOptionsModule().currentMask), std::string(139, 'm'));
+    EXPECT_EQ(std::string(ui::FileSelectModule().currentMask), std::string(139, 'm'));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "tests/editor/editing_fixture.h"
 #include "ui/controls/number_field.h"
+#include "ui/message_box.h"
 
 namespace editor {
 namespace {
@@ -23,9 +24,9 @@ class GoToTest : public EditingTest {
     backend_.OnScriptExhausted([this](host::HeadlessBackend& backend) {
       const std::string screen = backend.ScreenText();
       if (screen.find("Invalid column number.") != std::string::npos) {
-        reports_.push_back(kErrorInvalidColumn);
+        reports_.push_back(ui::kErrorInvalidColumn);
       } else if (screen.find("Invalid row number.") != std::string::npos) {
-        reports_.push_back(kErrorInvalidRow);
+        reports_.push_back(ui::kErrorInvalidRow);
       } else {
         shown_ = screen;
       }
@@ -50,11 +51,11 @@ TEST_F(GoToTest, MovesToValidRowsAndColumns) {
       {"10", "7", {6, 9}, {}},
       {"5", "200", {199, 4}, {}},  // past the line's end
       {"3", "65521", {65520, 2}, {}},
-      {"3", "65522", {5, 2}, {kErrorInvalidColumn}},
-      {"5", "0", {5, 4}, {kErrorInvalidColumn}},  // the row still applies
-      {"0", "8", {7, 6}, {kErrorInvalidRow}},     // the column already did
-      {"11", "8", {7, 6}, {kErrorInvalidRow}},
-      {"0", "0", {5, 6}, {kErrorInvalidColumn, kErrorInvalidRow}},
+      {"3", "65522", {5, 2}, {ui::kErrorInvalidColumn}},
+      {"5", "0", {5, 4}, {ui::kErrorInvalidColumn}},  // the row still applies
+      {"0", "8", {7, 6}, {ui::kErrorInvalidRow}},     // the column already did
+      {"11", "8", {7, 6}, {ui::kErrorInvalidRow}},
+      {"0", "0", {5, 6}, {ui::kErrorInvalidColumn, ui::kErrorInvalidRow}},
   };
   for (const GoToCase& c : cases) {
     SCOPED_TRACE(std::string(c.row) + ", " + c.column);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/editor/editing_fixture.h"
+#include "ui/message_box.h"
 #include "ui/screen.h"
 
 namespace editor {
@@ -113,7 +114,7 @@ struct FindCase {
 
 TEST_F(SearchTest, FindsWithEachOption) {
   const std::vector<int> none;
-  const std::vector<int> notFound{kErrorNotFound};
+  const std::vector<int> notFound{ui::kErrorSearchStringNotFound};
   const TextPosition origin{0, 0};
   const FindCase cases[] = {
       {"after the cursor", {"one two three"}, origin, "two", 0, origin, origin, {4, 0}, none},
@@ -292,20 +293,20 @@ TEST_F(SearchTest, RepeatingFindsTheNextMatchWhichMayOverlap) {
     RepeatSearch(Window());
     EXPECT_EQ(Cursor(), position);
   }
-  EXPECT_EQ(reports_, (std::vector<int>{kErrorNotFound}));
+  EXPECT_EQ(reports_, (std::vector<int>{ui::kErrorSearchStringNotFound}));
 }
 
 TEST_F(SearchTest, AnEmptySearchTextIsReported) {
   Start({"abc"}, {1, 0});
   Store("", "x", kModeReplace | kModeSearchFromTop, true);
   RepeatSearch(Window());
-  EXPECT_EQ(reports_, (std::vector<int>{kErrorNoSearchText}));
+  EXPECT_EQ(reports_, (std::vector<int>{ui::kErrorNoSearchString}));
   EXPECT_EQ(Cursor(), (TextPosition{1, 0}));
 
   Start({"abc"}, {1, 0});
   backend_.Key(kEnterKeystroke);
   Search(Window());
-  EXPECT_EQ(reports_, (std::vector<int>{kErrorNoSearchText}));
+  EXPECT_EQ(reports_, (std::vector<int>{ui::kErrorNoSearchString}));
   EXPECT_EQ(Cursor(), (TextPosition{1, 0}));
 }
 
@@ -425,7 +426,7 @@ TEST_F(SearchTest, AReplacementThatCannotBeMadeKeepsTheMatch) {
   RepeatSearch(Window());
   EXPECT_EQ(Text(), Lines{full});
   EXPECT_EQ(Cursor(), (TextPosition{1, 0}));
-  EXPECT_EQ(reports_, (std::vector<int>{kErrorNoMemory}));
+  EXPECT_EQ(reports_, (std::vector<int>{ui::kErrorNoMemory}));
 
   // Memory: each allocation of the replacement fails in turn.
   const auto prepare = [this] {
@@ -445,7 +446,7 @@ TEST_F(SearchTest, AReplacementThatCannotBeMadeKeepsTheMatch) {
     host::MemFailAt(0);
     EXPECT_EQ(Text(), n <= needed / 2 ? Lines{"-a-a"} : Lines{"-bb-a"});
     EXPECT_EQ(Cursor(), (TextPosition{static_cast<uint16_t>(n <= needed / 2 ? 1 : 4), 0}));
-    EXPECT_EQ(reports_, (std::vector<int>{kErrorNoMemory}));
+    EXPECT_EQ(reports_, (std::vector<int>{ui::kErrorNoMemory}));
   }
 }
 
@@ -578,7 +579,7 @@ TEST_F(SearchDialogTest, ReplaceAllFromTheTop) {
 
   // ^L repeats the replacement from the cursor, here the end of the text.
   RepeatSearch(Window());
-  EXPECT_EQ(reports_, (std::vector<int>{kErrorNotFound}));
+  EXPECT_EQ(reports_, (std::vector<int>{ui::kErrorSearchStringNotFound}));
 }
 
 TEST_F(SearchDialogTest, OnlyInTheBlockFromTheTop) {
@@ -615,7 +616,7 @@ TEST_F(SearchDialogTest, FailuresBeepOrReportNoMemory) {
   host::MemFailAt(2);
   Search(Window());
   host::MemFailAt(0);
-  EXPECT_EQ(reports_, (std::vector<int>{kErrorNoMemory}));
+  EXPECT_EQ(reports_, (std::vector<int>{ui::kErrorNoMemory}));
   EXPECT_EQ(Cursor(), (TextPosition{1, 0}));
 }
 

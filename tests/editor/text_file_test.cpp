@@ -20,6 +20,7 @@
 #include "editor/text_buffer.h"
 #include "host/memory.h"
 #include "tests/host/file_size_limit.h"
+#include "ui/message_box.h"
 
 namespace editor {
 namespace {
@@ -176,14 +177,14 @@ TEST_F(TextFileTest, LoadTextReadsTheFormat) {
        0, {std::string(250, 'x'), "yyyyyy"}},
       {"empty file is one empty line", "", 50, 0, {""}},
       {"a final line end gives an empty last line", "a\r\n", 50, 0, {"a", ""}},
-      {"capacity 3, four lines", "a\nb\nc\nd", 3, kErrorNoMemory, {"a", "b", "c"}},
+      {"capacity 3, four lines", "a\nb\nc\nd", 3, ui::kErrorNoMemory, {"a", "b", "c"}},
       {"capacity 3, three lines", "a\nb\nc", 3, 0, {"a", "b", "c"}},
-      {"capacity 3, three lines and a line end", "a\nb\nc\n", 3, kErrorNoMemory, {"a", "b", "c"}},
+      {"capacity 3, three lines and a line end", "a\nb\nc\n", 3, ui::kErrorNoMemory, {"a", "b", "c"}},
       {"capacity 3, a carriage return and Ctrl-Z after the third line", "a\nb\nc\r\x1axyz", 3, 0,
        {"a", "b", "c"}},
-      {"capacity 1, a line of two pieces", std::string(300, 'q'), 1, kErrorNoMemory,
+      {"capacity 1, a line of two pieces", std::string(300, 'q'), 1, ui::kErrorNoMemory,
        {std::string(255, 'q')}},
-      {"capacity 1, a full piece and a line end", x255 + "\n", 1, kErrorNoMemory, {x255}},
+      {"capacity 1, a full piece and a line end", x255 + "\n", 1, ui::kErrorNoMemory, {x255}},
       {"capacity 1, a full piece", x255, 1, 0, {x255}},
   };
   for (const LoadCase& c : cases) {
@@ -266,7 +267,7 @@ TEST_F(TextFileTest, LoadTextKeepsTheLinesReadBeforeMemoryRanOut) {
     SCOPED_TRACE(n);
     EditWindow* window = NewText(Path("T.TEX"));
     host::MemFailAt(static_cast<long>(n));
-    EXPECT_EQ(LoadText(window), kErrorNoMemory);
+    EXPECT_EQ(LoadText(window), ui::kErrorNoMemory);
     host::MemFailAt(0);
     // The n-th allocation is the n-th non-empty line's.
     const size_t kept = n < 3 ? n - 1 : n;
@@ -300,7 +301,7 @@ TEST_F(TextFileTest, LoadTextAnswersEveryUnreadableFileWithOneEmptyLine) {
     EditWindow* window = NewText(Path("unused"));
     Fill(window, {"old", "text"});
     Name(window, c.file);
-    EXPECT_EQ(LoadText(window), kErrorFileNotFound);
+    EXPECT_EQ(LoadText(window), ui::kErrorFileNotFound);
     EXPECT_EQ(LinesOf(window), Lines{""});
     EXPECT_STREQ(window->fileName, c.file.c_str());
   }
@@ -315,7 +316,7 @@ TEST_F(TextFileTest, BinaryFilesLoadIntoAValidText) {
     SCOPED_TRACE(capacity);
     EditWindow* window = NewText(Path("BIN.EXE"), capacity);
     const uint8_t result = LoadText(window);
-    EXPECT_TRUE(result == 0 || result == kErrorNoMemory);
+    EXPECT_TRUE(result == 0 || result == ui::kErrorNoMemory);
     ExpectInvariants(window);
     for (uint32_t i = 0; i < window->lineCount; ++i) EXPECT_LE(window->lines[i].length, 255);
     Name(window, DosName(Path("BIN.TXT")));
@@ -415,7 +416,7 @@ TEST_F(TextFileTest, SaveTextThatFailsPartWayLeavesTheOldFile) {
       ASSERT_TRUE(full.active());
       result = SaveText(window);
     }
-    EXPECT_EQ(result, kErrorDiskFull);
+    EXPECT_EQ(result, ui::kErrorDiskFull);
     EXPECT_EQ(ReadFile(Path("REPORT.TEX")), old);
     EXPECT_EQ(Entries(root_), Names{"REPORT.TEX"});  // no backup, no temporary file
     EXPECT_EQ(window->flags, kModifiedFlag);
@@ -457,7 +458,7 @@ TEST_F(TextFileTest, SaveTextThatCannotCreateLeavesEverythingAsItWas) {
     EditWindow* window = TextOf({"new"}, Path("unused"));
     Name(window, c.file);
     window->flags = kModifiedFlag;
-    EXPECT_EQ(SaveText(window), kErrorCannotCreate);
+    EXPECT_EQ(SaveText(window), ui::kErrorCannotCreate);
     EXPECT_EQ(window->flags, kModifiedFlag);
   }
   fs::permissions(Path("locked"), fs::perms::owner_all);
