@@ -1,7 +1,11 @@
 // What a user waits for when a large text is opened or saved: LoadText and
 // SaveText of a text of 65,000 lines (about 4 MB, CR LF line ends) in a
 // window of capacity 65,000, set against what the bytes alone cost: reading
-// the file once into memory, and cutting that memory into lines.
+// the file once into memory, cutting that memory into lines, writing the
+// bytes once, and writing them once the safe way (a replacement that
+// reaches the disk before it takes the old file's place). The part of a
+// save that is the text's own is WriteBlock of the whole text into a plain
+// file; the rest is the flush to the disk.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +18,7 @@
 #include "editor/editor_state.h"
 #include "editor/text_buffer.h"
 #include "editor/text_file.h"
+#include "host/dos.h"
 #include "host/memory.h"
 
 namespace {
@@ -118,9 +123,64 @@ void BM_CutMemoryIntoLines(benchmark::State& state) {
   Report(state, bench);
 }
 
+// The lines written into a plain file: what SaveText costs without the
+// flush to the disk and the rename.
+void BM_WriteWholeBlock(benchmark::State& state) {
+  TextFileBench bench;
+  editor::EditWindow* window = bench.window();
+  if (editor::LoadText(window) != 0) state.SkipWithError("load failed");
+  const uint16_t last = static_cast<uint16_t>(window->lineCount - 1);
+  window->blockBegin() = {0, 0};
+  window->blockEnd() = {window->lines[last].length, last};
+  const std::string out = bench.path() + ".out";
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(out.c_str(), "wb");
+    const bool written = editor::WriteBlock(window, file);
+    if (std::fclose(file) != 0 || !written) state.SkipWithError("write failed");
+  }
+  std::remove(out.c_str());
+  Report(state, bench);
+}
+
+// The floor of writing: the bytes written once from memory, no flush.
+void BM_WriteFileOnce(benchmark::State& state) {
+  TextFileBench bench;
+  const std::string out = bench.path() + ".out";
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(out.c_str(), "wb");
+    const size_t written = std::fwrite(bench.bytes().data(), 1, bench.bytes().size(), file);
+    if (std::fclose(file) != 0 || written != bench.bytes().size()) state.SkipWithError("failed");
+  }
+  std::remove(out.c_str());
+  Report(state, bench);
+}
+
+// The floor of a safe save: the bytes written once into a replacement,
+// which then reaches the disk and takes the file's place.
+void BM_SafeWriteFileOnce(benchmark::State& state) {
+  TextFileBench bench;
+  for (auto _ : state) {
+    char temp[host::kDosPathSize];
+    std::FILE* file = host::DosCreateReplacement(bench.path().c_str(), temp);
+    if (file == nullptr) {
+      state.SkipWithError("cannot create");
+      break;
+    }
+    const size_t written = std::fwrite(bench.bytes().data(), 1, bench.bytes().size(), file);
+    if (std::fclose(file) != 0 || written != bench.bytes().size() ||
+        !host::DosReplaceFile(temp, bench.path().c_str(), nullptr)) {
+      state.SkipWithError("failed");
+    }
+  }
+  Report(state, bench);
+}
+
 BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFileOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CutMemoryIntoLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteWholeBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteFileOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SafeWriteFileOnce)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,19 +21,154 @@ constexpr char kBackupExtension[] = ".BAK";
 // saved without a backup.
 constexpr std::size_t kBackupNameSize = host::kDosPathSize + sizeof kBackupExtension;
 
-// The next byte under the reading rules: carriage returns never arrive, and
-// a Ctrl-Z is the end of the file. The Ctrl-Z is put back, so that every
-// later read meets it again.
-int NextByte(std::FILE* file) {
-  int c;
-  do {
-    c = std::getc(file);
-  } while (c == kCarriageReturn);
-  if (c == kCtrlZ) {
-    std::ungetc(c, file);
-    return EOF;
+// Files are read and written through blocks of this size, so that the cost
+// per byte is a scan of memory rather than a call into the stream.
+constexpr std::size_t kBlockSize = 64 * 1024;
+
+// A file's bytes as the reading rules give them: carriage returns never
+// arrive, and a Ctrl-Z is the end of the file. The bytes are taken from the
+// stream a block at a time; PutBack returns what was taken but not read.
+struct BlockReader {
+  BlockReader(std::FILE* stream, char* bytes, std::size_t size)
+      : file(stream), block(bytes), capacity(size) {}
+
+  std::FILE* file;
+  char* block;
+  std::size_t capacity;
+  const char* next = nullptr;  // the bytes taken and not yet read
+  const char* end = nullptr;
+  bool ended = false;  // the end of the file (or a read error, or a Ctrl-Z): nothing more arrives
+};
+
+// Whether there is a byte to read, taking the next block when the last one
+// is used up.
+bool Refill(BlockReader* reader) {
+  if (reader->ended) return false;
+  if (reader->next != reader->end) return true;
+  const std::size_t taken = std::fread(reader->block, 1, reader->capacity, reader->file);
+  reader->next = reader->block;
+  reader->end = reader->block + taken;
+  reader->ended = taken == 0;
+  return !reader->ended;
+}
+
+// The next byte without reading it (carriage returns before it are read),
+// EOF at the end of the file.
+int Peek(BlockReader* reader) {
+  while (Refill(reader)) {
+    const int c = static_cast<unsigned char>(*reader->next);
+    if (c == kCtrlZ) {
+      reader->ended = true;  // and the Ctrl-Z stays unread
+      return EOF;
+    }
+    if (c != kCarriageReturn) return c;
+    ++reader->next;
   }
-  return c;
+  return EOF;
+}
+
+// The first line feed, carriage return or Ctrl-Z from `from` on, or `to`.
+const char* FirstSpecial(const char* from, const char* to) {
+  const auto find = [&](int c) {
+    if (const void* p = std::memchr(from, c, static_cast<std::size_t>(to - from))) {
+      to = static_cast<const char*>(p);
+    }
+  };
+  find(kLineFeed);
+  find(kCarriageReturn);
+  find(kCtrlZ);
+  return to;
+}
+
+// Gives the stream back what was taken from it and not read: one byte goes
+// back with ungetc, more with a seek (which a pipe refuses; its bytes are
+// then gone, as they would be with any block read).
+void PutBack(BlockReader* reader) {
+  const long unread = reader->end - reader->next;
+  if (unread == 1) {
+    std::ungetc(static_cast<unsigned char>(*reader->next), reader->file);
+  } else if (unread > 1) {
+    std::fseek(reader->file, -unread, SEEK_CUR);
+  }
+  reader->next = reader->end;
+}
+
+// ReadTextLine's work on a reader.
+bool ReadPiece(BlockReader* reader, uint8_t* flags, LineRecord* record) {
+  *flags &= static_cast<uint8_t>(~kReadNoMemory);
+  *record = LineRecord{};
+  char piece[kMaxPieceLength];
+  std::size_t count = 0;
+  bool lineEnd = false;
+  while (count < kMaxPieceLength && Peek(reader) != EOF) {
+    if (*reader->next == kLineFeed) {
+      ++reader->next;
+      lineEnd = true;
+      break;
+    }
+    const std::size_t room = kMaxPieceLength - count;
+    const std::size_t left = static_cast<std::size_t>(reader->end - reader->next);
+    const char* plain = FirstSpecial(reader->next, reader->next + std::min(room, left));
+    const std::size_t length = static_cast<std::size_t>(plain - reader->next);
+    std::memcpy(piece + count, reader->next, length);
+    count += length;
+    reader->next = plain;
+  }
+  if (count == kMaxPieceLength) {
+    // A line of exactly the piece length is one line, not a full piece
+    // followed by an empty one.
+    lineEnd = Peek(reader) == kLineFeed;
+    if (lineEnd) ++reader->next;
+  }
+  if (count == 0 && !lineEnd) return false;
+  if (lineEnd) {
+    *flags |= kReadLineEnd;
+  } else {
+    *flags &= static_cast<uint8_t>(~kReadLineEnd);
+  }
+
+  const void* nul = std::memchr(piece, '\0', count);
+  std::size_t length =
+      nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - piece) : count;
+  while (length > 0 && piece[length - 1] == ' ') --length;
+  if (length == 0) return true;
+  auto* text = static_cast<char*>(host::MemAlloc(length));
+  if (text == nullptr) {
+    *flags |= kReadNoMemory;
+    return false;
+  }
+  std::memcpy(text, piece, length);
+  *record = LineRecord{static_cast<uint16_t>(length), text};
+  return true;
+}
+
+// Bytes gathered into a block and written a block at a time. Once a write
+// has failed nothing more is written.
+struct BlockWriter {
+  explicit BlockWriter(std::FILE* stream) : file(stream) {}
+
+  std::FILE* file;
+  bool ok = true;
+  std::size_t used = 0;
+  char block[kBlockSize];
+};
+
+void Flush(BlockWriter* writer) {
+  if (writer->ok && writer->used > 0) {
+    writer->ok = std::fwrite(writer->block, 1, writer->used, writer->file) == writer->used;
+  }
+  writer->used = 0;
+}
+
+void Put(BlockWriter* writer, const char* bytes, std::size_t count) {
+  while (writer->ok && count > 0) {
+    const std::size_t part = std::min(count, kBlockSize - writer->used);
+    std::memcpy(writer->block + writer->used, bytes, part);
+    writer->used += part;
+    bytes += part;
+    count -= part;
+    if (writer->used == kBlockSize) Flush(writer);
+  }
 }
 
 void ReleaseText(LineRecord* record) {
@@ -64,8 +199,8 @@ bool BackupName(const char* fileName, char* backupName) {
     if (*p == '\\' || *p == '/') name = p + 1;
   }
   const char* dot = std::strrchr(name, '.');
-  const std::size_t stem = dot != nullptr ? static_cast<std::size_t>(dot - fileName)
-                                          : std::strlen(fileName);
+  const std::size_t stem =
+      dot != nullptr ? static_cast<std::size_t>(dot - fileName) : std::strlen(fileName);
   if (stem + sizeof kBackupExtension > kBackupNameSize) return false;
   std::memcpy(backupName, fileName, stem);
   std::memcpy(backupName + stem, kBackupExtension, sizeof kBackupExtension);
@@ -74,71 +209,45 @@ bool BackupName(const char* fileName, char* backupName) {
 
 // The characters of `line` from column `from` up to column `to`, both cut
 // at the line's end.
-bool WritePart(std::FILE* file, const LineRecord& line, uint32_t from, uint32_t to) {
+void WritePart(BlockWriter* writer, const LineRecord& line, uint32_t from, uint32_t to) {
   to = std::min<uint32_t>(to, line.length);
-  if (from >= to) return true;
-  return std::fwrite(line.text + from, 1, to - from, file) == to - from;
+  if (from < to) Put(writer, line.text + from, to - from);
 }
 
-bool WriteLineEnd(std::FILE* file) {
-  return std::fwrite("\r\n", 1, 2, file) == 2;
+void WriteLineEnd(BlockWriter* writer) {
+  Put(writer, "\r\n", 2);
 }
 
-bool WriteLines(const EditWindow* window, std::FILE* file) {
-  bool ok = WritePart(file, window->lines[0], 0, kMaxLineLength);
-  for (uint32_t i = 1; ok && i < window->lineCount; ++i) {
-    ok = WriteLineEnd(file) && WritePart(file, window->lines[i], 0, kMaxLineLength);
+// Lines first to last - 1, each preceded by a line end.
+void WriteLines(BlockWriter* writer, const LineRecord* lines, uint32_t first, uint32_t last) {
+  for (uint32_t i = first; writer->ok && i < last; ++i) {
+    WriteLineEnd(writer);
+    WritePart(writer, lines[i], 0, kMaxLineLength);
   }
-  return ok;
 }
 
 }  // namespace
 
+// One piece at a time: a reader of one byte, so that the stream is left
+// right after the piece (the byte looked at after a full piece, or a Ctrl-Z,
+// goes back).
 bool ReadTextLine(std::FILE* file, uint8_t* flags, LineRecord* record) {
-  *flags &= static_cast<uint8_t>(~kReadNoMemory);
-  *record = LineRecord{};
-  char piece[kMaxPieceLength];
-  int count = 0;
-  int c = EOF;
-  while (count < kMaxPieceLength && (c = NextByte(file)) != EOF && c != kLineFeed) {
-    piece[count++] = static_cast<char>(c);
-  }
-  bool lineEnd = c == kLineFeed;
-  if (count == kMaxPieceLength) {
-    // A line of exactly the piece length is one line, not a full piece
-    // followed by an empty one.
-    c = NextByte(file);
-    lineEnd = c == kLineFeed;
-    if (!lineEnd && c != EOF) std::ungetc(c, file);
-  }
-  if (count == 0 && !lineEnd) return false;
-  if (lineEnd) {
-    *flags |= kReadLineEnd;
-  } else {
-    *flags &= static_cast<uint8_t>(~kReadLineEnd);
-  }
-
-  const void* nul = std::memchr(piece, '\0', static_cast<std::size_t>(count));
-  int length = nul != nullptr ? static_cast<int>(static_cast<const char*>(nul) - piece) : count;
-  while (length > 0 && piece[length - 1] == ' ') --length;
-  if (length == 0) return true;
-  auto* text = static_cast<char*>(host::MemAlloc(static_cast<std::size_t>(length)));
-  if (text == nullptr) {
-    *flags |= kReadNoMemory;
-    return false;
-  }
-  std::memcpy(text, piece, static_cast<std::size_t>(length));
-  *record = LineRecord{static_cast<uint16_t>(length), text};
-  return true;
+  char byte;
+  BlockReader reader(file, &byte, 1);
+  const bool read = ReadPiece(&reader, flags, record);
+  PutBack(&reader);
+  return read;
 }
 
 uint8_t LoadText(EditWindow* window) {
   ClearText(window, false);
   std::FILE* file = host::DosOpen(window->fileName, "rb");
   if (file == nullptr) return ui::kErrorFileNotFound;
+  char block[kBlockSize];
+  BlockReader reader(file, block, sizeof block);
   uint8_t flags = 0;
   uint32_t count = 0;
-  while (count < window->capacity && ReadTextLine(file, &flags, &window->lines[count])) ++count;
+  while (count < window->capacity && ReadPiece(&reader, &flags, &window->lines[count])) ++count;
 
   uint8_t result = 0;
   if ((flags & kReadNoMemory) != 0) {
@@ -146,7 +255,7 @@ uint8_t LoadText(EditWindow* window) {
   } else if (std::ferror(file)) {
     result = ui::kErrorFileNotFound;
   } else if (count == window->capacity) {
-    if ((flags & kReadLineEnd) != 0 || NextByte(file) != EOF) result = ui::kErrorNoMemory;
+    if ((flags & kReadLineEnd) != 0 || Peek(&reader) != EOF) result = ui::kErrorNoMemory;
   } else if ((flags & kReadLineEnd) != 0) {
     ++count;  // the empty line after the last line feed
   }
@@ -172,9 +281,12 @@ uint8_t SaveText(const EditWindow* window) {
   char temp[host::kDosPathSize];
   std::FILE* file = host::DosCreateReplacement(name, temp);
   if (file == nullptr) return ui::kErrorCannotCreate;
+  BlockWriter writer(file);
+  WritePart(&writer, window->lines[0], 0, kMaxLineLength);
+  WriteLines(&writer, window->lines, 1, window->lineCount);
+  Flush(&writer);
   // The close writes what the stream still holds, and fails when that fails.
-  const bool written = WriteLines(window, file);
-  if (std::fclose(file) != 0 || !written) {
+  if (std::fclose(file) != 0 || !writer.ok) {
     host::DosDeleteFile(temp);
     return ui::kErrorDiskFull;
   }
@@ -182,20 +294,22 @@ uint8_t SaveText(const EditWindow* window) {
   return 0;
 }
 
+namespace {
+
 // The text is split at the cursor before the second piece goes in: the rest
 // of line r moves to a line of its own (the tail line), and the pieces are
 // put in front of it. From then on every step only adds to the text, so
 // whatever fails, nothing of the text is lost. At the end the tail line is
 // the block's last line: the empty line after a final line feed, or the
 // last piece followed by the tail.
-bool InsertFile(EditWindow* window, std::FILE* file) {
+bool InsertPieces(EditWindow* window, BlockReader* reader) {
   const TextPosition cursor = window->cursor();
   uint8_t flags = 0;
   LineRecord piece;
-  if (!ReadTextLine(file, &flags, &piece)) return (flags & kReadNoMemory) == 0;
+  if (!ReadPiece(reader, &flags, &piece)) return (flags & kReadNoMemory) == 0;
   bool lineEnd = (flags & kReadLineEnd) != 0;
   LineRecord next;
-  bool more = ReadTextLine(file, &flags, &next);
+  bool more = ReadPiece(reader, &flags, &next);
   if (!more && (flags & kReadNoMemory) != 0) {
     ReleaseText(&piece);
     return false;
@@ -236,7 +350,7 @@ bool InsertFile(EditWindow* window, std::FILE* file) {
   while (ok && more) {
     piece = next;
     lineEnd = (flags & kReadLineEnd) != 0;
-    more = ReadTextLine(file, &flags, &next);
+    more = ReadPiece(reader, &flags, &next);
     if (!more && (flags & kReadNoMemory) != 0) {
       ok = false;
     } else if (!more && !lineEnd) {
@@ -259,16 +373,31 @@ bool InsertFile(EditWindow* window, std::FILE* file) {
   return ok;
 }
 
+}  // namespace
+
+bool InsertFile(EditWindow* window, std::FILE* file) {
+  char block[kBlockSize];
+  BlockReader reader(file, block, sizeof block);
+  const bool ok = InsertPieces(window, &reader);
+  PutBack(&reader);
+  return ok;
+}
+
 bool WriteBlock(const EditWindow* window, std::FILE* file) {
   const TextPosition begin = window->positions[kBlockBegin];
   const TextPosition end = window->positions[kBlockEnd];
   const LineRecord* lines = window->lines;
-  if (begin.line == end.line) return WritePart(file, lines[begin.line], begin.column, end.column);
-  bool ok = WritePart(file, lines[begin.line], begin.column, kMaxLineLength);
-  for (uint32_t i = begin.line + 1u; ok && i < end.line; ++i) {
-    ok = WriteLineEnd(file) && WritePart(file, lines[i], 0, kMaxLineLength);
+  BlockWriter writer(file);
+  if (begin.line == end.line) {
+    WritePart(&writer, lines[begin.line], begin.column, end.column);
+  } else {
+    WritePart(&writer, lines[begin.line], begin.column, kMaxLineLength);
+    WriteLines(&writer, lines, begin.line + 1u, end.line);
+    WriteLineEnd(&writer);
+    WritePart(&writer, lines[end.line], 0, end.column);
   }
-  return ok && WriteLineEnd(file) && WritePart(file, lines[end.line], 0, end.column);
+  Flush(&writer);
+  return writer.ok;
 }
 
 }  // namespace editor

@@ -133,15 +133,16 @@ std::optional<RowMove> FindRowMove(std::span<const uint32_t> shown,
   return best.move;
 }
 
-void ApplyRowMove(const RowMove& move, std::span<uint32_t> grid, int columns) {
+void ApplyRowMove(const RowMove& move, std::span<uint32_t> grid, int columns,
+                  uint32_t exposed) {
   const auto rowAt = [&](int row) { return grid.begin() + static_cast<ptrdiff_t>(row) * columns; };
   if (move.distance > 0) {
     std::copy(rowAt(move.top + move.distance), rowAt(move.bottom + 1), rowAt(move.top));
-    std::fill(rowAt(move.bottom + 1 - move.distance), rowAt(move.bottom + 1), kUnknownCell);
+    std::fill(rowAt(move.bottom + 1 - move.distance), rowAt(move.bottom + 1), exposed);
   } else {
     std::copy_backward(rowAt(move.top), rowAt(move.bottom + 1 + move.distance),
                        rowAt(move.bottom + 1));
-    std::fill(rowAt(move.top), rowAt(move.top - move.distance), kUnknownCell);
+    std::fill(rowAt(move.top), rowAt(move.top - move.distance), exposed);
   }
 }
 

@@ -26,7 +26,8 @@ std::optional<RowMove> FindRowMove(std::span<const uint32_t> shown,
                                    int moveCost);
 
 // `grid` as the terminal has it after the move: rows shifted within the
-// region, the exposed rows unknown.
-void ApplyRowMove(const RowMove& move, std::span<uint32_t> grid, int columns);
+// region, the exposed rows filled with `exposed` (unknown by default).
+void ApplyRowMove(const RowMove& move, std::span<uint32_t> grid, int columns,
+                  uint32_t exposed = kUnknownCell);
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -20,6 +21,14 @@ constexpr int kMaxRowMovesPerFrame = 4;
 constexpr int kLongestGap = 8;
 // Rows a CR plus line feeds may step down before CUP is as cheap.
 constexpr int kLongestStepDown = 3;
+// Cells a row's tail may shift by through inserted or deleted characters.
+constexpr int kLongestShift = 8;
+// Blanks of one colour the rows a scroll exposes must have before the pen
+// is set to that colour for the scroll.
+constexpr int kFewestScrolledBlanks = 8;
+// What rewriting the bottom-right cell with autowrap switched off costs
+// beyond the cell itself.
+constexpr int kAutowrapSwitchCost = 10;
 
 constexpr std::string_view kSelectLineDrawing = "\x1b(0";
 constexpr std::string_view kSelectAscii = "\x1b(B";
@@ -45,6 +54,22 @@ std::string CursorBack(int count) {
 
 void KeepShorter(std::string candidate, std::string& best) {
   if (candidate.size() < best.size()) best = std::move(candidate);
+}
+
+bool HasFlags(const Pen& pen) {
+  return pen.bold || pen.blink || pen.underline || pen.reverse;
+}
+
+// A row as the terminal has it after inserting (ICH) or deleting (DCH)
+// `count` characters at column `at`: the cells from there to the right
+// margin shift, the cells that come free are `blank`.
+void InsertCells(std::span<uint32_t> row, int at, int count, uint32_t blank) {
+  std::copy_backward(row.begin() + at, row.end() - count, row.end());
+  std::fill(row.begin() + at, row.begin() + at + count, blank);
+}
+void DeleteCells(std::span<uint32_t> row, int at, int count, uint32_t blank) {
+  std::copy(row.begin() + at + count, row.end(), row.begin() + at);
+  std::fill(row.end() - count, row.end(), blank);
 }
 
 }  // namespace
@@ -73,7 +98,86 @@ void ScreenRenderer::UseScheme(const VideoState& next) {
   if (scheme_ == scheme) return;
   scheme_ = scheme;
   looks_ = LooksOf(scheme);
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    const AttributeLook& look = looks_[attribute];
+    canonicalAttribute_[attribute] = static_cast<uint8_t>(attribute);
+    for (int other = 0; other < attribute; ++other) {
+      if (looks_[other].pen == look.pen && looks_[other].hidesText == look.hidesText) {
+        canonicalAttribute_[attribute] = static_cast<uint8_t>(other);
+        break;
+      }
+    }
+    // Hidden text is a blank, as in any attribute of the same pen that shows text.
+    hiddenAttribute_[attribute] = canonicalAttribute_[attribute];
+    for (int other = 0; other < 256; ++other) {
+      if (looks_[other].pen == look.pen && !looks_[other].hidesText) {
+        hiddenAttribute_[attribute] = static_cast<uint8_t>(other);
+        break;
+      }
+    }
+  }
+  for (int character = 0; character < 256; ++character) {
+    canonicalCharacter_[character] = static_cast<uint8_t>(character);
+    for (int other = 0; other < character; ++other) {
+      if (glyphs_[other].bytes == glyphs_[character].bytes &&
+          glyphs_[other].alternate == glyphs_[character].alternate) {
+        canonicalCharacter_[character] = static_cast<uint8_t>(other);
+        break;
+      }
+    }
+  }
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    blankOf_[attribute] = BlankIn(looks_[attribute].pen);
+  }
   valid_ = false;
+}
+
+uint32_t ScreenRenderer::Canonical(uint32_t cell) const {
+  const uint32_t attribute = (cell >> 8) & 0xFF;
+  if (looks_[attribute].hidesText) {
+    return static_cast<uint32_t>(hiddenAttribute_[attribute]) << 8 | canonicalCharacter_[' '];
+  }
+  return static_cast<uint32_t>(canonicalAttribute_[attribute]) << 8 |
+         canonicalCharacter_[cell & 0xFF];
+}
+
+uint32_t ScreenRenderer::BlankIn(const Pen& pen) const {
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    if (!looks_[attribute].hidesText && looks_[attribute].pen == pen) {
+      return Canonical(static_cast<uint32_t>(attribute) << 8 | ' ');
+    }
+  }
+  return kUnknownCell;
+}
+
+// Terminals differ in what an erase does to bold, blink, underline and
+// reverse; a pen with any of them leaves cells of unknown look. Without
+// back colour erase the cells are blanks in the default colours, which is
+// what every terminal agrees on only when the pen has those colours.
+uint32_t ScreenRenderer::ErasedCell() const {
+  if (!pen_ || HasFlags(*pen_)) return kUnknownCell;
+  if (!caps_.backColourErase &&
+      (pen_->foreground != Pen::kDefault || pen_->background != Pen::kDefault)) {
+    return kUnknownCell;
+  }
+  return BlankIn(*pen_);
+}
+
+bool ScreenRenderer::ErasableBlank(uint32_t cell) const {
+  if (cell == kUnknownCell) return false;
+  const uint32_t attribute = (cell >> 8) & 0xFF;
+  const Pen& pen = looks_[attribute].pen;
+  if (HasFlags(pen)) return false;
+  if (!caps_.backColourErase &&
+      (pen.foreground != Pen::kDefault || pen.background != Pen::kDefault)) {
+    return false;
+  }
+  return blankOf_[attribute] == cell;
+}
+
+void ScreenRenderer::SetPen(const Pen& pen, std::string& out) {
+  AppendPenChange(pen_ ? &*pen_ : nullptr, pen, out);
+  pen_ = pen;
 }
 
 const Glyph& ScreenRenderer::GlyphOf(uint32_t cell) const {
@@ -96,7 +200,9 @@ void ScreenRenderer::Render(const VideoState& next, int terminalRows, int termin
   target_.resize(static_cast<size_t>(rows_) * columns_);
   for (int row = 0; row < rows_; ++row) {
     const auto from = next.cells.begin() + static_cast<ptrdiff_t>(row) * next.columns;
-    std::copy(from, from + columns_, target_.begin() + static_cast<ptrdiff_t>(row) * columns_);
+    std::transform(from, from + columns_,
+                   target_.begin() + static_cast<ptrdiff_t>(row) * columns_,
+                   [this](uint16_t cell) { return Canonical(cell); });
   }
 
   std::string frame;
@@ -118,16 +224,29 @@ void ScreenRenderer::Render(const VideoState& next, int terminalRows, int termin
 }
 
 // Whatever a child program or a resize left behind: plain character set and
-// pen, no scroll region (which also homes the cursor), an empty screen.
+// pen, no scroll region (which also homes the cursor), an empty screen:
+// in the colour of the frame's most common blank when the terminal erases
+// in the background colour and video memory covers it.
 void ScreenRenderer::Restart(std::string& out) {
   out += kSelectAscii;
-  out += "\x1b[m\x1b[r\x1b[2J";
-  pen_ = Pen{};
+  out += "\x1b[r";
+  pen_.reset();
+  Pen fill;
+  if (caps_.backColourErase && rows_ == terminalRows_ && columns_ == terminalColumns_) {
+    std::array<int, 256> blanks{};
+    for (const uint32_t cell : target_) {
+      if (ErasableBlank(cell)) ++blanks[(cell >> 8) & 0xFF];
+    }
+    const auto most = std::max_element(blanks.begin(), blanks.end());
+    if (*most > 0) fill = looks_[most - blanks.begin()].pen;
+  }
+  SetPen(fill, out);
+  out += "\x1b[2J";
   alternateCharset_ = false;
   cursor_ = {0, 0, false};
   cursorVisible_.reset();
   cursorStyle_.reset();
-  shown_.assign(target_.size(), kUnknownCell);
+  shown_.assign(target_.size(), ErasedCell());
   valid_ = true;
 }
 
@@ -138,14 +257,28 @@ void ScreenRenderer::MoveRows(std::string& out) {
     if (!found) return;
     const RowMove& move = *found;
     // Scrolling erases the exposed rows in the current background colour,
-    // also the columns beyond video memory that are never painted.
+    // also the columns beyond video memory that are never painted: those
+    // stay in the default colours. Otherwise the pen takes the colour of
+    // the exposed rows' most common blank, which then needs no painting.
     if (columns_ < terminalColumns_) {
-      AppendPenChange(pen_ ? &*pen_ : nullptr, Pen{}, out);
-      pen_ = Pen{};
+      SetPen(Pen{}, out);
+    } else {
+      std::array<int, 256> blanks{};
+      const int exposedTop = move.distance > 0 ? move.bottom + 1 - move.distance : move.top;
+      const auto exposed = target_.begin() + static_cast<ptrdiff_t>(exposedTop) * columns_;
+      std::for_each(exposed, exposed + static_cast<ptrdiff_t>(std::abs(move.distance)) * columns_,
+                    [&](uint32_t cell) {
+                      if (ErasableBlank(cell)) ++blanks[(cell >> 8) & 0xFF];
+                    });
+      const auto most = std::max_element(blanks.begin(), blanks.end());
+      if (*most >= kFewestScrolledBlanks) SetPen(looks_[most - blanks.begin()].pen, out);
     }
     const bool wholeScreen = move.top == 0 && move.bottom == terminalRows_ - 1;
     if (!wholeScreen) {
-      out += "\x1b[" + std::to_string(move.top + 1) + ';' + std::to_string(move.bottom + 1) + 'r';
+      // The region's bottom defaults to the last row.
+      out += "\x1b[" + std::to_string(move.top + 1);
+      if (move.bottom != terminalRows_ - 1) out += ';' + std::to_string(move.bottom + 1);
+      out += 'r';
       cursor_ = {0, 0, false};
     }
     const int distance = std::abs(move.distance);
@@ -160,35 +293,190 @@ void ScreenRenderer::MoveRows(std::string& out) {
       out += "\x1b[r";
       cursor_ = {0, 0, false};
     }
-    ApplyRowMove(move, shown_, columns_);
+    ApplyRowMove(move, shown_, columns_, ErasedCell());
   }
+}
+
+// A row whose tail moved right or left by a few cells (a character typed
+// or deleted) gets characters inserted or deleted instead of the tail
+// repainted. With the cells beyond the changes unchanged (a frame, a
+// scroll bar), a second insert or delete puts those back in place.
+void ScreenRenderer::ShiftRow(int row, std::string& out) {
+  if (!caps_.insertDeleteCharacters || columns_ != terminalColumns_ || columns_ < 4) return;
+  const auto start = static_cast<ptrdiff_t>(row) * columns_;
+  const std::span<uint32_t> have(shown_.begin() + start, static_cast<size_t>(columns_));
+  const uint32_t* want = &target_[static_cast<size_t>(start)];
+  int first = 0;
+  while (first < columns_ && have[first] == want[first]) ++first;
+  int last = columns_ - 1;
+  while (last > first && have[last] == want[last]) --last;
+  if (last - first < 2) return;
+
+  struct Shift {
+    int count = 0;
+    bool insert = false;
+    int end = 0;  // the cells from here on keep their place
+  };
+  const uint32_t blank = ErasedCell();
+  const auto apply = [&](const Shift& shift, std::span<uint32_t> cells) {
+    if (shift.insert) {
+      if (shift.end < columns_) DeleteCells(cells, shift.end - shift.count, shift.count, blank);
+      InsertCells(cells, first, shift.count, blank);
+    } else {
+      DeleteCells(cells, first, shift.count, blank);
+      if (shift.end < columns_) InsertCells(cells, shift.end - shift.count, shift.count, blank);
+    }
+  };
+  const auto operationCost = [](int count) { return count == 1 ? 3 : 4; };
+
+  int bestCost = RowCost(have.data(), want);
+  std::optional<Shift> best;
+  std::vector<uint32_t> trial(static_cast<size_t>(columns_));
+  for (int count = 1; count <= std::min(kLongestShift, last - first); ++count) {
+    for (const bool insert : {true, false}) {
+      // Only a shift that lines up the first changed cell is worth scoring.
+      if (insert ? want[first + count] != have[first] : want[first] != have[first + count]) {
+        continue;
+      }
+      for (const int end : {columns_, last + 1}) {
+        if (end - first <= count || (end == last + 1 && end == columns_)) continue;
+        const Shift shift{count, insert, end};
+        std::copy(have.begin(), have.end(), trial.begin());
+        apply(shift, trial);
+        int cost = RowCost(trial.data(), want) + operationCost(count);
+        if (end < columns_) cost += operationCost(count) + 5;
+        if (cost < bestCost) {
+          bestCost = cost;
+          best = shift;
+        }
+      }
+    }
+  }
+  if (!best) return;
+  const Shift& shift = *best;
+  const std::string insertion = CountedSequence(shift.count, '@');
+  const std::string deletion = CountedSequence(shift.count, 'P');
+  if (shift.insert) {
+    if (shift.end < columns_) {
+      MoveTo(row, shift.end - shift.count, out);
+      out += deletion;
+      DeleteCells(have, shift.end - shift.count, shift.count, blank);
+    }
+    MoveTo(row, first, out);
+    out += insertion;
+    InsertCells(have, first, shift.count, blank);
+  } else {
+    MoveTo(row, first, out);
+    out += deletion;
+    DeleteCells(have, first, shift.count, blank);
+    if (shift.end < columns_) {
+      MoveTo(row, shift.end - shift.count, out);
+      out += insertion;
+      InsertCells(have, shift.end - shift.count, shift.count, blank);
+    }
+  }
+}
+
+// About what painting the cells of a row where `have` differs from `want`
+// costs in bytes: the glyphs, a move to the first, short hops or rewrites
+// between them, pen changes.
+int ScreenRenderer::RowCost(const uint32_t* have, const uint32_t* want) const {
+  int cost = 0;
+  int previous = -1;
+  for (int column = 0; column < columns_; ++column) {
+    if (have[column] == want[column]) continue;
+    if (previous < 0) {
+      cost += 6;
+    } else {
+      cost += std::min(column - previous - 1, 5);
+      if (!(LookOf(want[previous]).pen == LookOf(want[column]).pen)) cost += 5;
+    }
+    cost += static_cast<int>(GlyphOf(want[column]).bytes.size());
+    previous = column;
+  }
+  // After the last column only an absolute move or CR is safe.
+  if (previous == columns_ - 1) cost += 3;
+  return cost;
 }
 
 void ScreenRenderer::PaintChanges(std::string& out) {
   for (int row = 0; row < rows_; ++row) {
+    ShiftRow(row, out);
     for (int column = 0; column < columns_; ++column) {
       const size_t index = static_cast<size_t>(row) * columns_ + column;
-      if (shown_[index] != target_[index]) PaintCell(row, column, out);
+      if (shown_[index] == target_[index]) continue;
+      if (!ErasableBlank(target_[index]) || !EraseBlanks(row, column, out)) {
+        PaintCell(row, column, out);
+      }
     }
   }
+}
+
+// Erases the run of blanks starting at the changed cell row,column when
+// EL (to the end of the line) or ECH is shorter than writing the blanks.
+bool ScreenRenderer::EraseBlanks(int row, int column, std::string& out) {
+  const uint32_t* want = &target_[static_cast<size_t>(row) * columns_];
+  const uint32_t* have = &shown_[static_cast<size_t>(row) * columns_];
+  const uint32_t blank = want[column];
+  int end = column;
+  int lastChanged = column;
+  while (end < columns_ && want[end] == blank) {
+    if (have[end] != blank) lastChanged = end;
+    ++end;
+  }
+  bool laterChanges = false;
+  for (int other = end; other < columns_ && !laterChanges; ++other) {
+    laterChanges = have[other] != want[other];
+  }
+  int writing = lastChanged + 1 - column;
+  if (lastChanged == terminalColumns_ - 1 && row == terminalRows_ - 1) {
+    writing += kAutowrapSwitchCost;
+  }
+  std::string erase;
+  if (end == columns_ && columns_ == terminalColumns_) {
+    erase = "\x1b[K";
+  } else if (caps_.eraseCharacters) {
+    erase = CountedSequence(lastChanged + 1 - column, 'X');
+    // The cursor stays: the next change is further away.
+    if (laterChanges) writing -= 3;
+  } else {
+    return false;
+  }
+  if (static_cast<int>(erase.size()) >= writing) return false;
+  MoveTo(row, column, out);
+  SetPen(LookOf(blank).pen, out);
+  out += erase;
+  const int erased = erase == "\x1b[K" ? end : lastChanged + 1;
+  std::fill(shown_.begin() + static_cast<ptrdiff_t>(row) * columns_ + column,
+            shown_.begin() + static_cast<ptrdiff_t>(row) * columns_ + erased, blank);
+  return true;
 }
 
 void ScreenRenderer::PaintCell(int row, int column, std::string& out) {
   const size_t index = static_cast<size_t>(row) * columns_ + column;
   const uint32_t cell = target_[index];
   const Glyph& glyph = GlyphOf(cell);
-  MoveTo(row, column, out);
-  const Pen& pen = LookOf(cell).pen;
-  AppendPenChange(pen_ ? &*pen_ : nullptr, pen, out);
-  pen_ = pen;
+  const bool lastColumn = column == terminalColumns_ - 1;
+  // The bottom-right cell must not scroll any terminal (with or without
+  // the deferred wrap): it is written one cell to the left and pushed into
+  // place by inserting a blank, or written with autowrap off.
+  const bool bottomRight = lastColumn && row == terminalRows_ - 1;
+  const bool pushed = bottomRight && caps_.insertDeleteCharacters && column > 0;
+  MoveTo(row, pushed ? column - 1 : column, out);
+  SetPen(LookOf(cell).pen, out);
   if (glyph.alternate != alternateCharset_) {
     out += glyph.alternate ? kSelectLineDrawing : kSelectAscii;
     alternateCharset_ = glyph.alternate;
   }
-  const bool lastColumn = column == terminalColumns_ - 1;
-  // The bottom-right cell is written with autowrap off, so that no terminal
-  // (with or without the deferred wrap) scrolls the screen for it.
-  const bool bottomRight = lastColumn && row == terminalRows_ - 1;
+  if (pushed) {
+    out += glyph.bytes;
+    out += "\b\x1b[@";
+    shown_[index] = cell;
+    shown_[index - 1] = ErasedCell();
+    cursor_ = {row, column - 1, false};
+    if (shown_[index - 1] != target_[index - 1]) PaintCell(row, column - 1, out);
+    return;
+  }
   if (bottomRight) out += "\x1b[?7l";
   out += glyph.bytes;
   if (bottomRight) out += "\x1b[?7h";
@@ -228,8 +516,14 @@ void ScreenRenderer::MoveTo(int row, int column, std::string& out) {
       KeepShorter(CursorBack(from.column - column), best);
     }
     KeepShorter("\r" + CursorForward(column), best);
-  } else if (from.row >= 0 && row > from.row && row - from.row <= kLongestStepDown) {
-    KeepShorter("\r" + std::string(row - from.row, '\n') + CursorForward(column), best);
+  } else if (from.row >= 0) {
+    // Vertical moves end a pending wrap as absolute ones do.
+    if (from.column == column) {
+      KeepShorter(CountedSequence(std::abs(row - from.row), row > from.row ? 'B' : 'A'), best);
+    }
+    if (row > from.row && row - from.row <= kLongestStepDown) {
+      KeepShorter("\r" + std::string(row - from.row, '\n') + CursorForward(column), best);
+    }
   }
   out += best;
 }

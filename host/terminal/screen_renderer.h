@@ -2,6 +2,7 @@
 // Turns video memory into the bytes that bring a terminal from the last
 // frame it was sent to the next one: only what changed, rows that moved as
 // scrolls, colours as SGR, code page 437 as UTF-8 (or line drawing/ASCII).
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,12 @@ struct TerminalCaps {
   std::string acsChars;             // terminfo acsc, for Glyphs::LineDrawing
   bool synchronizedOutput = false;  // wrap each frame in CSI ? 2026 h/l
   bool cursorStyles = true;         // DECSCUSR for insert/overwrite cursors
+  // Erasing (EL, ECH, scrolling, inserting) fills with the current
+  // background colour (terminfo bce); without it erased cells take the
+  // default colours.
+  bool backColourErase = true;
+  bool eraseCharacters = true;         // ECH, CSI n X (terminfo ech)
+  bool insertDeleteCharacters = true;  // ICH and DCH, CSI n @ and CSI n P (ich, dch)
 };
 
 class ScreenRenderer {
@@ -51,8 +58,21 @@ class ScreenRenderer {
   void UseScheme(const VideoState& next);
   void Restart(std::string& out);
   void MoveRows(std::string& out);
+  void ShiftRow(int row, std::string& out);
   void PaintChanges(std::string& out);
+  bool EraseBlanks(int row, int column, std::string& out);
   void PaintCell(int row, int column, std::string& out);
+  void PaintBottomRight(int row, int column, std::string& out);
+  void SetPen(const Pen& pen, std::string& out);
+  // The cell an erase leaves with the current pen, as a cell of target_'s
+  // kind, or kUnknownCell when no PC cell looks like it.
+  uint32_t ErasedCell() const;
+  // The PC cell a blank in `pen` is compared as, or kUnknownCell.
+  uint32_t BlankIn(const Pen& pen) const;
+  // Whether erasing with the pen of target cell `cell` leaves exactly it.
+  bool ErasableBlank(uint32_t cell) const;
+  uint32_t Canonical(uint32_t cell) const;
+  int RowCost(const uint32_t* have, const uint32_t* want) const;
   void MoveTo(int row, int column, std::string& out);
   bool AppendGap(int row, int from, int to, size_t limit, std::string& bytes) const;
   void PlaceCursor(const VideoState& next, std::string& out);
@@ -63,6 +83,12 @@ class ScreenRenderer {
   GlyphTable glyphs_;
   std::optional<PenScheme> scheme_;
   AttributeLooks looks_{};
+  // Cells that look the same on the terminal are compared as one: the
+  // smallest attribute of the same look, the smallest byte of the same glyph.
+  std::array<uint8_t, 256> canonicalAttribute_{};
+  std::array<uint8_t, 256> hiddenAttribute_{};  // for cells whose text is hidden
+  std::array<uint8_t, 256> canonicalCharacter_{};
+  std::array<uint32_t, 256> blankOf_{};  // BlankIn each attribute's pen
 
   bool valid_ = false;  // shown_ and the state below describe the terminal
   int terminalRows_ = 0;

@@ -128,6 +128,12 @@ TerminalCaps CapsFor(const TerminfoEntry& terminfo, const EnvironmentLookup& env
     caps.glyphs = TerminalCaps::Glyphs::Ascii;
   }
   caps.cursorStyles = !caps.linuxConsole;
+  // An unknown terminal keeps the defaults, those of a modern emulator.
+  if (terminfo.found) {
+    caps.backColourErase = terminfo.backColourErase;
+    caps.eraseCharacters = terminfo.eraseCharacters;
+    caps.insertDeleteCharacters = terminfo.insertCharacters && terminfo.deleteCharacters;
+  }
   return caps;
 }
 
@@ -179,6 +185,10 @@ TerminfoEntry ReadTerminfo(int fd) {
   entry.keypadOn = StringCap("smkx");
   entry.keypadOff = StringCap("rmkx");
   entry.keys = TerminfoKeys(StringCapOrNull);
+  entry.backColourErase = tigetflag("bce") > 0;
+  entry.eraseCharacters = !StringCap("ech").empty();
+  entry.insertCharacters = !StringCap("ich").empty() || !StringCap("ich1").empty();
+  entry.deleteCharacters = !StringCap("dch").empty() || !StringCap("dch1").empty();
   del_curterm(cur_term);
   return entry;
 }

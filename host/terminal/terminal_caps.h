@@ -27,6 +27,10 @@ struct TerminfoEntry {
   std::string acsOff;      // rmacs
   std::string keypadOn;    // smkx
   std::string keypadOff;   // rmkx
+  bool backColourErase = false;   // bce
+  bool eraseCharacters = false;   // ech
+  bool insertCharacters = false;  // ich or ich1
+  bool deleteCharacters = false;  // dch or dch1
   std::vector<std::pair<std::string, uint16_t>> keys;
 };
 

@@ -2,6 +2,8 @@
 
 #include <vterm.h>
 
+#include <algorithm>
+
 namespace host {
 namespace {
 
@@ -37,7 +39,8 @@ const VTermScreenCallbacks kCallbacks = {
 
 }  // namespace
 
-ReferenceTerminal::ReferenceTerminal(int rows, int columns) : vterm_(vterm_new(rows, columns)) {
+ReferenceTerminal::ReferenceTerminal(int rows, int columns, bool backColourErase)
+    : vterm_(vterm_new(rows, columns)), backColourErase_(backColourErase) {
   vterm_set_utf8(vterm_, 1);
   screen_ = vterm_obtain_screen(vterm_);
   vterm_screen_set_callbacks(screen_, &kCallbacks, &events_);
@@ -49,6 +52,61 @@ ReferenceTerminal::~ReferenceTerminal() {
 }
 
 void ReferenceTerminal::Feed(std::string_view bytes) {
+  if (backColourErase_) {
+    Write(bytes);
+    return;
+  }
+  // Every sequence that erases or may scroll runs with the default colours.
+  const auto erasing = [this](std::string_view sequence) {
+    Write("\x1b[39;49m");
+    Write(sequence);
+    Write(pen_);
+  };
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (sequence_.empty()) {
+      if (c == '\x1b') {
+        sequence_ = c;
+      } else if (c == '\n') {
+        erasing("\n");
+      } else {
+        const size_t plain = std::min(bytes.find_first_of("\x1b\n", i), bytes.size());
+        Write(bytes.substr(i, plain - i));
+        i = plain - 1;
+      }
+      continue;
+    }
+    sequence_ += c;
+    if (sequence_.size() == 2 && c != '[') {
+      // ESC M (reverse index) may scroll; ESC ( B and the like pass.
+      if (c == 'M') {
+        erasing(sequence_);
+      } else if (c != '(') {
+        Write(sequence_);
+      } else {
+        continue;
+      }
+      sequence_.clear();
+    } else if (sequence_.size() > 2 && (sequence_[1] == '(' || (c >= 0x40 && c <= 0x7E))) {
+      if (sequence_[1] == '(') {
+        Write(sequence_);
+      } else if (c == 'm') {
+        const bool reset = sequence_ == "\x1b[m" || sequence_.starts_with("\x1b[0");
+        if (reset) pen_.clear();
+        pen_ += sequence_;
+        Write(sequence_);
+      } else if (std::string_view("KXJ@PSTLM").find(c) != std::string_view::npos &&
+                 sequence_[2] != '?') {
+        erasing(sequence_);
+      } else {
+        Write(sequence_);
+      }
+      sequence_.clear();
+    }
+  }
+}
+
+void ReferenceTerminal::Write(std::string_view bytes) {
   vterm_input_write(vterm_, bytes.data(), bytes.size());
 }
 

@@ -3,6 +3,7 @@
 // cell in the terms the renderer sets (glyph, colour index, bold, blink,
 // underline, reverse), plus the cursor and whether anything scrolled off.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 struct VTerm;
@@ -22,7 +23,10 @@ struct TerminalCell {
 
 class ReferenceTerminal {
  public:
-  ReferenceTerminal(int rows, int columns);
+  // libvterm erases (EL, ECH, ED, ICH, DCH, scrolling) in the current
+  // background colour; with `backColourErase` false the reference makes it
+  // erase in the default colours, as a terminal without bce does.
+  ReferenceTerminal(int rows, int columns, bool backColourErase = true);
   ~ReferenceTerminal();
   ReferenceTerminal(const ReferenceTerminal&) = delete;
   ReferenceTerminal& operator=(const ReferenceTerminal&) = delete;
@@ -43,9 +47,16 @@ class ReferenceTerminal {
   };
 
  private:
+  void Write(std::string_view bytes);
+
   VTerm* vterm_;
   VTermScreen* screen_;
   Events events_;
+  bool backColourErase_;
+  // Without bce: the escape sequence being read, and the SGR sequences
+  // since the last reset, which restore the pen after an erase.
+  std::string sequence_;
+  std::string pen_;
 };
 
 }  // namespace host

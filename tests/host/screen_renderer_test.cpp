@@ -126,7 +126,10 @@ void ScrollRows(VideoState& video, int top, int bottom, int distance, int salt) 
 
 struct Renderer {
   explicit Renderer(TerminalCaps caps = {}, int rows = 25, int columns = 80)
-      : renderer(caps), terminal(rows, columns), rows(rows), columns(columns) {}
+      : renderer(caps),
+        terminal(rows, columns, caps.backColourErase),
+        rows(rows),
+        columns(columns) {}
   // Renders a frame into the terminal and returns the bytes it took.
   std::string Show(const VideoState& video) {
     std::string out;
@@ -162,7 +165,38 @@ TEST_P(EverySchemeTest, FullPaintShowsEveryCharacterInEveryAttribute) {
   EXPECT_EQ(r.terminal.LinesScrolledOff(), 0);
 }
 
-TEST_P(EverySchemeTest, RandomEditsAndScrollsStayInStepFrameAfterFrame) {
+// The ways of erasing and shifting cells, each on and off: the random
+// frames must come out the same on a terminal with and without bce.
+struct Erasing {
+  Scheme scheme;
+  bool backColourErase;
+  bool eraseCharacters;
+  bool insertDeleteCharacters;
+};
+
+class EveryWayOfErasingTest : public ::testing::TestWithParam<Erasing> {};
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EveryWayOfErasingTest,
+    ::testing::Values(Erasing{Scheme::Colour, true, true, true},
+                      Erasing{Scheme::Colour, false, true, true},
+                      Erasing{Scheme::Colour, true, false, false},
+                      Erasing{Scheme::Colour, false, false, false},
+                      Erasing{Scheme::Colour, true, false, true},
+                      Erasing{Scheme::LinuxConsole, true, true, true},
+                      Erasing{Scheme::LinuxConsole, false, true, false}),
+    [](const auto& info) {
+      const Erasing& e = info.param;
+      return NameOf(e.scheme) + (e.backColourErase ? "Bce" : "NoBce") +
+             (e.eraseCharacters ? "Ech" : "NoEch") +
+             (e.insertDeleteCharacters ? "IchDch" : "NoIchDch");
+    });
+
+TEST_P(EveryWayOfErasingTest, RandomEditsAndScrollsStayInStepFrameAfterFrame) {
+  const Erasing erasing = GetParam();
+  TerminalCaps caps = CapsFor(erasing.scheme);
+  caps.backColourErase = erasing.backColourErase;
+  caps.eraseCharacters = erasing.eraseCharacters;
+  caps.insertDeleteCharacters = erasing.insertDeleteCharacters;
   std::mt19937 random(2024);
   const auto uniform = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
@@ -170,8 +204,8 @@ TEST_P(EverySchemeTest, RandomEditsAndScrollsStayInStepFrameAfterFrame) {
   constexpr std::array<uint8_t, 8> kAttributes = {0x1A, 0x1E, 0x2E, 0x2F, 0x1B, 0x07, 0x70, 0xCF};
   constexpr std::array<uint16_t, 4> kShapes = {0x0607, 0x0007, 0x1F00, 0x0B0C};
   VideoState video = EditorScreen();
-  Renderer r(CapsFor(GetParam()));
-  for (int frame = 0; frame < 300; ++frame) {
+  Renderer r(caps);
+  for (int frame = 0; frame < 400; ++frame) {
     const int kind = uniform(0, 9);
     for (int scroll = 0; scroll < (kind < 3 ? kind + 1 : 0); ++scroll) {
       const int top = uniform(0, 22);
@@ -188,11 +222,38 @@ TEST_P(EverySchemeTest, RandomEditsAndScrollsStayInStepFrameAfterFrame) {
         video.cells[i] = MakeCell(static_cast<uint8_t>(uniform(0, 255)), attribute);
       }
     }
+    // Blanks to the end of a row or in a run, in one attribute.
+    for (int blanks = uniform(0, 2); blanks > 0; --blanks) {
+      const int row = uniform(0, 24);
+      const int from = uniform(0, 79);
+      const int to = uniform(0, 1) ? 80 : uniform(from, 80);
+      const uint8_t attribute = kAttributes[uniform(0, 7)];
+      for (int column = from; column < to; ++column) {
+        video.cells[row * 80 + column] = MakeCell(uniform(0, 9) ? ' ' : 0, attribute);
+      }
+    }
+    // Characters typed or deleted: part of a row shifts by a few cells.
+    for (int shifts = uniform(0, 3); shifts > 0; --shifts) {
+      const int row = uniform(0, 24);
+      const int at = uniform(0, 75);
+      const int end = uniform(0, 1) ? 80 : uniform(at + 4, 80);
+      const int count = uniform(1, std::min(4, end - at - 1));
+      uint16_t* cells = &video.cells[row * 80];
+      if (uniform(0, 1)) {
+        std::copy_backward(cells + at, cells + end - count, cells + end);
+        for (int column = at; column < at + count; ++column) {
+          cells[column] = MakeCell(static_cast<uint8_t>('a' + column % 26), 0x1A);
+        }
+      } else {
+        std::copy(cells + at + count, cells + end, cells + at);
+        std::fill(cells + end - count, cells + end, MakeCell(' ', 0x1A));
+      }
+    }
     video.cursorRow = static_cast<uint8_t>(uniform(0, 24));
     video.cursorColumn = static_cast<uint8_t>(uniform(0, 79));
     video.cursorShape = kShapes[uniform(0, 3)];
     r.Show(video);
-    ASSERT_TRUE(ShowsInColour(r.terminal, video, GetParam())) << "frame " << frame;
+    ASSERT_TRUE(ShowsInColour(r.terminal, video, erasing.scheme)) << "frame " << frame;
     ASSERT_EQ(r.terminal.CursorVisible(), video.cursorShape != 0x1F00) << "frame " << frame;
     if (r.terminal.CursorVisible()) {
       ASSERT_EQ(r.terminal.CursorRow(), video.cursorRow) << "frame " << frame;
@@ -245,7 +306,9 @@ TEST(ScreenRendererTest, OneRowScrollOfTheEditorCostsLittle) {
   video.cells[7 * 80 + 79] = MakeCell(0xB2, 0x1A);
   const std::string bytes = r.Show(video);
   EXPECT_TRUE(ShowsInColour(r.terminal, video));
-  EXPECT_LE(bytes.size(), 150u);
+  // The row that came free is erased by the scroll in its colour: only
+  // its text, frame and the two thumb cells are painted.
+  EXPECT_LE(bytes.size(), 110u) << bytes;
 }
 
 TEST(ScreenRendererTest, TwoWindowsScrollingInOneFrameAreTwoScrolls) {
@@ -271,6 +334,55 @@ TEST(ScreenRendererTest, TypedCharacterCostsLittle) {
   EXPECT_LE(bytes.size(), 32u);
 }
 
+TEST(ScreenRendererTest, TypedAndDeletedCharactersMidLineShiftTheRest) {
+  VideoState video = EditorScreen();
+  Renderer r;
+  r.Show(video);
+  // Row 12 holds text up to column 43, the frame at 0 and 79.
+  uint16_t* row = &video.cells[12 * 80];
+  std::copy_backward(row + 20, row + 78, row + 79);
+  row[20] = MakeCell('x', 0x1A);
+  video.cursorRow = 12;
+  video.cursorColumn = 21;
+  std::string bytes = r.Show(video);
+  EXPECT_TRUE(ShowsInColour(r.terminal, video));
+  EXPECT_NE(bytes.find("\x1b[@"), std::string::npos) << bytes;
+  EXPECT_LE(bytes.size(), 30u) << bytes;
+
+  std::copy(row + 21, row + 79, row + 20);
+  row[78] = MakeCell(' ', 0x1A);
+  video.cursorColumn = 20;
+  bytes = r.Show(video);
+  EXPECT_TRUE(ShowsInColour(r.terminal, video));
+  EXPECT_NE(bytes.find("\x1b[P"), std::string::npos) << bytes;
+  EXPECT_LE(bytes.size(), 30u) << bytes;
+}
+
+TEST(ScreenRendererTest, BlanksAreErasedWhereThatIsShorter) {
+  VideoState video = EditorScreen();
+  Renderer r;
+  r.Show(video);
+  // A text line emptied up to the frame, and one emptied to the end of the
+  // row frame and all, in another colour.
+  std::fill(&video.cells[10 * 80 + 1], &video.cells[10 * 80 + 79], MakeCell(' ', 0x1A));
+  std::fill(&video.cells[11 * 80 + 1], &video.cells[12 * 80], MakeCell(' ', 0x4F));
+  std::string bytes = r.Show(video);
+  EXPECT_TRUE(ShowsInColour(r.terminal, video));
+  EXPECT_NE(bytes.find('X'), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("\x1b[K"), std::string::npos) << bytes;
+  EXPECT_LE(bytes.size(), 48u) << bytes;
+
+  TerminalCaps plain;
+  plain.eraseCharacters = false;
+  plain.backColourErase = false;
+  Renderer without(plain);
+  without.Show(EditorScreen());
+  bytes = without.Show(video);
+  EXPECT_TRUE(ShowsInColour(without.terminal, video));
+  EXPECT_EQ(bytes.find("\x1b[K"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find('X'), std::string::npos) << bytes;
+}
+
 TEST(ScreenRendererTest, UnchangedFrameSendsNothingAndInvalidateRepaints) {
   VideoState video = EditorScreen();
   TerminalCaps caps;
@@ -283,7 +395,7 @@ TEST(ScreenRendererTest, UnchangedFrameSendsNothingAndInvalidateRepaints) {
 
   r.terminal.Feed("\x1b[H\x1b[31;44mgarbage\x1b[2 q\x1b[?25l");
   r.renderer.Invalidate();
-  EXPECT_GT(r.Show(video).size(), 25u * 80u);
+  EXPECT_NE(r.Show(video).find("\x1b[2J"), std::string::npos);
   EXPECT_TRUE(ShowsInColour(r.terminal, video));
   EXPECT_TRUE(r.terminal.CursorVisible());
   EXPECT_EQ(r.terminal.CursorShape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
@@ -342,16 +454,22 @@ TEST(ScreenRendererTest, SmallerTerminalGetsWhatFitsAndNeverScrolls) {
 }
 
 TEST(ScreenRendererTest, BottomRightCellDoesNotScrollTheTerminal) {
-  VideoState video = EditorScreen();
-  video.cells.back() = MakeCell('Z', 0x4F);
-  Renderer r;
-  r.Show(video);
-  video.cells.back() = MakeCell('Y', 0x1E);
-  video.cells[79] = MakeCell('T', 0x1E);
-  video.cursorShape = 0x1F00;
-  r.Show(video);
-  EXPECT_TRUE(ShowsInColour(r.terminal, video));
-  EXPECT_EQ(r.terminal.LinesScrolledOff(), 0);
+  for (const bool insertDelete : {true, false}) {
+    TerminalCaps caps;
+    caps.insertDeleteCharacters = insertDelete;
+    VideoState video = EditorScreen();
+    video.cells.back() = MakeCell('Z', 0x4F);
+    Renderer r(caps);
+    r.Show(video);
+    video.cells.back() = MakeCell('Y', 0x1E);
+    video.cells[79] = MakeCell('T', 0x1E);
+    video.cursorShape = 0x1F00;
+    const std::string bytes = r.Show(video);
+    EXPECT_TRUE(ShowsInColour(r.terminal, video));
+    EXPECT_EQ(r.terminal.LinesScrolledOff(), 0);
+    // Pushed into place by an insert, or written with autowrap off.
+    EXPECT_EQ(bytes.find("\x1b[?7l") == std::string::npos, insertDelete) << bytes;
+  }
 }
 
 TEST(ScreenRendererTest, MonochromeShowsTheAdapterAttributes) {

@@ -96,6 +96,29 @@ TEST(TerminalCapsTest, LinuxConsoleHasNoCursorStyles) {
   }
 }
 
+TEST(TerminalCapsTest, ErasingAndShiftingFollowTerminfo) {
+  const Variables env = {{"TERM", "screen"}};
+  TerminfoEntry entry = Entry(8);
+  TerminalCaps caps = CapsFor(entry, EnvironmentOf(env));
+  EXPECT_FALSE(caps.backColourErase);
+  EXPECT_FALSE(caps.eraseCharacters);
+  EXPECT_FALSE(caps.insertDeleteCharacters);
+  entry.backColourErase = true;
+  entry.eraseCharacters = true;
+  entry.insertCharacters = true;
+  caps = CapsFor(entry, EnvironmentOf(env));
+  EXPECT_TRUE(caps.backColourErase);
+  EXPECT_TRUE(caps.eraseCharacters);
+  EXPECT_FALSE(caps.insertDeleteCharacters) << "inserting without deleting";
+  entry.deleteCharacters = true;
+  EXPECT_TRUE(CapsFor(entry, EnvironmentOf(env)).insertDeleteCharacters);
+  // A terminal terminfo does not know gets what modern emulators do.
+  const TerminalCaps unknown = CapsFor(TerminfoEntry{}, EnvironmentOf(env));
+  EXPECT_TRUE(unknown.backColourErase);
+  EXPECT_TRUE(unknown.eraseCharacters);
+  EXPECT_TRUE(unknown.insertDeleteCharacters);
+}
+
 TEST(TerminalCapsTest, GlyphsFollowLocaleThenLineDrawing) {
   TerminfoEntry drawing = Entry(8);
   drawing.acsc = "qqxxjjkkllmm";
