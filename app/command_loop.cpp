@@ -1,6 +1,11 @@
 #include "app/command_loop.h"
 
-
+#include "app/config_file.h"
+#include "app/editor_options.h"
+#include "app/file_commands.h"
+#include "editor/blocks.h"
+#include "editor/clipboard.h"
+#include "editor/search.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
@@ -35,12 +40,59 @@ struct CommandHandler {
   const char* description;
 };
 
-// The window ring does not exist yet, so there is no text to ask about:
-// Quit ends the loop at once.
-void Quit(CommandLoop& loop) { loop.command = kCommandEndLoop; }
+editor::EditWindow& Current(CommandLoop& loop) { return *CurrentText(loop.ring); }
+uint16_t MaxRows(const CommandLoop& loop) { return loop.settings->editor.maxRows; }
+
+// The main screen with the ring's current text, drawn without a run.
+void ShowCurrentText(CommandLoop& loop) {
+  loop.text = CurrentText(loop.ring);
+  loop.text->windowHandle = loop.editorWindow;
+  MainScreenRecord record{loop.text, loop.command};
+  ui::DialogDraw(loop.mainScreen, reinterpret_cast<uint8_t*>(&record));
+}
+
+// Closes window after window, each question showing its own text; the
+// last one is cleared instead. The loop ends unless a question was
+// cancelled.
+void Quit(CommandLoop& loop) {
+  while (CloseCurrent(loop.ring) != 0) ShowCurrentText(loop);
+  if ((Current(loop).flags & editor::kModifiedFlag) == 0) loop.command = kCommandEndLoop;
+}
 
 constexpr CommandHandler kCommands[] = {
-    {kCmdQuit, Quit, "end the program"},
+    {kCmdMainFile, [](CommandLoop& loop) { ChooseMainFile(&loop.mainFile); },
+     "choose or clear the main file"},
+    {kCmdLoad, [](CommandLoop& loop) { LoadIntoText(Current(loop)); },
+     "load a file into the current window"},
+    {kCmdSave, [](CommandLoop& loop) { SaveFile(Current(loop), false); },
+     "save the current text, asking for a name when it has none"},
+    {kCmdSaveAs, [](CommandLoop& loop) { SaveFile(Current(loop), true); },
+     "save the current text under a new name"},
+    {kCmdClose, [](CommandLoop& loop) { CloseCurrent(loop.ring); }, "close the current window"},
+    {kCmdClear, [](CommandLoop& loop) { ClearWindow(Current(loop)); },
+     "empty the current window and call it Noname.TEX"},
+    {kCmdLoadNewWindow, [](CommandLoop& loop) { LoadIntoNewWindow(loop.ring, MaxRows(loop)); },
+     "load a file into a new window"},
+    {kCmdNewFile, [](CommandLoop& loop) { NewFile(loop.ring, MaxRows(loop)); },
+     "open a new window Noname.TEX"},
+    {kCmdNext, [](CommandLoop& loop) { NextWindow(loop.ring); }, "make the next window current"},
+    {kCmdPrevious, [](CommandLoop& loop) { PreviousWindow(loop.ring); },
+     "make the previous window current"},
+    {kCmdQuit, Quit, "close every window and end the program"},
+    {kCmdCut, [](CommandLoop& loop) { editor::EditCut(Current(loop)); },
+     "move the block to the clipboard"},
+    {kCmdCopy, [](CommandLoop& loop) { editor::CopyToClipboard(Current(loop)); },
+     "copy the block to the clipboard"},
+    {kCmdPaste, [](CommandLoop& loop) { editor::PasteClipboard(Current(loop)); },
+     "insert the clipboard at the cursor"},
+    {kCmdDelete, [](CommandLoop& loop) { editor::DeleteBlock(Current(loop)); },
+     "delete the block"},
+    {kCmdSearch, [](CommandLoop& loop) { editor::EditMenuSearch(Current(loop)); },
+     "search and replace"},
+    {kCmdEditorOptions, [](CommandLoop& loop) { EditorOptionsDialog(loop.settings->editor); },
+     "the Editor Options dialog"},
+    {kCmdSaveOptions, [](CommandLoop& loop) { SaveOptions(*loop.settings); },
+     "write the configuration file"},
 };
 
 // Separators and captions of the pull-downs: they cannot be chosen, but a
@@ -66,17 +118,18 @@ void RegisterHotKeys(const CommandLoop& loop, bool add) {
   apply(loop.quitKey);
 }
 
-void Dispatch(CommandLoop& loop) {
+}  // namespace
+
+void DispatchCommand(CommandLoop& loop) {
   for (const CommandHandler& handler : kCommands) {
     if (handler.code == loop.command) {
       handler.run(loop);
+      loop.text = CurrentText(loop.ring);
       return;
     }
   }
   if (!IsLabel(loop.command) && loop.command >> 8 != kTexMenuIndex) ui::Beep();
 }
-
-}  // namespace
 
 CommandCode CommandForKey(const CommandLoop& loop, uint16_t resultKey, uint16_t lastKey,
                           CommandCode menuChoice) {
@@ -96,6 +149,7 @@ uint8_t MainScreenCallback(void**, uint8_t*, uint8_t*, uint16_t* resultKey, uint
 }
 
 void RunCommandLoop(CommandLoop& loop) {
+  loop.text = CurrentText(loop.ring);
   while (loop.text != nullptr && loop.command != kCommandEndLoop) {
     RegisterHotKeys(loop, true);
     loop.text->windowHandle = loop.editorWindow;
@@ -105,7 +159,7 @@ void RunCommandLoop(CommandLoop& loop) {
     loop.command = CommandForKey(loop, result, ui::Input().lastKey, record.command);
     loop.editorWindow = loop.text->windowHandle;
     RegisterHotKeys(loop, false);
-    Dispatch(loop);
+    DispatchCommand(loop);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "app/command_code.h"
+#include "app/settings.h"
+#include "app/window_ring.h"
 #include "editor/text_buffer.h"
 #include "ui/dialog.h"
 
@@ -23,8 +25,11 @@ static_assert(sizeof(MainScreenRecord) == sizeof(void*) + 2);
 
 struct CommandLoop {
   ui::Dialog* mainScreen = nullptr;
-  editor::EditWindow* text = nullptr;  // the current text
-  CommandCode command = 0;             // kept between passes
+  WindowRing ring;                     // the open texts
+  editor::EditWindow* text = nullptr;  // the ring's current text, as the main screen shows it
+  Settings* settings = nullptr;
+  char* mainFile = nullptr;  // the file the tools act on, or none
+  CommandCode command = 0;   // kept between passes
   uint16_t quitKey = 0;
   uint8_t startupWindow = 0;  // the screen as the program found it
   uint8_t editorWindow = 0;   // the screen window all texts share
@@ -37,6 +42,10 @@ void RunCommandLoop(CommandLoop& loop);
 // for the quit key, else what the menu bar left in the record.
 CommandCode CommandForKey(const CommandLoop& loop, uint16_t resultKey, uint16_t lastKey,
                           CommandCode menuChoice);
+
+// Runs the loop's current command on its ring and settings; a code without
+// a handler beeps, except the captions, the separators and the TeX menu.
+void DispatchCommand(CommandLoop& loop);
 
 // The main screen's run callback: Esc moves the focus as Tab does.
 uint8_t MainScreenCallback(void** root, uint8_t* data, uint8_t* current, uint16_t* resultKey,

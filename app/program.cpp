@@ -1,18 +1,24 @@
 #include "app/program.h"
 
-#include <cstring>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/command_loop.h"
+#include "app/config_file.h"
+#include "app/editor_options.h"
+#include "app/settings.h"
+#include "app/window_ring.h"
+#include "editor/clipboard.h"
 #include "editor/editing.h"
 #include "editor/editor_state.h"
 #include "editor/editor_window.h"
-#include "editor/text_buffer.h"
+#include "host/dos.h"
 #include "host/memory.h"
 #include "host/pc.h"
 #include "lang/edition.h"
 #include "ui/char_convert.h"
 #include "ui/control_class.h"
+#include "ui/controls/path_ops.h"
 #include "ui/dialog.h"
 #include "ui/insert_mode.h"
 #include "ui/key_sets.h"
@@ -33,7 +39,7 @@ enum ExitCode : int {
 };
 
 constexpr uint16_t kMainScreenResource = 0;
-constexpr uint16_t kDefaultMaxRows = 2000;
+constexpr const char* kConfigurationFile = "EDIT.CFG";
 
 ProgramState g_program;
 
@@ -44,33 +50,54 @@ void SayWhyNoScreen() {
 
 void SayNoMemory() { ui::ScrBiosPrint("Not enough memory.\r\n"); }
 
-// A new empty text under the given name; null when memory is short.
-editor::EditWindow* NewText(const char* name) {
-  editor::EditWindow* text = editor::CreateText(kDefaultMaxRows);
-  if (text == nullptr) return nullptr;
-  const size_t size = std::strlen(name) + 1;
-  text->fileName = static_cast<char*>(host::MemAlloc(size));
-  if (text->fileName == nullptr) {
-    editor::ClearText(text, true);
-    return nullptr;
-  }
-  std::memcpy(text->fileName, name, size);
-  return text;
-}
-
 // Every module starts from its initial state, so a second run (a test)
 // sees nothing of the first.
 void InitModules() {
+  host::DosInit();
   ui::InputInit();
   ui::ResourceSetInit();
   ui::InsertModeInit();
   ui::InitControlClasses();
+  ui::PathOpsInit();
   editor::RegisterEditorWindowClass();
   editor::EditorStateInit();
   editor::RestoreBufferReset();
+  editor::ClipboardInit();
+  EditorOptionsInit();
 }
 
-int StartAndRun() {
+// Settings, the resource source and the main screen, in this order; false
+// (with nothing of them left) when one cannot be had.
+bool AcquireProgramResources(CommandLoop& loop) {
+  loop.settings = NewSettings();
+  if (loop.settings == nullptr) return false;
+  if (ui::PushMainSet(lang::MainSet())) {
+    loop.mainScreen = ui::DialogOpen(kMainScreenResource);
+    if (loop.mainScreen != nullptr) return true;
+    ui::PopSource();
+  }
+  FreeSettings(loop.settings);
+  loop.settings = nullptr;
+  return false;
+}
+
+// After the loop: the DOS screen comes back, options are saved when the
+// user asked for it, and everything is given back.
+void ExitSequence(CommandLoop& loop) {
+  ui::DialogClose(loop.mainScreen);
+  loop.mainScreen = nullptr;
+  ui::WinCloseAll();
+  if ((loop.settings->editor.optionFlags & kAutoSaveOptions) != 0) SaveOptions(*loop.settings);
+  ui::PopSource();
+  loop.text = nullptr;
+  FreeRing(loop.ring);
+  host::MemFree(loop.mainFile);
+  loop.mainFile = nullptr;
+  FreeSettings(loop.settings);
+  loop.settings = nullptr;
+}
+
+int StartAndRun(int count, const char* const* arguments) {
   if (!ui::ScrInit()) {
     SayWhyNoScreen();
     return kExitNoScreen;
@@ -81,29 +108,18 @@ int StartAndRun() {
 
   CommandLoop& loop = g_program.loop;
   loop.startupWindow = ui::WinCurrent();
+  loop.editorWindow = 0;
   loop.quitKey = ui::AltKeyCode('X');
-  if (!ui::PushMainSet(lang::MainSet())) {
+  if (!AcquireProgramResources(loop)) {
     SayNoMemory();
     return kExitNoScreen;
   }
-  loop.mainScreen = ui::DialogOpen(kMainScreenResource);
-  loop.text = loop.mainScreen != nullptr ? NewText(lang::Texts().newTextName) : nullptr;
-  if (loop.text == nullptr) {
-    if (loop.mainScreen != nullptr) ui::DialogClose(loop.mainScreen);
-    loop.mainScreen = nullptr;
-    ui::PopSource();
-    SayNoMemory();
-    return kExitNoScreen;
-  }
+  ReadConfiguration(*loop.settings, kConfigurationFile);
+  ProcessCommandLine(loop.ring, *loop.settings, count, arguments);
+  if (loop.ring.current == nullptr) NewWindow(loop.ring, loop.settings->editor.maxRows, true);
 
   RunCommandLoop(loop);
-
-  ui::DialogClose(loop.mainScreen);
-  loop.mainScreen = nullptr;
-  ui::WinCloseAll();
-  ui::PopSource();
-  editor::ClearText(loop.text, true);
-  loop.text = nullptr;
+  ExitSequence(loop);
   return kExitNormal;
 }
 
@@ -111,10 +127,11 @@ int StartAndRun() {
 
 ProgramState& Program() { return g_program; }
 
-int RunProgram() {
+int RunProgram(int count, const char* const* arguments) {
   g_program = ProgramState{};
   InitModules();
-  const int code = StartAndRun();
+  const int code = StartAndRun(count, arguments);
+  editor::ClipboardEmpty();
   editor::RestoreBufferReset();
   ui::FreeKeySets();
   ui::MouseShutdown();

@@ -14,8 +14,9 @@ struct ProgramState {
 };
 ProgramState& Program();
 
-// Returns the exit code: 0 after a normal run; 1 no usable screen or no
-// memory at start-up, 2 mouse, 3 screen windows, 4 key sets.
-int RunProgram();
+// Runs the program with the host's arguments (arguments[0] is the program
+// itself). Returns the exit code: 0 after a normal run; 1 no usable screen
+// or no memory at start-up, 2 mouse, 3 screen windows, 4 key sets.
+int RunProgram(int count = 0, const char* const* arguments = nullptr);
 
 }  // namespace app

@@ -1,7 +1,8 @@
 // What a user waits for when a large text is opened or saved: LoadText and
 // SaveText of a text of 65,000 lines (about 4 MB, CR LF line ends) in a
 // window of capacity 65,000, set against what the bytes alone cost: reading
-// the file once into memory, cutting that memory into lines, writing the
+// the file once into memory, cutting that memory into lines, a heap block
+// per line (which the text's design asks for), writing the
 // bytes once, and writing them once the safe way (a replacement that
 // reaches the disk before it takes the old file's place). The part of a
 // save that is the text's own is WriteBlock of the whole text into a plain
@@ -123,6 +124,34 @@ void BM_CutMemoryIntoLines(benchmark::State& state) {
   Report(state, bench);
 }
 
+// And the floor of the text's design, one heap block per line: the blocks
+// of the last text given back and those of the new one taken and filled.
+void BM_AllocateLines(benchmark::State& state) {
+  TextFileBench bench;
+  const std::string& bytes = bench.bytes();
+  std::vector<std::pair<size_t, size_t>> lines;  // start and length of every line
+  for (size_t start = 0; start <= bytes.size();) {
+    size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) end = bytes.size();
+    lines.emplace_back(start, end - start);
+    start = end + 2;
+  }
+  std::vector<char*> blocks(lines.size(), nullptr);
+  for (auto _ : state) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      host::MemFree(blocks[i]);
+      blocks[i] = nullptr;
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+      blocks[i] = static_cast<char*>(host::MemAlloc(lines[i].second));
+      std::memcpy(blocks[i], bytes.data() + lines[i].first, lines[i].second);
+    }
+    benchmark::DoNotOptimize(blocks.data());
+  }
+  for (char* block : blocks) host::MemFree(block);
+  Report(state, bench);
+}
+
 // The lines written into a plain file: what SaveText costs without the
 // flush to the disk and the rename.
 void BM_WriteWholeBlock(benchmark::State& state) {
@@ -179,6 +208,7 @@ BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFileOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CutMemoryIntoLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllocateLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteWholeBlock)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFileOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SafeWriteFileOnce)->Unit(benchmark::kMillisecond);

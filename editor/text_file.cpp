@@ -67,17 +67,30 @@ int Peek(BlockReader* reader) {
   return EOF;
 }
 
+bool IsSpecial(char c) {
+  return c == kLineFeed || c == kCarriageReturn || c == kCtrlZ;
+}
+
 // The first line feed, carriage return or Ctrl-Z from `from` on, or `to`.
+// Eight bytes at a time: a word with no byte below 0x1B holds none of them,
+// and only a word with one (a tab, say) is looked at byte by byte.
 const char* FirstSpecial(const char* from, const char* to) {
-  const auto find = [&](int c) {
-    if (const void* p = std::memchr(from, c, static_cast<std::size_t>(to - from))) {
-      to = static_cast<const char*>(p);
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
+  constexpr uint64_t kBelow = kOnes * (kCtrlZ + 1);
+  while (to - from >= 8) {
+    uint64_t word;
+    std::memcpy(&word, from, sizeof word);
+    if (((word - kBelow) & ~word & kHighBits) != 0) {
+      for (const char* end = from + 8; from != end; ++from) {
+        if (IsSpecial(*from)) return from;
+      }
+    } else {
+      from += 8;
     }
-  };
-  find(kLineFeed);
-  find(kCarriageReturn);
-  find(kCtrlZ);
-  return to;
+  }
+  while (from != to && !IsSpecial(*from)) ++from;
+  return from;
 }
 
 // Gives the stream back what was taken from it and not read: one byte goes

@@ -1,11 +1,15 @@
 // Runs the whole program on the headless backend, one case per directory
-// under cases/: `keys` is the key script (key_notation.h); when the keys
-// have run out, the screen and the current text are compared with
-// `expect.screen` and `expect.text`, the screen's attribute bytes with
+// under cases/: `keys` is the key script (key_notation.h); `args`, when
+// present, the command line, one argument per line. Each case runs in a
+// fresh working directory holding a copy of the case's `files/` folder.
+// When the keys have run out, the screen and the current text are compared
+// with `expect.screen` and `expect.text`, the screen's attribute bytes with
 // `expect.attrs` (key_notation.h) and the number of beeps so far with
-// `expect.bells` (each optional), then Alt+X ends the run. Rows of screens
-// and lines of texts are compared without trailing blanks, and a failure
-// prints both sides.
+// `expect.bells` (each optional), then Alt+X ends the run, throwing away
+// the changes of every text it asks about. Afterwards each file of
+// `expect.files/` must be in the working directory byte for byte. Rows of
+// screens and lines of texts are compared without trailing blanks, and a
+// failure prints both sides.
 //
 // With VELKRUM_SCENARIO_ACTUAL set to a directory, each case also writes
 // what it saw there (<case>/screen, text, attrs, bells), for writing new
@@ -18,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,7 +39,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint16_t kAltX = 0x2D00;
-constexpr int kQuitAttempts = 3;
+constexpr uint16_t kThrowAway = 0x1474;  // 't', the question's "Throw away"
+constexpr int kQuitAttempts = 8;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -61,7 +67,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 std::string CurrentTextAsUtf8() {
-  const editor::EditWindow* text = app::Program().loop.text;
+  const editor::EditWindow* text = app::CurrentText(app::Program().loop.ring);
   if (text == nullptr) return "";
   std::string out;
   for (uint16_t i = 0; i < text->lineCount; ++i) {
@@ -121,7 +127,40 @@ void WriteActual(const std::string& name, const std::string& key, const std::str
   std::ofstream(dir / key, std::ios::binary) << content;
 }
 
-Outcome RunScenario(const std::vector<ScriptStep>& steps) {
+// The case's command line: the program's name, then one argument per line.
+std::vector<std::string> Arguments(const fs::path& dir) {
+  std::vector<std::string> arguments{"velkrum-en"};
+  std::istringstream in(ReadFile(dir / "args"));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) arguments.push_back(line);
+  }
+  return arguments;
+}
+
+// A fresh working directory for one case, removed again afterwards.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const fs::path& files)
+      : saved_(fs::current_path()),
+        path_(fs::temp_directory_path() /
+              ("velkrum-scenario-" + std::to_string(std::random_device{}()))) {
+    fs::create_directories(path_);
+    if (fs::exists(files)) fs::copy(files, path_, fs::copy_options::recursive);
+    fs::current_path(path_);
+  }
+  ~WorkingDirectory() {
+    fs::current_path(saved_);
+    fs::remove_all(path_);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path saved_;
+  fs::path path_;
+};
+
+Outcome RunScenario(const std::vector<ScriptStep>& steps,
+                    const std::vector<std::string>& arguments) {
   host::HeadlessBackend backend;
   for (const ScriptStep& step : steps) {
     switch (step.kind) {
@@ -146,10 +185,15 @@ Outcome RunScenario(const std::vector<ScriptStep>& steps) {
       outcome.bells = b.Bells();
       outcome.captured = true;
     }
-    if (quits++ < kQuitAttempts) b.Key(kAltX);
+    if (quits++ < kQuitAttempts) {
+      b.Key(kAltX);
+      b.Key(kThrowAway);
+    }
   });
+  std::vector<const char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   host::PcInit(backend);
-  outcome.exitCode = app::RunProgram();
+  outcome.exitCode = app::RunProgram(static_cast<int>(argv.size()), argv.data());
   host::PcShutdown();
   return outcome;
 }
@@ -171,7 +215,8 @@ TEST_P(Scenario, EndsAsExpected) {
   std::vector<ScriptStep> steps;
   std::string error;
   ASSERT_TRUE(ParseKeyScript(ReadFile(dir / "keys"), steps, error)) << error;
-  const Outcome outcome = RunScenario(steps);
+  const WorkingDirectory work(dir / "files");
+  const Outcome outcome = RunScenario(steps, Arguments(dir));
   ASSERT_TRUE(outcome.captured) << "the program ended before its keys ran out";
   EXPECT_EQ(outcome.exitCode, 0);
   WriteActual(GetParam(), "screen", outcome.screen);
@@ -205,6 +250,13 @@ TEST_P(Scenario, EndsAsExpected) {
   if (fs::exists(dir / "expect.bells")) {
     EXPECT_EQ(std::to_string(outcome.bells), Lines(ReadFile(dir / "expect.bells")).at(0))
         << "beeps of " << GetParam();
+  }
+  std::error_code none;
+  for (const auto& expected : fs::directory_iterator(dir / "expect.files", none)) {
+    const fs::path written = work.path() / expected.path().filename();
+    EXPECT_TRUE(fs::exists(written)) << written.filename() << " of " << GetParam();
+    EXPECT_EQ(ReadFile(written), ReadFile(expected.path()))
+        << "bytes of " << written.filename() << " in " << GetParam();
   }
 }
 

@@ -17,6 +17,7 @@
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "tests/support/headless_ui_test.h"
 
 namespace ui::testing {
 
@@ -69,29 +70,17 @@ inline uint16_t SnapshotKeySource(uint8_t mode) {
   return DefaultKeySource(mode);
 }
 
-class ControlTest : public ::testing::Test {
+class ControlTest : public testsupport::HeadlessUiTest {
  protected:
   void SetUp() override {
-    host::PcInit(backend_);
-    ASSERT_TRUE(ScrInit());
-    InputInit();
-    ASSERT_TRUE(MouseInit());
-    ASSERT_TRUE(WinInit());
-    ASSERT_TRUE(InitKeySets());
-    InitControlClasses();
-    InsertModeInit();
+    HeadlessUiTest::SetUp();
+    if (HasFatalFailure()) return;
     g_snapshots = SnapshotLog{};
     // What the dialog engine adds for the time of a dialog run.
     for (uint16_t key : {kKeyDown, kKeyUp, kKeyRight, kKeyLeft, kKeyTab, kKeyShiftTab,
                          kMouseLeftPress, kKeyEnter}) {
       KeySetAdd(*KeySets().exitKeys, static_cast<uint8_t>(key >> 8));
     }
-  }
-  void TearDown() override {
-    WinCloseAll();
-    FreeKeySets();
-    MouseShutdown();
-    host::PcShutdown();
   }
 
   // Runs control class `number` once, the script ending it; the last key
@@ -132,7 +121,6 @@ class ControlTest : public ::testing::Test {
   }
   static int CursorColumn() { return ScrGetCursor(kScrAbsolute) & 0xFF; }
 
-  host::HeadlessBackend backend_;
   uint8_t changed_ = 0;
 };
 

@@ -22,6 +22,7 @@
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "tests/support/headless_ui_test.h"
 
 namespace ui {
 namespace {
@@ -146,28 +147,14 @@ std::vector<uint8_t> SetImageOf(std::initializer_list<StoredNode> roots) {
   return image;
 }
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public testsupport::HeadlessUiTest {
  protected:
   void SetUp() override {
-    host::PcInit(backend_);
-    ASSERT_TRUE(ScrInit());
-    InputInit();
-    ASSERT_TRUE(MouseInit());
-    ASSERT_TRUE(WinInit());
-    ResourceSetInit();
-    ASSERT_TRUE(InitKeySets());
-    InitControlClasses();
+    HeadlessUiTest::SetUp();
+    if (HasFatalFailure()) return;
     RegisterControlClass(kProbeClass, {ProbeDraw, ProbeRunOnce, nullptr, ProbeHitTest});
     RegisterControlClass(kStaticClass, {StaticDraw, nullptr, nullptr, nullptr});
     g_log = ControlLog{};
-  }
-  void TearDown() override {
-    host::MemFailAt(0);
-    ResourceSetInit();
-    WinCloseAll();
-    FreeKeySets();
-    MouseShutdown();
-    host::PcShutdown();
   }
 
   // A dialog of `items` whose field nodes are `nodes`, without geometry
@@ -196,7 +183,6 @@ class DialogTest : public ::testing::Test {
     return labels;
   }
 
-  host::HeadlessBackend backend_;
   TestTree tree_;
   std::deque<std::vector<void*>> lists_;
 };

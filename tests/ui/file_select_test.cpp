@@ -26,6 +26,7 @@
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "tests/support/headless_ui_test.h"
 
 namespace ui {
 namespace {
@@ -58,21 +59,11 @@ using Step = std::function<void(host::HeadlessBackend&)>;
 //   Pics (with pic.tex) and chap
 // with ROOT the working directory and DRIVES "C". Whenever the dialog waits
 // for a key, the next step looks at the screen and scripts more keys.
-class FileSelectTest : public ::testing::Test {
+class FileSelectTest : public testsupport::HeadlessUiTest {
  protected:
   void SetUp() override {
-    host::PcInit(backend_);
-    ASSERT_TRUE(ScrInit());
-    InputInit();
-    ASSERT_TRUE(MouseInit());
-    ASSERT_TRUE(WinInit());
-    ResourceSetInit();
-    ASSERT_TRUE(InitKeySets());
-    InitControlClasses();
-    RegisterFileListClass();
-    InsertModeInit();
-    PathOpsInit();
-    FileSelectInit();
+    HeadlessUiTest::SetUp();
+    if (HasFatalFailure()) return;
     if (const char* drives = std::getenv("DRIVES")) savedDrives_ = drives;
     setenv("DRIVES", "C", 1);
     savedDirectory_ = fs::current_path();
@@ -107,11 +98,7 @@ class FileSelectTest : public ::testing::Test {
       unsetenv("DRIVES");
     }
     PathOpsInit();
-    ResourceSetInit();
-    WinCloseAll();
-    FreeKeySets();
-    MouseShutdown();
-    host::PcShutdown();
+    HeadlessUiTest::TearDown();
   }
 
   void Touch(const std::string& file) { std::ofstream(root_ / file).put('x'); }
@@ -175,7 +162,6 @@ class FileSelectTest : public ::testing::Test {
     for (uint16_t key : keys) backend.Key(key);
   }
 
-  host::HeadlessBackend backend_;
   std::deque<Step> steps_;
   fs::path root_;
 

@@ -19,6 +19,7 @@
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "tests/support/headless_ui_test.h"
 
 namespace ui {
 namespace {
@@ -30,29 +31,14 @@ constexpr uint16_t kAltO = 0x1800;
 constexpr uint16_t kAltC = 0x2E00;
 
 // The main set on a dotted screen, as the command loop shows the pages.
-class HelpPagesTest : public ::testing::Test {
+class HelpPagesTest : public testsupport::HeadlessUiTest {
  protected:
   void SetUp() override {
-    host::PcInit(backend_);
-    ASSERT_TRUE(ScrInit());
-    InputInit();
-    ASSERT_TRUE(MouseInit());
-    ASSERT_TRUE(WinInit());
-    ResourceSetInit();
-    ASSERT_TRUE(InitKeySets());
-    InitControlClasses();
+    HeadlessUiTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(PushMemorySource(lang::MainSet()));
     for (uint8_t row = 0; row < 25; ++row) ScrFillChar('.', 0, row, 80, 0x07, kScrAbsolute);
   }
-  void TearDown() override {
-    host::MemFailAt(0);
-    ResourceSetInit();
-    WinCloseAll();
-    FreeKeySets();
-    MouseShutdown();
-    host::PcShutdown();
-  }
-
   // Shows the page; `answer` ends it when it waits, the second wait fails.
   void Show(uint16_t resource, const std::function<void(host::HeadlessBackend&)>& answer) {
     int waits = 0;
@@ -76,7 +62,6 @@ class HelpPagesTest : public ::testing::Test {
     return {screen.video, screen.video + screen.rows * screen.columns};
   }
 
-  host::HeadlessBackend backend_;
 };
 
 struct Page {

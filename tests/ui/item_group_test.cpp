@@ -19,6 +19,7 @@
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "tests/support/headless_ui_test.h"
 
 namespace ui {
 namespace {
@@ -37,22 +38,8 @@ struct Button {
   std::string_view label;
 };
 
-class ItemGroupTest : public ::testing::Test {
+class ItemGroupTest : public testsupport::HeadlessUiTest {
  protected:
-  void SetUp() override {
-    host::PcInit(backend_);
-    ASSERT_TRUE(ScrInit());
-    InputInit();
-    ASSERT_TRUE(MouseInit());
-    ASSERT_TRUE(WinInit());
-    ASSERT_TRUE(InitKeySets());
-  }
-  void TearDown() override {
-    FreeKeySets();
-    MouseShutdown();
-    host::PcShutdown();
-  }
-
   void* Group(std::initializer_list<uint8_t> header, std::initializer_list<Button> items) {
     std::vector<void*> node{leaves_.emplace_back(header.begin(), header.end()).data()};
     for (const Button& b : items) {
@@ -96,7 +83,6 @@ class ItemGroupTest : public ::testing::Test {
     return host::CellAttr(host::Video().At(row, column));
   }
 
-  host::HeadlessBackend backend_;
   std::deque<std::string> leaves_;
   std::deque<std::vector<void*>> lists_;
 };

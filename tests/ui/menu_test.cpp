@@ -24,6 +24,7 @@
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "tests/support/headless_ui_test.h"
 
 namespace ui {
 namespace {
@@ -63,18 +64,11 @@ struct MainScreenRecord {
 #pragma pack(pop)
 static_assert(sizeof(MainScreenRecord) == sizeof(void*) + 2);
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public testsupport::HeadlessUiTest {
  protected:
   void SetUp() override {
-    host::PcInit(backend_);
-    ASSERT_TRUE(ScrInit());
-    InputInit();
-    ASSERT_TRUE(MouseInit());
-    ASSERT_TRUE(WinInit());
-    ASSERT_TRUE(InitKeySets());
-    InitControlClasses();
-    RegisterMenuClasses();
-    ResourceSetInit();
+    HeadlessUiTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(PushMemorySource(lang::MainSet()));
     dialog_ = DialogOpen(0);
     ASSERT_NE(dialog_, nullptr);
@@ -92,11 +86,7 @@ class MenuTest : public ::testing::Test {
   }
   void TearDown() override {
     if (dialog_ != nullptr) DialogClose(dialog_);
-    ResourceSetInit();
-    FreeKeySets();
-    WinCloseAll();
-    MouseShutdown();
-    host::PcShutdown();
+    HeadlessUiTest::TearDown();
   }
 
   uint8_t* Record() { return reinterpret_cast<uint8_t*>(&record_); }
@@ -140,7 +130,6 @@ class MenuTest : public ::testing::Test {
     return shot_;
   }
 
-  host::HeadlessBackend backend_;
   Dialog* dialog_ = nullptr;
   MainScreenRecord record_{nullptr, 0};
   uint8_t changed_ = 0;

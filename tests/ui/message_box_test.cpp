@@ -18,31 +18,19 @@
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "tests/support/headless_ui_test.h"
 
 namespace ui {
 namespace {
 
 constexpr uint8_t kDoubleTopLeft = 0xC9;
 
-class MessageBoxTest : public ::testing::Test {
+class MessageBoxTest : public testsupport::HeadlessUiTest {
  protected:
   void SetUp() override {
-    host::PcInit(backend_);
-    ASSERT_TRUE(ScrInit());
-    InputInit();
-    ASSERT_TRUE(MouseInit());
-    ASSERT_TRUE(WinInit());
-    ResourceSetInit();
-    ASSERT_TRUE(InitKeySets());
+    HeadlessUiTest::SetUp();
+    if (HasFatalFailure()) return;
     for (uint8_t row = 0; row < 25; ++row) ScrFillChar('.', 0, row, 80, 0x07, kScrAbsolute);
-  }
-  void TearDown() override {
-    host::MemFailAt(0);
-    ResourceSetInit();
-    WinCloseAll();
-    FreeKeySets();
-    MouseShutdown();
-    host::PcShutdown();
   }
 
   // What the box showed while it waited for the answer.
@@ -59,7 +47,6 @@ class MessageBoxTest : public ::testing::Test {
     return row_.data();
   }
 
-  host::HeadlessBackend backend_;
   std::deque<std::string> leaves_;
   std::vector<void*> row_;
 };

@@ -1,0 +1,126 @@
+#include "app/file_commands.h"
+
+#include <cstring>
+
+#include "editor/text_file.h"
+#include "host/memory.h"
+#include "lang/edition.h"
+#include "ui/char_convert.h"
+#include "ui/controls/file_select.h"
+#include "ui/message_box.h"
+
+namespace app {
+namespace {
+
+// A host::MemAlloc copy of `text`; null when `text` is null or memory short.
+char* CopyOf(const char* text) {
+  if (text == nullptr) return nullptr;
+  const std::size_t size = std::strlen(text) + 1;
+  auto* copy = static_cast<char*>(host::MemAlloc(size));
+  if (copy != nullptr) std::memcpy(copy, text, size);
+  return copy;
+}
+
+bool SameNameIgnoringCase(const char* a, const char* b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+    if (ui::UpperChar(static_cast<unsigned char>(*a)) !=
+        ui::UpperChar(static_cast<unsigned char>(*b))) {
+      return false;
+    }
+  }
+  return *a == *b;
+}
+
+// A text whose contents were replaced is shown from its start.
+void ShowFromStart(editor::EditWindow& text) {
+  text.topLine = 0;
+  text.firstColumn = 0;
+  text.flags |= editor::kRedrawFlag;
+}
+
+}  // namespace
+
+bool NameText(editor::EditWindow& text, const char* name) {
+  char* copy = CopyOf(name);
+  if (copy == nullptr) return false;
+  host::MemFree(text.fileName);
+  text.fileName = copy;
+  return true;
+}
+
+bool IsUnnamed(const editor::EditWindow& text) {
+  return text.fileName == nullptr || SameNameIgnoringCase(text.fileName, lang::Texts().newTextName);
+}
+
+uint8_t SaveFile(editor::EditWindow& text, bool alwaysAsk) {
+  if ((alwaysAsk || IsUnnamed(text)) &&
+      !ui::FileSelectDialog(&text.fileName, lang::Texts().saveTitle)) {
+    return 0;
+  }
+  const uint8_t result = editor::SaveText(&text);
+  if (result == 0) {
+    text.flags &= static_cast<uint8_t>(~editor::kModifiedFlag);
+    return 1;
+  }
+  if (result == ui::kErrorCannotCreate || result == ui::kErrorDiskFull) {
+    ui::ReportError(result);
+    return 0;
+  }
+  return 1;
+}
+
+uint8_t LoadByName(editor::EditWindow& text) {
+  const uint8_t result = editor::LoadText(&text);
+  text.flags &= static_cast<uint8_t>(~editor::kModifiedFlag);
+  ShowFromStart(text);
+  if (result == ui::kErrorFileNotFound) {
+    ui::ReportError(result);
+    return 0;
+  }
+  if (result == ui::kErrorNoMemory) ui::ReportError(result);
+  return 1;
+}
+
+uint8_t LoadIntoText(editor::EditWindow& text) {
+  char* const remembered = text.fileName;
+  text.fileName = CopyOf(remembered);
+  if (!ui::FileSelectDialog(&text.fileName, lang::Texts().loadTitle)) {
+    host::MemFree(text.fileName);
+    text.fileName = remembered;
+    return 0;
+  }
+  char* const chosen = text.fileName;
+  text.fileName = remembered;
+  if (AskToSave(text) == 0) {
+    host::MemFree(chosen);
+    return 0;
+  }
+  // Saving under a new name may have replaced the old one.
+  host::MemFree(text.fileName);
+  text.fileName = chosen;
+  return LoadByName(text);
+}
+
+void ClearWindow(editor::EditWindow& text) {
+  if (AskToSave(text) == 0) return;
+  editor::ClearText(&text, false);
+  host::MemFree(text.fileName);
+  text.fileName = CopyOf(lang::Texts().newTextName);
+  text.flags &= static_cast<uint8_t>(~editor::kModifiedFlag);
+  ShowFromStart(text);
+}
+
+void LoadIntoNewWindow(WindowRing& ring, uint16_t capacity) {
+  if (!NewWindow(ring, capacity, false)) return;
+  if (LoadIntoText(*CurrentText(ring)) == 0) CloseCurrent(ring);
+}
+
+void NewFile(WindowRing& ring, uint16_t capacity) { NewWindow(ring, capacity, true); }
+
+void ChooseMainFile(char** mainFile) {
+  if (ui::FileSelectDialog(mainFile, lang::Texts().mainFileTitle)) return;
+  host::MemFree(*mainFile);
+  *mainFile = nullptr;
+}
+
+}  // namespace app
