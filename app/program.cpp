@@ -5,7 +5,6 @@
 #include "app/command_line.h"
 #include "app/command_loop.h"
 #include "app/config_file.h"
-#include "app/editor_options.h"
 #include "app/settings.h"
 #include "app/window_ring.h"
 #include "editor/clipboard.h"
@@ -18,6 +17,7 @@
 #include "lang/edition.h"
 #include "ui/char_convert.h"
 #include "ui/control_class.h"
+#include "ui/controls/file_select.h"
 #include "ui/controls/path_ops.h"
 #include "ui/dialog.h"
 #include "ui/insert_mode.h"
@@ -63,7 +63,7 @@ void InitModules() {
   editor::EditorStateInit();
   editor::RestoreBufferReset();
   editor::ClipboardInit();
-  EditorOptionsInit();
+  ui::FileSelectInit();
 }
 
 // Settings, the resource source and the main screen, in this order; false

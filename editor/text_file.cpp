@@ -21,9 +21,12 @@ constexpr char kBackupExtension[] = ".BAK";
 // saved without a backup.
 constexpr std::size_t kBackupNameSize = host::kDosPathSize + sizeof kBackupExtension;
 
-// Files are read and written through blocks of this size, so that the cost
-// per byte is a scan of memory rather than a call into the stream.
-constexpr std::size_t kBlockSize = 64 * 1024;
+// The block through which files are read and written, so that the cost per
+// byte is a scan of memory rather than a call into the stream, and the
+// calls into the host are few (each costs the host a good deal more for a
+// small block). One transfer runs at a time, so one block serves them all.
+constexpr std::size_t kBlockSize = 256 * 1024;
+char g_block[kBlockSize];
 
 // A file's bytes as the reading rules give them: carriage returns never
 // arrive, and a Ctrl-Z is the end of the file. The bytes are taken from the
@@ -162,13 +165,12 @@ struct BlockWriter {
 
   std::FILE* file;
   bool ok = true;
-  std::size_t used = 0;
-  char block[kBlockSize];
+  std::size_t used = 0;  // bytes of g_block gathered
 };
 
 void Flush(BlockWriter* writer) {
   if (writer->ok && writer->used > 0) {
-    writer->ok = std::fwrite(writer->block, 1, writer->used, writer->file) == writer->used;
+    writer->ok = std::fwrite(g_block, 1, writer->used, writer->file) == writer->used;
   }
   writer->used = 0;
 }
@@ -176,7 +178,7 @@ void Flush(BlockWriter* writer) {
 void Put(BlockWriter* writer, const char* bytes, std::size_t count) {
   while (writer->ok && count > 0) {
     const std::size_t part = std::min(count, kBlockSize - writer->used);
-    std::memcpy(writer->block + writer->used, bytes, part);
+    std::memcpy(g_block + writer->used, bytes, part);
     writer->used += part;
     bytes += part;
     count -= part;
@@ -256,8 +258,7 @@ uint8_t LoadText(EditWindow* window) {
   ClearText(window, false);
   std::FILE* file = host::DosOpen(window->fileName, "rb");
   if (file == nullptr) return ui::kErrorFileNotFound;
-  char block[kBlockSize];
-  BlockReader reader(file, block, sizeof block);
+  BlockReader reader(file, g_block, sizeof g_block);
   uint8_t flags = 0;
   uint32_t count = 0;
   while (count < window->capacity && ReadPiece(&reader, &flags, &window->lines[count])) ++count;
@@ -389,8 +390,7 @@ bool InsertPieces(EditWindow* window, BlockReader* reader) {
 }  // namespace
 
 bool InsertFile(EditWindow* window, std::FILE* file) {
-  char block[kBlockSize];
-  BlockReader reader(file, block, sizeof block);
+  BlockReader reader(file, g_block, sizeof g_block);
   const bool ok = InsertPieces(window, &reader);
   PutBack(&reader);
   return ok;

@@ -28,6 +28,7 @@
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "tests/support/headless_ui_test.h"
 
 namespace app::testing {
 
@@ -52,21 +53,12 @@ inline std::string DosName(const fs::path& path) {
   return name;
 }
 
-class ConfigTest : public ::testing::Test {
+class ConfigTest : public testsupport::HeadlessUiTest {
  protected:
   void SetUp() override {
-    host::MemFailAt(0);
-    host::PcInit(backend_);
-    ASSERT_TRUE(ui::ScrInit());
-    ui::InputInit();
-    ASSERT_TRUE(ui::MouseInit());
-    ASSERT_TRUE(ui::WinInit());
-    ui::ResourceSetInit();
-    ASSERT_TRUE(ui::InitKeySets());
-    ui::InitControlClasses();
-    ui::InsertModeInit();
+    HeadlessUiTest::SetUp();
+    if (HasFatalFailure()) return;
     editor::EditorStateInit();
-    ui::FileSelectInit();
     host::DosInit();
 
     const char* path = std::getenv("PATH");
@@ -92,14 +84,9 @@ class ConfigTest : public ::testing::Test {
       unsetenv("PATH");
     }
     fs::remove_all(root_);
-    ui::ResourceSetInit();
-    ui::WinCloseAll();
-    ui::FreeKeySets();
-    ui::MouseShutdown();
-    host::PcShutdown();
+    HeadlessUiTest::TearDown();
   }
 
-  host::HeadlessBackend backend_;
   Settings* settings_ = nullptr;
   fs::path root_;
 

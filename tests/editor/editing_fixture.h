@@ -24,6 +24,7 @@
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "tests/support/headless_ui_test.h"
 
 namespace editor {
 
@@ -36,17 +37,11 @@ using Lines = std::vector<std::string>;
 inline constexpr uint16_t kEnterKeystroke = 0x1C0D;
 inline constexpr uint16_t kEscKeystroke = 0x011B;
 
-class EditingTest : public ::testing::Test {
+class EditingTest : public testsupport::HeadlessUiTest {
  protected:
   void SetUp() override {
-    host::PcInit(backend_);
-    ASSERT_TRUE(ui::ScrInit());
-    ui::InputInit();
-    ASSERT_TRUE(ui::WinInit());
-    ui::ResourceSetInit();
-    ASSERT_TRUE(ui::InitKeySets());
-    ui::InitControlClasses();
-    ui::InsertModeInit();
+    HeadlessUiTest::SetUp();
+    if (HasFatalFailure()) return;
     EditorStateInit();
     RestoreBufferReset();
   }
@@ -54,10 +49,7 @@ class EditingTest : public ::testing::Test {
     host::MemFailAt(0);
     RestoreBufferReset();
     if (window_ != nullptr) ClearText(window_, true);
-    ui::ResourceSetInit();
-    ui::WinCloseAll();
-    ui::FreeKeySets();
-    host::PcShutdown();
+    HeadlessUiTest::TearDown();
   }
 
   // A text of `lines` (at least one) with the cursor at `cursor`, viewed
@@ -140,7 +132,6 @@ class EditingTest : public ::testing::Test {
     }
   }
 
-  host::HeadlessBackend backend_;
 
  private:
   EditWindow* window_ = nullptr;

@@ -20,6 +20,7 @@
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "tests/support/headless_ui_test.h"
 
 namespace editor {
 namespace {
@@ -49,18 +50,12 @@ std::vector<std::string> Lines(int count) {
   return lines;
 }
 
-class EditorWindowTest : public ::testing::Test {
+class EditorWindowTest : public testsupport::HeadlessUiTest {
  protected:
   void SetUp() override {
-    host::PcInit(backend_);
-    ASSERT_TRUE(ui::ScrInit());
-    ui::InputInit();
-    ASSERT_TRUE(ui::MouseInit());
-    ASSERT_TRUE(ui::WinInit());
-    ASSERT_TRUE(ui::InitKeySets());
-    ui::InitControlClasses();
+    HeadlessUiTest::SetUp();
+    if (HasFatalFailure()) return;
     RegisterEditorWindowClass();
-    ui::InsertModeInit();
     EditorStateInit();
     EditorWindowInit();
     // The main screen's own window: the menu bar row.
@@ -71,7 +66,7 @@ class EditorWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     ClearText(window_, true);
-    ui::FreeKeySets();
+    HeadlessUiTest::TearDown();
   }
 
   void SetLines(const std::vector<std::string>& lines) {
@@ -106,7 +101,6 @@ class EditorWindowTest : public ::testing::Test {
   static uint8_t Attribute(int row, int column) { return Cell(row, column) >> 8; }
   static const ui::ColourScheme& Scheme() { return ui::Screen().scheme; }
 
-  host::HeadlessBackend backend_;
   uint8_t node_[8] = {0, 1, 0xFF, 0xFF, 0, 0, 0, 0};
   uint8_t data_[sizeof(EditWindow*)];
   uint8_t changed_ = 0;

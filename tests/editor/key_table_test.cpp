@@ -26,6 +26,7 @@
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "tests/support/headless_ui_test.h"
 
 namespace editor {
 namespace {
@@ -48,16 +49,11 @@ uint16_t Char(char c) {
   return host::BiosKeystrokeForChar(c, 0);
 }
 
-class KeyTableTest : public ::testing::Test {
+class KeyTableTest : public testsupport::HeadlessUiTest {
  protected:
   void SetUp() override {
-    host::PcInit(backend_);
-    ASSERT_TRUE(ui::ScrInit());
-    ui::InputInit();
-    ASSERT_TRUE(ui::WinInit());
-    ASSERT_TRUE(ui::InitKeySets());
-    ui::InitControlClasses();
-    ui::InsertModeInit();
+    HeadlessUiTest::SetUp();
+    if (HasFatalFailure()) return;
     EditorStateInit();
     window_ = CreateText(50);
     ASSERT_NE(window_, nullptr);
@@ -66,7 +62,7 @@ class KeyTableTest : public ::testing::Test {
   }
   void TearDown() override {
     ClearText(window_, true);
-    ui::FreeKeySets();
+    HeadlessUiTest::TearDown();
   }
 
   void SetLines(const std::vector<std::string>& lines) {
@@ -88,7 +84,6 @@ class KeyTableTest : public ::testing::Test {
     return consumed;
   }
 
-  host::HeadlessBackend backend_;
   EditWindow* window_ = nullptr;
 };
 

@@ -5,8 +5,9 @@
 // When the keys have run out, the screen and the current text are compared
 // with `expect.screen` and `expect.text`, the screen's attribute bytes with
 // `expect.attrs` (key_notation.h) and the number of beeps so far with
-// `expect.bells` (each optional), then Alt+X ends the run, throwing away
-// the changes of every text it asks about. Afterwards each file of
+// `expect.bells` (each optional); then the changes of every open text are
+// given up and Alt+X ends the run (with "Throw away" for a question that
+// was open). Afterwards each file of
 // `expect.files/` must be in the working directory byte for byte. Rows of
 // screens and lines of texts are compared without trailing blanks, and a
 // failure prints both sides.
@@ -40,7 +41,7 @@ namespace fs = std::filesystem;
 
 constexpr uint16_t kAltX = 0x2D00;
 constexpr uint16_t kThrowAway = 0x1474;  // 't', the question's "Throw away"
-constexpr int kQuitAttempts = 8;
+constexpr int kQuitAttempts = 3;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -184,6 +185,10 @@ Outcome RunScenario(const std::vector<ScriptStep>& steps,
       outcome.attributes = Attributes(b);
       outcome.bells = b.Bells();
       outcome.captured = true;
+    }
+    for (app::RingNode* node = app::Program().loop.ring.current; node != nullptr;) {
+      node->text->flags &= static_cast<uint8_t>(~editor::kModifiedFlag);
+      node = node->next != app::Program().loop.ring.current ? node->next : nullptr;
     }
     if (quits++ < kQuitAttempts) {
       b.Key(kAltX);

@@ -1,0 +1,162 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/window_ring.h"
+#include "config_test_support.h"
+#include "lang/edition.h"
+#include "ui/resource_set.h"
+
+namespace app {
+namespace {
+
+using testing::ConfigTest;
+using testing::WriteFile;
+
+constexpr uint16_t kEnter = 0x1C0D;
+
+TEST(DefaultExtension, IsTheMasksLastExtensionWithoutWildcards) {
+  const struct {
+    const char* mask;
+    const char* extension;
+    const char* maskAfter;
+  } cases[] = {
+      {"*.TEX", "TEX", "*.TEX"},
+      {"C:\\TEX\\*.STY", "STY", "C:\\TEX\\*.STY"},
+      {"*.*", "", "*.*"},
+      {"*.C?", "", "*.C?"},
+      {"C:\\A.B\\*", "", "C:\\A.B\\*."},  // the dot of a directory does not count
+      {"*", "", "*."},
+  };
+  for (const auto& c : cases) {
+    char mask[kOptionsPathSize];
+    std::strcpy(mask, c.mask);
+    char extension[kExtensionRoom] = "junk";
+    DefaultExtension(mask, extension);
+    EXPECT_STREQ(extension, c.extension) << c.mask;
+    EXPECT_STREQ(mask, c.maskAfter) << c.mask;
+  }
+}
+
+TEST(RowLimitValue, WeighsEveryCharacterByItsPowerOfTen) {
+  const struct {
+    const char* text;
+    uint16_t value;
+  } cases[] = {
+      {"500", 500}, {"", 0},     {"0", 0},          {"A", 10},
+      {"1A", 20},   {"65536", 0}, {"70000", 4464},  // 16 bits
+  };
+  for (const auto& c : cases) EXPECT_EQ(RowLimitValue(c.text), c.value) << '"' << c.text << '"';
+}
+
+struct OpenedText {
+  std::string name;
+  uint16_t capacity;
+  uint16_t lineCount;
+};
+
+struct CommandLineCase {
+  const char* title;
+  std::vector<std::string> arguments;  // after the program's name
+  std::vector<OpenedText> texts;       // in ring order from the first opened
+  std::vector<std::string> messages;   // shown one after the other
+  const char* mask = "*.TEX";
+};
+
+class CommandLineTest : public ConfigTest {
+ protected:
+  void SetUp() override {
+    ConfigTest::SetUp();
+    ASSERT_TRUE(ui::PushMemorySource(lang::MainSet()));
+    WriteFile("A.TEX", "a\r\n");
+    WriteFile("B.TEX", "b");
+    WriteFile("A.DOC", "doc");
+    WriteFile("REPORT.TEX", "one\r\ntwo");
+    WriteFile("REPORT.DOC", "report");
+    WriteFile("FOUR.TEX", "1\r\n2\r\n3\r\n4");
+    WriteFile("other.cfg", "%\n%\nCOMMAND.COM\n/c\n*.TEX\nV.FND\n0\nT.DAT\nM.DAT\n*.DOC\n700,0,8,8\n");
+    backend_.OnScriptExhausted([this](host::HeadlessBackend& backend) {
+      screens_.push_back(backend.ScreenText());
+      if (screens_.size() < 10) backend.Key(kEnter);
+    });
+  }
+  void TearDown() override {
+    FreeRing(ring_);
+    ConfigTest::TearDown();
+  }
+
+  void Run(const CommandLineCase& c) {
+    std::strcpy(settings_->editor.defaultMask, c.mask);
+    std::vector<const char*> argv{"velkrum-en"};
+    for (const std::string& argument : c.arguments) argv.push_back(argument.c_str());
+    ProcessCommandLine(ring_, *settings_, static_cast<int>(argv.size()), argv.data());
+  }
+
+  std::vector<OpenedText> Texts() const {
+    std::vector<OpenedText> texts;
+    if (ring_.current == nullptr) return texts;
+    const RingNode* node = ring_.current->next;
+    do {
+      const editor::EditWindow& text = *node->text;
+      texts.push_back({text.fileName != nullptr ? text.fileName : "(none)", text.capacity,
+                       text.lineCount});
+      node = node->next;
+    } while (node != ring_.current->next);
+    return texts;
+  }
+
+  WindowRing ring_;
+  std::vector<std::string> screens_;
+};
+
+TEST_F(CommandLineTest, OptionsAndFilesLeftToRight) {
+  const CommandLineCase cases[] = {
+      {"nothing", {}, {}, {}},
+      {"/N500", {"/N500", "A"}, {{"A.TEX", 500, 2}}, {}},
+      {"-n500", {"-n500", "A"}, {{"A.TEX", 500, 2}}, {}},
+      {"/n500", {"/n500", "A"}, {{"A.TEX", 500, 2}}, {}},
+      {"/N alone", {"/N", "A"}, {{"A.TEX", 2000, 2}}, {"Invalid maximum row number (parameter /N)."}},
+      {"/N0", {"/N0", "A"}, {{"A.TEX", 2000, 2}}, {"Invalid maximum row number (parameter /N)."}},
+      {"/NA is ten", {"/NA", "A"}, {{"A.TEX", 10, 2}}, {}},
+      {"unknown option", {"/X5", "A"}, {{"A.TEX", 2000, 2}}, {}},
+      {"default extension", {"REPORT", "REPORT.DOC"},
+       {{"REPORT.TEX", 2000, 2}, {"REPORT.DOC", 2000, 1}}, {}},
+      {"mask without extension", {"REPORT"}, {{"REPORT.", 2000, 1}}, {"File not found."}, "*.*"},
+      {"N affects what follows", {"/N500", "A", "/N900", "B"},
+       {{"A.TEX", 500, 2}, {"B.TEX", 900, 1}}, {}},
+      {"missing file stays open", {"MISSING", "B"}, {{"MISSING.TEX", 2000, 1}, {"B.TEX", 2000, 1}},
+       {"File not found."}},
+      {"out of rows ends the command line", {"/N3", "FOUR", "A"}, {{"FOUR.TEX", 3, 3}},
+       {"Not enough memory."}},
+      {"C replaces rows and extension", {"/N500", "/Cother.cfg", "A"}, {{"A.DOC", 700, 1}}, {}},
+  };
+  for (const CommandLineCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    screens_.clear();
+    Run(c);
+    const std::vector<OpenedText> texts = Texts();
+    ASSERT_EQ(texts.size(), c.texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+      EXPECT_EQ(texts[i].name, c.texts[i].name);
+      EXPECT_EQ(texts[i].capacity, c.texts[i].capacity) << texts[i].name;
+      EXPECT_EQ(texts[i].lineCount, c.texts[i].lineCount) << texts[i].name;
+    }
+    ASSERT_EQ(screens_.size(), c.messages.size());
+    for (size_t i = 0; i < screens_.size(); ++i) {
+      EXPECT_NE(screens_[i].find(c.messages[i]), std::string::npos) << screens_[i];
+    }
+    for (const OpenedText& text : texts) {
+      EXPECT_EQ(CurrentText(ring_)->flags & editor::kModifiedFlag, 0) << text.name;
+    }
+    EXPECT_EQ(testing::ReadFile("REPORT.DOC"), "report");
+    FreeRing(ring_);
+    SetSettingsDefaults(*settings_);
+  }
+}
+
+}  // namespace
+}  // namespace app

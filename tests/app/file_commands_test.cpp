@@ -1,0 +1,181 @@
+#include "app/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "ring_test_support.h"
+
+namespace app {
+namespace {
+
+using testing::kEnter;
+using testing::kEsc;
+using testing::ReadFile;
+using testing::RingTest;
+using testing::WriteFile;
+using TextLines = std::vector<std::string>;
+using NameList = std::vector<std::string>;
+
+const uint16_t kThrowAway = host::BiosKeystrokeForChar('t', 0);
+
+TEST(IsUnnamed, NonameInAnyCaseOrNoName) {
+  const struct {
+    const char* name;
+    bool unnamed;
+  } cases[] = {
+      {nullptr, true},         {"Noname.TEX", true},       {"NONAME.tex", true},
+      {"noname.Tex", true},    {"Noname.TE", false},       {"Noname.TEXT", false},
+      {"C:\\Noname.TEX", false}, {"REPORT.TEX", false},
+  };
+  for (const auto& c : cases) {
+    editor::EditWindow text{};
+    text.fileName = const_cast<char*>(c.name);
+    EXPECT_EQ(IsUnnamed(text), c.unnamed) << (c.name != nullptr ? c.name : "(none)");
+  }
+}
+
+TEST_F(RingTest, SaveWritesTheLoadedFileBackByteForByte) {
+  const std::string bytes = "\\section{A}\r\n\r\n\ttabbed line\r\nlast";
+  WriteFile("BOOK.TEX", bytes);
+  editor::EditWindow& text = Open("BOOK.TEX");
+  EXPECT_EQ(LoadByName(text), 1);
+  text.flags |= editor::kModifiedFlag;
+  std::filesystem::remove("BOOK.TEX");
+  EXPECT_EQ(SaveFile(text, false), 1);
+  EXPECT_EQ(ReadFile("BOOK.TEX"), bytes);
+  EXPECT_EQ(text.flags & editor::kModifiedFlag, 0);
+  EXPECT_TRUE(screens_.empty()) << "a named text is saved without a question";
+}
+
+TEST_F(RingTest, SaveAsksForANameWhenUnnamedOrAlways) {
+  const struct {
+    const char* name;
+    bool alwaysAsk;
+    std::vector<uint16_t> answer;
+    uint8_t result;
+    bool written;
+  } cases[] = {
+      {"noname.tex", false, Typed("NEW.TEX"), 1, true},
+      {nullptr, false, Typed("NEW.TEX"), 1, true},
+      {"OLD.TEX", true, Typed("NEW.TEX"), 1, true},
+      {"NONAME.TEX", false, {kEsc}, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name != nullptr ? c.name : "(none)");
+    std::filesystem::remove("NEW.TEX");
+    editor::EditWindow& text = Open(c.name, {"text"}, true);
+    Answer(c.answer);
+    EXPECT_EQ(SaveFile(text, c.alwaysAsk), c.result);
+    EXPECT_TRUE(Shown("Save")) << "the dialog's title";
+    EXPECT_EQ(std::filesystem::exists("NEW.TEX"), c.written);
+    EXPECT_EQ((text.flags & editor::kModifiedFlag) == 0, c.written);
+    if (c.written) {
+      EXPECT_EQ(std::string(text.fileName), InWork("NEW.TEX"));
+    }
+    EXPECT_FALSE(std::filesystem::exists("OLD.TEX"));
+    FreeRing(ring_);
+    screens_.clear();
+  }
+}
+
+TEST_F(RingTest, SaveThatCannotCreateTheFileKeepsTheTextModified) {
+  editor::EditWindow& text = Open("NODIR\\X.TEX", {"text"}, true);
+  EXPECT_EQ(SaveFile(text, false), 0);
+  EXPECT_TRUE(Shown("File cannot be created."));
+  EXPECT_NE(text.flags & editor::kModifiedFlag, 0);
+}
+
+TEST_F(RingTest, LoadByNameOfAMissingFileLeavesItEmptyUnderThatName) {
+  editor::EditWindow& text = Open("MISSING.TEX", {"old text"}, true);
+  EXPECT_EQ(LoadByName(text), 0);
+  EXPECT_TRUE(Shown("File not found."));
+  EXPECT_STREQ(text.fileName, "MISSING.TEX");
+  EXPECT_EQ(Lines(text), (TextLines{""}));
+  EXPECT_EQ(text.flags & editor::kModifiedFlag, 0);
+}
+
+TEST_F(RingTest, LoadOnAModifiedTextSavesItUnderItsOldNameFirst) {
+  WriteFile("B.TEX", "bee");
+  editor::EditWindow& text = Open("A.TEX", {"changed a"}, true);
+  Answer(Typed("B.TEX"));
+  Answer({kEnter});  // the question: Save
+  EXPECT_EQ(LoadIntoText(text), 1);
+  EXPECT_EQ(ReadFile("A.TEX"), "changed a");
+  EXPECT_EQ(std::string(text.fileName), InWork("B.TEX"));
+  EXPECT_EQ(Lines(text), (TextLines{"bee"}));
+  EXPECT_EQ(text.flags & editor::kModifiedFlag, 0);
+}
+
+TEST_F(RingTest, LoadCancelledInDialogOrQuestionChangesNothing) {
+  WriteFile("B.TEX", "bee");
+  for (const std::vector<std::vector<uint16_t>>& answers :
+       {std::vector<std::vector<uint16_t>>{{kEsc}},
+        std::vector<std::vector<uint16_t>>{Typed("B.TEX"), {kEsc}}}) {
+    editor::EditWindow& text = Open("A.TEX", {"changed a"}, true);
+    for (const auto& answer : answers) Answer(answer);
+    EXPECT_EQ(LoadIntoText(text), 0);
+    EXPECT_STREQ(text.fileName, "A.TEX");
+    EXPECT_EQ(Lines(text), (TextLines{"changed a"}));
+    EXPECT_NE(text.flags & editor::kModifiedFlag, 0);
+    EXPECT_FALSE(std::filesystem::exists("A.TEX"));
+    FreeRing(ring_);
+  }
+}
+
+TEST_F(RingTest, LoadIntoNewWindowThatFailsClosesItAgain) {
+  const struct {
+    const char* title;
+    std::vector<uint16_t> answer;
+  } cases[] = {{"cancelled", {kEsc}}, {"not found", Typed("NONE.TEX")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    Open("C");
+    PreviousWindow(ring_);
+    Open("B");
+    PreviousWindow(ring_);
+    Open("A");
+    ASSERT_EQ(Names(), (NameList{"A", "B", "C"}));
+    Answer(c.answer);
+    LoadIntoNewWindow(ring_, 100);
+    EXPECT_EQ(Names(), (NameList{"B", "C", "A"}));
+    FreeRing(ring_);
+  }
+}
+
+TEST_F(RingTest, LoadIntoNewWindowOpensTheFileAfterTheCurrentText) {
+  WriteFile("B.TEX", "bee");
+  Open("A");
+  Answer(Typed("B.TEX"));
+  LoadIntoNewWindow(ring_, 5);
+  EXPECT_EQ(Names(), (NameList{InWork("B.TEX"), "A"}));
+  EXPECT_EQ(CurrentText(ring_)->capacity, 5);
+  EXPECT_EQ(Lines(*CurrentText(ring_)), (TextLines{"bee"}));
+  NewFile(ring_, 5);
+  EXPECT_EQ(Names(), (NameList{"Noname.TEX", "A", InWork("B.TEX")}));
+}
+
+TEST_F(RingTest, ClearAsksThenEmptiesAndRenames) {
+  editor::EditWindow& text = Open("A.TEX", {"one", "two"}, true);
+  ClearWindow(text);  // Esc
+  EXPECT_EQ(Lines(text), (TextLines{"one", "two"}));
+  EXPECT_STREQ(text.fileName, "A.TEX");
+  Answer({kThrowAway});
+  ClearWindow(text);
+  EXPECT_EQ(Lines(text), (TextLines{""}));
+  EXPECT_STREQ(text.fileName, "Noname.TEX");
+  EXPECT_EQ(text.flags & editor::kModifiedFlag, 0);
+}
+
+TEST_F(RingTest, MainFileIsChosenOrGone) {
+  WriteFile("MAIN.TEX", "");
+  char* mainFile = nullptr;
+  Answer(Typed("MAIN.TEX"));
+  ChooseMainFile(&mainFile);
+  ASSERT_NE(mainFile, nullptr);
+  EXPECT_EQ(std::string(mainFile), InWork("MAIN.TEX"));
+  ChooseMainFile(&mainFile);  // Esc
+  EXPECT_EQ(mainFile, nullptr);
+  EXPECT_TRUE(Shown("Select Mainfile"));
+}
+
+}  // namespace
+}  // namespace app
