@@ -12,8 +12,9 @@ namespace host {
 namespace {
 
 // A program that keeps waiting this long after its script ran out will never
-// finish: about fifteen hours of virtual time.
-constexpr uint32_t kIdleLimitTicks = 1'000'000;
+// finish: about eighteen minutes of virtual time, far more than any script
+// waits on purpose, and little enough real time for a test to fail fast.
+constexpr uint32_t kIdleLimitTicks = 20'000;
 
 constexpr uint16_t kEnterKeystroke = 0x1C0D;
 constexpr uint16_t kTabKeystroke = 0x0F09;
