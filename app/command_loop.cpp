@@ -6,6 +6,7 @@
 #include "editor/blocks.h"
 #include "editor/clipboard.h"
 #include "editor/search.h"
+#include "ui/controls/help_pages.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
@@ -21,17 +22,17 @@ struct HotKey {
 // The keys that end the main screen's run wherever the focus is, with the
 // command each stands for.
 constexpr HotKey kHotKeys[] = {
-    {0x3C00, kCmdSave},          // F2
-    {0x3D00, kCmdLoad},          // F3
-    {0x3E00, kCmdClose},         // F4
-    {0x3F00, kCmdNext},          // F5
-    {0x4000, kCmdPrevious},      // F6
-    {0x6700, kCmdViewLog},       // Ctrl+F10
-    {0x6900, kCmdSaveAs},        // Alt+F2
-    {0x6A00, kCmdLoadNewWindow}, // Alt+F3
-    {0x6B00, kCmdQuit},          // Alt+F4
-    {0x6C00, kCmdOsWindow},      // Alt+F5
-    {0x6D00, kCmdOsShell},       // Alt+F6
+    {0x3C00, kCmdSave},           // F2
+    {0x3D00, kCmdLoad},           // F3
+    {0x3E00, kCmdClose},          // F4
+    {0x3F00, kCmdNext},           // F5
+    {0x4000, kCmdPrevious},       // F6
+    {0x6700, kCmdViewLog},        // Ctrl+F10
+    {0x6900, kCmdSaveAs},         // Alt+F2
+    {0x6A00, kCmdLoadNewWindow},  // Alt+F3
+    {0x6B00, kCmdQuit},           // Alt+F4
+    {0x6C00, kCmdOsWindow},       // Alt+F5
+    {0x6D00, kCmdOsShell},        // Alt+F6
 };
 
 struct CommandHandler {
@@ -40,8 +41,12 @@ struct CommandHandler {
   const char* description;
 };
 
-editor::EditWindow& Current(CommandLoop& loop) { return *CurrentText(loop.ring); }
-uint16_t MaxRows(const CommandLoop& loop) { return loop.settings->editor.maxRows; }
+editor::EditWindow& Current(CommandLoop& loop) {
+  return *CurrentText(loop.ring);
+}
+uint16_t MaxRows(const CommandLoop& loop) {
+  return loop.settings->editor.maxRows;
+}
 
 // The main screen with the ring's current text, drawn without a run.
 void ShowCurrentText(CommandLoop& loop) {
@@ -57,6 +62,11 @@ void ShowCurrentText(CommandLoop& loop) {
 void Quit(CommandLoop& loop) {
   while (CloseCurrent(loop.ring) != 0) ShowCurrentText(loop);
   if ((Current(loop).flags & editor::kModifiedFlag) == 0) loop.command = kCommandEndLoop;
+}
+
+// The Help pull-down's pages follow its entries: page = entry index + 5.
+void HelpPage(CommandLoop& loop) {
+  ui::ShowHelpPage(static_cast<uint16_t>((loop.command & 0xFF) + 5));
 }
 
 constexpr CommandHandler kCommands[] = {
@@ -85,14 +95,19 @@ constexpr CommandHandler kCommands[] = {
      "copy the block to the clipboard"},
     {kCmdPaste, [](CommandLoop& loop) { editor::PasteClipboard(Current(loop)); },
      "insert the clipboard at the cursor"},
-    {kCmdDelete, [](CommandLoop& loop) { editor::DeleteBlock(Current(loop)); },
-     "delete the block"},
+    {kCmdDelete, [](CommandLoop& loop) { editor::DeleteBlock(Current(loop)); }, "delete the block"},
     {kCmdSearch, [](CommandLoop& loop) { editor::EditMenuSearch(Current(loop)); },
      "search and replace"},
     {kCmdEditorOptions, [](CommandLoop& loop) { EditorOptionsDialog(loop.settings->editor); },
      "the Editor Options dialog"},
     {kCmdSaveOptions, [](CommandLoop& loop) { SaveOptions(*loop.settings); },
      "write the configuration file"},
+    {kCmdHelpCursor, HelpPage, "help: cursor movement"},
+    {kCmdHelpDelete, HelpPage, "help: delete"},
+    {kCmdHelpBlocks, HelpPage, "help: block commands"},
+    {kCmdHelpOther, HelpPage, "help: other commands"},
+    {kCmdHelpCommandLine, HelpPage, "help: command line"},
+    {kCmdAbout, [](CommandLoop&) { ui::ShowAbout(); }, "the About box"},
 };
 
 // Separators and captions of the pull-downs: they cannot be chosen, but a

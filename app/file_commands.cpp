@@ -115,7 +115,9 @@ void LoadIntoNewWindow(WindowRing& ring, uint16_t capacity) {
   if (LoadIntoText(*CurrentText(ring)) == 0) CloseCurrent(ring);
 }
 
-void NewFile(WindowRing& ring, uint16_t capacity) { NewWindow(ring, capacity, true); }
+void NewFile(WindowRing& ring, uint16_t capacity) {
+  NewWindow(ring, capacity, true);
+}
 
 void ChooseMainFile(char** mainFile) {
   if (ui::FileSelectDialog(mainFile, lang::Texts().mainFileTitle)) return;

@@ -48,7 +48,9 @@ void SayWhyNoScreen() {
   ui::ScrBiosPrint(line.c_str());
 }
 
-void SayNoMemory() { ui::ScrBiosPrint("Not enough memory.\r\n"); }
+void SayNoMemory() {
+  ui::ScrBiosPrint("Not enough memory.\r\n");
+}
 
 // Every module starts from its initial state, so a second run (a test)
 // sees nothing of the first.
@@ -125,7 +127,9 @@ int StartAndRun(int count, const char* const* arguments) {
 
 }  // namespace
 
-ProgramState& Program() { return g_program; }
+ProgramState& Program() {
+  return g_program;
+}
 
 int RunProgram(int count, const char* const* arguments) {
   g_program = ProgramState{};

@@ -22,8 +22,8 @@ TEST(IsUnnamed, NonameInAnyCaseOrNoName) {
     const char* name;
     bool unnamed;
   } cases[] = {
-      {nullptr, true},         {"Noname.TEX", true},       {"NONAME.tex", true},
-      {"noname.Tex", true},    {"Noname.TE", false},       {"Noname.TEXT", false},
+      {nullptr, true},           {"Noname.TEX", true},  {"NONAME.tex", true},
+      {"noname.Tex", true},      {"Noname.TE", false},  {"Noname.TEXT", false},
       {"C:\\Noname.TEX", false}, {"REPORT.TEX", false},
   };
   for (const auto& c : cases) {

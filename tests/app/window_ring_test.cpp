@@ -94,7 +94,11 @@ TEST_F(RingTest, QuestionAnswers) {
       {"Throw away", {{kThrowAway}}, 1, true, "old", nullptr},
       {"Save (Enter)", {{kEnter}}, 1, false, "mine", nullptr},
       {"Save as", {{kSaveAs}, Typed("NEW.TEX")}, 1, false, "old", "mine"},
-      {"Save as cancelled, then Throw away", {{kSaveAs}, {kEsc}, {kThrowAway}}, 1, true, "old",
+      {"Save as cancelled, then Throw away",
+       {{kSaveAs}, {kEsc}, {kThrowAway}},
+       1,
+       true,
+       "old",
        nullptr},
   };
   for (const auto& c : cases) {

@@ -6,11 +6,11 @@
 // with `expect.screen` and `expect.text`, the screen's attribute bytes with
 // `expect.attrs` (key_notation.h) and the number of beeps so far with
 // `expect.bells` (each optional); then the changes of every open text are
-// given up and Alt+X ends the run (with "Throw away" for a question that
-// was open). Afterwards each file of
-// `expect.files/` must be in the working directory byte for byte. Rows of
-// screens and lines of texts are compared without trailing blanks, and a
-// failure prints both sides.
+// given up and Alt+X ends the run (with "Throw away" for a question and Esc
+// for a message box that was open). Afterwards each file of `expect.files/`
+// must be in the working directory byte for byte. Rows of screens and lines
+// of texts are compared without trailing blanks, and a failure prints both
+// sides.
 //
 // With VELKRUM_SCENARIO_ACTUAL set to a directory, each case also writes
 // what it saw there (<case>/screen, text, attrs, bells), for writing new
@@ -41,6 +41,7 @@ namespace fs = std::filesystem;
 
 constexpr uint16_t kAltX = 0x2D00;
 constexpr uint16_t kThrowAway = 0x1474;  // 't', the question's "Throw away"
+constexpr uint16_t kEsc = 0x011B;        // and a message box's answer
 constexpr int kQuitAttempts = 3;
 
 std::string ReadFile(const fs::path& path) {
@@ -193,6 +194,7 @@ Outcome RunScenario(const std::vector<ScriptStep>& steps,
     if (quits++ < kQuitAttempts) {
       b.Key(kAltX);
       b.Key(kThrowAway);
+      b.Key(kEsc);
     }
   });
   std::vector<const char*> argv;
