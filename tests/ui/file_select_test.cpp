@@ -433,6 +433,30 @@ TEST_F(FileSelectTest, MaskRowSetsTheMask) {
   EXPECT_STREQ(FileSelectModule().currentMask, Dos("TEX\\*.TEX").c_str());
 }
 
+// Ok while the name field holds no file (the mask row has just emptied it)
+// must not hand the directory to the caller as a file name.
+TEST_F(FileSelectTest, OkWithoutAFileNameBeepsAndStays) {
+  SetCurrentMask(Dos("TEX\\*.TEX").c_str());
+  int bells = 0;
+  steps_ = {
+      [&](host::HeadlessBackend& backend) {
+        bells = backend.Bells();
+        Keys(backend, {kTab, kTab, kTab, kTab, kTab});
+      },
+      [&](host::HeadlessBackend& backend) {
+        EXPECT_EQ(Field(kNameRow), "");
+        Keys(backend, {kEnter});
+      },
+      [&](host::HeadlessBackend& backend) {
+        EXPECT_EQ(backend.Bells(), bells + 1);
+        Keys(backend, {kEsc});
+      },
+  };
+  std::string after;
+  EXPECT_FALSE(Run(Dos("TEX\\BOOK.TEX").c_str(), &after));
+  EXPECT_EQ(after, Dos("TEX\\BOOK.TEX"));
+}
+
 // The source cannot be pushed (a bell), the dialog cannot be opened, or
 // the new name cannot be allocated (both reported).
 TEST_F(FileSelectTest, AllocationFailures) {

@@ -52,6 +52,15 @@ uint8_t MaskRowCallback(void** root, uint8_t* data, uint8_t*, uint16_t*, uint8_t
   return kRedrawAll;
 }
 
+// A name the caller can open as a file: not empty, not a directory (ending
+// in a separator or a drive's ':'), and without the wildcards of a mask.
+bool NamesAFile(const char* name) {
+  const size_t length = std::strlen(name);
+  if (length == 0) return false;
+  const char last = name[length - 1];
+  return last != '\\' && last != '/' && last != ':' && std::strpbrk(name, "*?") == nullptr;
+}
+
 }  // namespace
 
 FileSelectState& FileSelectModule() {
@@ -88,8 +97,16 @@ bool FileSelectDialog(char** name, const char* title) {
   if (name != nullptr && *name != nullptr) CopyPath(selection.name, *name);
   CopyPath(selection.path, g_fileSelect.currentMask);
   FileSelectRecord record{&selection, 0, kOkButton};
-  const uint16_t key = DialogRun(dialog, reinterpret_cast<uint8_t*>(&record), MaskRowCallback);
-  const bool accepted = key != kKeyEsc && record.button == kOkButton;
+  bool accepted = false;
+  for (;;) {
+    const uint16_t key = DialogRun(dialog, reinterpret_cast<uint8_t*>(&record), MaskRowCallback);
+    accepted = key != kKeyEsc && record.button == kOkButton;
+    // Ok with a directory or a mask in the name field (the mask row empties
+    // it) would hand the caller something it cannot load or write: the
+    // dialog stays until a file is named or the user cancels.
+    if (!accepted || NamesAFile(selection.name)) break;
+    Beep();
+  }
   FreeFileList(selection.fileList);
   FreeFileList(selection.directoryList);
   DialogClose(dialog);
