@@ -7,6 +7,7 @@
 #include "app/config_file.h"
 #include "app/settings.h"
 #include "app/window_ring.h"
+#include "editor/block_file.h"
 #include "editor/clipboard.h"
 #include "editor/editing.h"
 #include "editor/editor_state.h"
@@ -65,6 +66,7 @@ void InitModules() {
   editor::EditorStateInit();
   editor::RestoreBufferReset();
   editor::ClipboardInit();
+  editor::BlockFileInit(ui::FileSelectDialog);
   ui::FileSelectInit();
 }
 
@@ -136,6 +138,7 @@ int RunProgram(int count, const char* const* arguments) {
   InitModules();
   const int code = StartAndRun(count, arguments);
   editor::ClipboardEmpty();
+  editor::BlockFileReset();
   editor::RestoreBufferReset();
   ui::FreeKeySets();
   ui::MouseShutdown();
