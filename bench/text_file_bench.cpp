@@ -2,11 +2,11 @@
 // SaveText of a text of 65,000 lines (about 4 MB, CR LF line ends) in a
 // window of capacity 65,000, set against what the bytes alone cost: reading
 // the file once into memory, cutting that memory into lines, a heap block
-// per line (which the text's design asks for), writing the
-// bytes once, and writing them once the safe way (a replacement that
-// reaches the disk before it takes the old file's place). The part of a
-// save that is the text's own is WriteBlock of the whole text into a plain
-// file; the rest is the flush to the disk.
+// per line (which the text's design asks for), writing the bytes once, and
+// writing them once the safe way (a replacement that reaches the disk
+// before it takes the old file's place). The part of a save that is the
+// text's own is WriteBlock of the whole text into a plain file; the rest is
+// the flush to the disk.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -21,10 +21,11 @@ constexpr char kBackupExtension[] = ".BAK";
 // saved without a backup.
 constexpr std::size_t kBackupNameSize = host::kDosPathSize + sizeof kBackupExtension;
 
-// The block through which files are read and written, so that the cost per
-// byte is a scan of memory rather than a call into the stream, and the
-// calls into the host are few (each costs the host a good deal more for a
-// small block). One transfer runs at a time, so one block serves them all.
+// The block through which files are read and written: the cost per byte is
+// then a scan of memory rather than a call into the stream, and the host is
+// called a few times per megabyte (a write costs it tens of microseconds
+// beyond its bytes). One transfer runs at a time, so one block serves them
+// all.
 constexpr std::size_t kBlockSize = 256 * 1024;
 char g_block[kBlockSize];
 
