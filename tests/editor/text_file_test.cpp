@@ -160,8 +160,20 @@ struct LoadCase {
 
 TEST_F(TextFileTest, LoadTextReadsTheFormat) {
   const std::string x255(255, 'x');
+  // 1023 lines of 256 bytes each, then a full 255-byte piece whose CR is the
+  // last byte of the reader's first 256 KiB block and whose LF opens the next.
+  std::string acrossBlocks;
+  Lines acrossBlocksLines;
+  for (int i = 0; i < 1023; ++i) {
+    acrossBlocks += std::string(254, 'b') + "\r\n";
+    acrossBlocksLines.push_back(std::string(254, 'b'));
+  }
+  acrossBlocks += std::string(255, 'c') + "\r\nz";
+  acrossBlocksLines.push_back(std::string(255, 'c'));
+  acrossBlocksLines.push_back("z");
   const LoadCase cases[] = {
       {"CR LF only is two empty lines", "\r\n", 50, 0, {"", ""}},
+      {"a line end across the read blocks", acrossBlocks, 2000, 0, acrossBlocksLines},
       {"LF only", "a\nb\n c", 50, 0, {"a", "b", " c"}},
       {"carriage returns dropped anywhere", "a\rb\r\r\nc\r", 50, 0, {"ab", "c"}},
       {"Ctrl-Z in the middle ends the file", "abc\x1a" "def\nghi", 50, 0, {"abc"}},
