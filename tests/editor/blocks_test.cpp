@@ -14,25 +14,8 @@ const Lines kFive = {"0123456789", "abcdefghij", "ABCDEFGHIJ", "klmnopqrst", "KL
 
 using Command = void (*)(EditWindow&);
 
-class BlocksTest : public EditingTest {
+class BlocksTest : public BlockTest {
  protected:
-  void SetUp() override {
-    EditingTest::SetUp();
-    ClipboardInit();
-  }
-  void TearDown() override {
-    ClipboardEmpty();
-    EditingTest::TearDown();
-  }
-
-  EditWindow& LoadBlock(const Lines& lines, TextPosition begin, TextPosition end,
-                        TextPosition cursor, uint32_t capacity = 50) {
-    EditWindow& window = Load(lines, cursor, capacity);
-    window.blockBegin() = begin;
-    window.blockEnd() = end;
-    return window;
-  }
-
   TextPosition Begin() { return Window().blockBegin(); }
   TextPosition End() { return Window().blockEnd(); }
   std::vector<TextPosition> Positions() {

@@ -10,25 +10,8 @@ namespace {
 
 using Command = void (*)(EditWindow&);
 
-class ClipboardTest : public EditingTest {
+class ClipboardTest : public BlockTest {
  protected:
-  void SetUp() override {
-    EditingTest::SetUp();
-    ClipboardInit();
-  }
-  void TearDown() override {
-    ClipboardEmpty();
-    EditingTest::TearDown();
-  }
-
-  EditWindow& LoadBlock(const Lines& lines, TextPosition begin, TextPosition end,
-                        TextPosition cursor = {}) {
-    EditWindow& window = Load(lines, cursor);
-    window.blockBegin() = begin;
-    window.blockEnd() = end;
-    return window;
-  }
-
   static Lines Entries() {
     Lines entries;
     for (uint16_t i = 0; i < Clipboard().count; ++i) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/clipboard.h"
 #include "editor/editing.h"
 #include "editor/editor_state.h"
 #include "editor/text_buffer.h"
@@ -135,6 +136,27 @@ class EditingTest : public testsupport::HeadlessUiTest {
 
  private:
   EditWindow* window_ = nullptr;
+};
+
+// Texts with a marked block, and the clipboard fresh for every test.
+class BlockTest : public EditingTest {
+ protected:
+  void SetUp() override {
+    EditingTest::SetUp();
+    ClipboardInit();
+  }
+  void TearDown() override {
+    ClipboardEmpty();
+    EditingTest::TearDown();
+  }
+
+  EditWindow& LoadBlock(const Lines& lines, TextPosition begin, TextPosition end,
+                        TextPosition cursor = {}, uint32_t capacity = 50) {
+    EditWindow& window = Load(lines, cursor, capacity);
+    window.blockBegin() = begin;
+    window.blockEnd() = end;
+    return window;
+  }
 };
 
 }  // namespace editor
