@@ -274,3 +274,20 @@ TEST_F(PathOpsDirectoryTest, NamesTooLongForAnEntryArePassedOver) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(CopyPathTest, CutsToTheFieldsRoom) {
+  char field[host::kDosPathSize];
+  CopyPath(field, "C:\\TEX\\BOOK.TEX");
+  EXPECT_STREQ(field, "C:\\TEX\\BOOK.TEX");
+  const std::string longer(200, 'x');
+  CopyPath(field, longer.c_str());
+  EXPECT_EQ(std::string(field), std::string(host::kDosPathSize - 1, 'x'));
+  CopyPath(field, "");
+  EXPECT_STREQ(field, "");
+}
+
+}  // namespace
+}  // namespace ui

@@ -28,12 +28,6 @@ enum Part : int {
   kDirectoriesPart = 3,
 };
 
-// Copies a path of at most 139 characters.
-void CopyPath(char* to, const char* from) {
-  std::strncpy(to, from, host::kDosPathSize - 1);
-  to[host::kDosPathSize - 1] = '\0';
-}
-
 // --- Building the lists -------------------------------------------------------
 
 struct ListBuilder {

@@ -32,11 +32,6 @@ struct FileSelectRecord {
 #pragma pack(pop)
 static_assert(sizeof(FileSelectRecord) == sizeof(void*) + 2);
 
-void CopyPath(char* to, const char* from) {
-  std::strncpy(to, from, host::kDosPathSize - 1);
-  to[host::kDosPathSize - 1] = '\0';
-}
-
 // After every run of the mask row: the path field takes the chosen mask,
 // the name field is emptied, and the lists are read again.
 uint8_t MaskRowCallback(void** root, uint8_t* data, uint8_t*, uint16_t*, uint8_t) {

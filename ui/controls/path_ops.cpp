@@ -187,4 +187,11 @@ void ResolvePath(char* path, const char* base) {
   SelectDrive(drive);
 }
 
+void CopyPath(char* to, const char* from) {
+  size_t length = 0;
+  while (length < host::kDosPathSize - 1 && from[length] != '\0') ++length;
+  std::memcpy(to, from, length);
+  to[length] = '\0';
+}
+
 }  // namespace ui

@@ -27,6 +27,9 @@ struct DirectoryEntry {
 // Ends a pending directory search.
 void PathOpsInit();
 
+// Copies `from` into a path field, cut to the 139 characters it holds.
+void CopyPath(char* to, const char* from);
+
 // "A" + the current DOS drive number.
 char CurrentDriveLetter();
 // Makes drive letter − "A" current; an invalid drive changes nothing.
