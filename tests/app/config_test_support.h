@@ -29,6 +29,7 @@
 #include "ui/screen.h"
 #include "ui/windows.h"
 #include "tests/support/headless_ui_test.h"
+#include "tests/support/scratch_directory.h"
 
 namespace app::testing {
 
@@ -61,11 +62,8 @@ class ConfigTest : public testsupport::HeadlessUiTest {
     editor::EditorStateInit();
     host::DosInit();
 
-    const char* path = std::getenv("PATH");
-    if (path != nullptr) savedPath_ = path;
-    savedDirectory_ = fs::current_path();
-    root_ =
-        fs::temp_directory_path() / ("velkrum-settings-" + std::to_string(std::random_device{}()));
+    scratch_.emplace("velkrum-settings", std::initializer_list<const char*>{"PATH"});
+    root_ = scratch_->Root();
     fs::create_directories(root_ / "work");
     fs::create_directories(root_ / "lib");
     fs::current_path(root_ / "work");
@@ -77,13 +75,7 @@ class ConfigTest : public testsupport::HeadlessUiTest {
   void TearDown() override {
     host::MemFailAt(0);
     FreeSettings(settings_);
-    fs::current_path(savedDirectory_);
-    if (savedPath_) {
-      setenv("PATH", savedPath_->c_str(), 1);
-    } else {
-      unsetenv("PATH");
-    }
-    fs::remove_all(root_);
+    scratch_.reset();
     HeadlessUiTest::TearDown();
   }
 
@@ -91,8 +83,7 @@ class ConfigTest : public testsupport::HeadlessUiTest {
   fs::path root_;
 
  private:
-  fs::path savedDirectory_;
-  std::optional<std::string> savedPath_;
+  std::optional<testsupport::ScratchDirectory> scratch_;
 };
 
 }  // namespace app::testing

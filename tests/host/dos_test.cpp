@@ -1,4 +1,5 @@
 #include "host/dos.h"
+#include "tests/support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -50,36 +51,17 @@ class DosTest : public ::testing::Test {
  protected:
   void SetUp() override {
     DosInit();
-    savedDirectory_ = fs::current_path();
-    for (const char* name : kTouchedVariables) {
-      const char* value = std::getenv(name);
-      savedVariables_.push_back(value != nullptr ? std::optional<std::string>(value)
-                                                 : std::nullopt);
-    }
-    root_ = fs::temp_directory_path() / ("velkrum-dos-" + std::to_string(std::random_device{}()));
-    fs::create_directories(root_);
-    root_ = fs::canonical(root_);
-    fs::current_path(root_);
+    scratch_.emplace("velkrum-dos",
+                     std::initializer_list<const char*>{"PATH", "TMP", "TEMP", "SHELL", "COMSPEC",
+                                                        "VELKRUM_OTHER"});
+    root_ = scratch_->Root();
   }
-  void TearDown() override {
-    fs::current_path(savedDirectory_);
-    for (size_t i = 0; i < kTouchedVariables.size(); ++i) {
-      if (savedVariables_[i]) {
-        setenv(kTouchedVariables[i], savedVariables_[i]->c_str(), 1);
-      } else {
-        unsetenv(kTouchedVariables[i]);
-      }
-    }
-    fs::remove_all(root_);
-  }
+  void TearDown() override { scratch_.reset(); }
 
   fs::path root_;
 
  private:
-  static constexpr std::array<const char*, 6> kTouchedVariables = {
-      "PATH", "TMP", "TEMP", "SHELL", "COMSPEC", "VELKRUM_OTHER"};
-  fs::path savedDirectory_;
-  std::vector<std::optional<std::string>> savedVariables_;
+  std::optional<testsupport::ScratchDirectory> scratch_;
 };
 
 TEST_F(DosTest, DosPathsOpenHostFilesWithoutRegardToCase) {

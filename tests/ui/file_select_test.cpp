@@ -27,6 +27,7 @@
 #include "ui/screen.h"
 #include "ui/windows.h"
 #include "tests/support/headless_ui_test.h"
+#include "tests/support/scratch_directory.h"
 
 namespace ui {
 namespace {
@@ -64,14 +65,11 @@ class FileSelectTest : public testsupport::HeadlessUiTest {
   void SetUp() override {
     HeadlessUiTest::SetUp();
     if (HasFatalFailure()) return;
-    if (const char* drives = std::getenv("DRIVES")) savedDrives_ = drives;
+    scratch_.emplace("velkrum-file-select", std::initializer_list<const char*>{"DRIVES"});
     setenv("DRIVES", "C", 1);
-    savedDirectory_ = fs::current_path();
-    root_ = fs::temp_directory_path() /
-            ("velkrum-file-select-" + std::to_string(std::random_device{}()));
+    root_ = scratch_->Root();
     fs::create_directories(root_ / "TEX" / "Pics");
     fs::create_directories(root_ / "TEX" / "chap");
-    root_ = fs::canonical(root_);
     for (const char* file : {"top.tex", "TEX/BOOK.TEX", "TEX/Notes.Tex", "TEX/a.tex",
                              "TEX/style.sty", "TEX/NOEXT", "TEX/Pics/pic.tex"}) {
       Touch(file);
@@ -90,13 +88,7 @@ class FileSelectTest : public testsupport::HeadlessUiTest {
   }
   void TearDown() override {
     host::MemFailAt(0);
-    fs::current_path(savedDirectory_);
-    fs::remove_all(root_);
-    if (savedDrives_) {
-      setenv("DRIVES", savedDrives_->c_str(), 1);
-    } else {
-      unsetenv("DRIVES");
-    }
+    scratch_.reset();
     PathOpsInit();
     HeadlessUiTest::TearDown();
   }
@@ -166,8 +158,7 @@ class FileSelectTest : public testsupport::HeadlessUiTest {
   fs::path root_;
 
  private:
-  std::optional<std::string> savedDrives_;
-  fs::path savedDirectory_;
+  std::optional<testsupport::ScratchDirectory> scratch_;
 };
 
 TEST_F(FileSelectTest, OpensOnTheFileWithTheCurrentMask) {

@@ -16,6 +16,7 @@
 #include "host/dos.h"
 #include "host/memory.h"
 #include "lang/edition.h"
+#include "tests/support/scratch_directory.h"
 
 namespace ui {
 namespace {
@@ -71,14 +72,8 @@ class ResourceSetTest : public ::testing::Test {
     host::MemFailAt(0);
     host::DosInit();
     ResourceSetInit();
-    savedDirectory_ = fs::current_path();
-    for (const char* name : kTouchedVariables) {
-      const char* value = std::getenv(name);
-      savedVariables_.push_back(value != nullptr ? std::optional<std::string>(value)
-                                                 : std::nullopt);
-    }
-    root_ = fs::temp_directory_path() /
-            ("velkrum-resource-set-" + std::to_string(std::random_device{}()));
+    scratch_.emplace("velkrum-resource-set", std::initializer_list<const char*>{"PATH"});
+    root_ = scratch_->Root();
     fs::create_directories(root_ / "work");
     fs::create_directories(root_ / "lib");
     fs::current_path(root_ / "work");
@@ -87,23 +82,13 @@ class ResourceSetTest : public ::testing::Test {
   void TearDown() override {
     ResourceSetInit();
     host::MemFailAt(0);
-    fs::current_path(savedDirectory_);
-    for (size_t i = 0; i < kTouchedVariables.size(); ++i) {
-      if (savedVariables_[i]) {
-        setenv(kTouchedVariables[i], savedVariables_[i]->c_str(), 1);
-      } else {
-        unsetenv(kTouchedVariables[i]);
-      }
-    }
-    fs::remove_all(root_);
+    scratch_.reset();
   }
 
   fs::path root_;
 
  private:
-  static constexpr std::array<const char*, 3> kTouchedVariables = {"PATH", "TMP", "TEMP"};
-  fs::path savedDirectory_;
-  std::vector<std::optional<std::string>> savedVariables_;
+  std::optional<testsupport::ScratchDirectory> scratch_;
 };
 
 TEST_F(ResourceSetTest, LeafRootLoadsAsZeroTerminatedText) {
