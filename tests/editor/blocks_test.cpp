@@ -28,20 +28,8 @@ class BlocksTest : public BlockTest {
   // and leave text, positions and flags as `prepare` made them.
   template <typename Prepare, typename Run>
   void ExpectEachFailureKeepsAll(Prepare prepare, Run command) {
-    prepare();
-    host::MemResetCounters();
-    command();
-    const long needed = host::MemAllocCount();
-    ASSERT_GT(needed, 0);
-    for (long n = 1; n <= needed; ++n) {
-      SCOPED_TRACE(::testing::Message() << "allocation " << n << " of " << needed << " fails");
-      prepare();
-      ExpectNoMemoryKeepsAll([&] {
-        host::MemFailAt(n);
-        command();
-        host::MemFailAt(0);
-      });
-    }
+    ForEachFailingAllocation(prepare, command,
+                             [&](auto failingRun) { ExpectNoMemoryKeepsAll(failingRun); });
   }
 
   template <typename Run>

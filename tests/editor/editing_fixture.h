@@ -38,6 +38,16 @@ using Lines = std::vector<std::string>;
 inline constexpr uint16_t kEnterKeystroke = 0x1C0D;
 inline constexpr uint16_t kEscKeystroke = 0x011B;
 
+// Makes the lines of a new (one empty line) text `lines`, at least one.
+inline void SetTextLines(EditWindow* window, const Lines& lines) {
+  if (!InsertLines(window, 1, static_cast<uint16_t>(lines.size() - 1))) std::abort();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const LineRecord record{static_cast<uint16_t>(lines[i].size()),
+                            const_cast<char*>(lines[i].data())};
+    if (!ReplaceLine(window, static_cast<uint16_t>(i), &record)) std::abort();
+  }
+}
+
 class EditingTest : public testsupport::HeadlessUiTest {
  protected:
   void SetUp() override {
@@ -58,14 +68,8 @@ class EditingTest : public testsupport::HeadlessUiTest {
   EditWindow& Load(const Lines& lines, TextPosition cursor = {}, uint32_t capacity = 50) {
     if (window_ != nullptr) ClearText(window_, true);
     window_ = CreateText(capacity);
-    if (window_ == nullptr || !InsertLines(window_, 1, static_cast<uint16_t>(lines.size() - 1))) {
-      std::abort();
-    }
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const LineRecord record{static_cast<uint16_t>(lines[i].size()),
-                              const_cast<char*>(lines[i].data())};
-      if (!ReplaceLine(window_, static_cast<uint16_t>(i), &record)) std::abort();
-    }
+    if (window_ == nullptr) std::abort();
+    SetTextLines(window_, lines);
     window_->width = 79;
     window_->height = 23;
     window_->cursor() = cursor;
@@ -109,10 +113,10 @@ class EditingTest : public testsupport::HeadlessUiTest {
   }
 
   // Makes the 1st, 2nd, ... allocation of `command` fail in turn, up to the
-  // number a run on the same text takes when all succeed. Each failing run
-  // must report code 3 and leave text and cursor as `prepare` made them.
-  template <typename Prepare, typename Command>
-  void FailEachAllocation(Prepare prepare, Command command) {
+  // number a run on the same text takes when all succeed; `check` runs each
+  // failing command on a text fresh from `prepare`.
+  template <typename Prepare, typename Command, typename Check>
+  void ForEachFailingAllocation(Prepare prepare, Command command, Check check) {
     prepare();
     host::MemResetCounters();
     command();
@@ -121,18 +125,26 @@ class EditingTest : public testsupport::HeadlessUiTest {
     for (long n = 1; n <= needed; ++n) {
       SCOPED_TRACE(::testing::Message() << "allocation " << n << " of " << needed << " fails");
       prepare();
-      const Lines before = Text();
-      const TextPosition cursor = Cursor();
-      EXPECT_TRUE(ReportsNoMemory([&] {
+      check([&] {
         host::MemFailAt(n);
         command();
         host::MemFailAt(0);
-      }));
-      EXPECT_EQ(Text(), before);
-      EXPECT_EQ(Cursor(), cursor);
+      });
     }
   }
 
+  // Each failing run must report code 3 and leave text and cursor as
+  // `prepare` made them.
+  template <typename Prepare, typename Command>
+  void FailEachAllocation(Prepare prepare, Command command) {
+    ForEachFailingAllocation(prepare, command, [&](auto failingRun) {
+      const Lines before = Text();
+      const TextPosition cursor = Cursor();
+      EXPECT_TRUE(ReportsNoMemory(failingRun));
+      EXPECT_EQ(Text(), before);
+      EXPECT_EQ(Cursor(), cursor);
+    });
+  }
 
  private:
   EditWindow* window_ = nullptr;

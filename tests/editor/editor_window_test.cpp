@@ -21,6 +21,7 @@
 #include "ui/screen.h"
 #include "ui/windows.h"
 #include "tests/support/headless_ui_test.h"
+#include "tests/editor/editing_fixture.h"
 
 namespace editor {
 namespace {
@@ -69,14 +70,7 @@ class EditorWindowTest : public testsupport::HeadlessUiTest {
     HeadlessUiTest::TearDown();
   }
 
-  void SetLines(const std::vector<std::string>& lines) {
-    if (!InsertLines(window_, 1, static_cast<uint16_t>(lines.size() - 1))) std::abort();
-    for (size_t i = 0; i < lines.size(); ++i) {
-      std::string line = lines[i];
-      const LineRecord record{static_cast<uint16_t>(line.size()), line.data()};
-      if (!ReplaceLine(window_, static_cast<uint16_t>(i), &record)) std::abort();
-    }
-  }
+  void SetLines(const std::vector<std::string>& lines) { SetTextLines(window_, lines); }
   void Draw() { ui::ControlClassOf(ui::kEditorWindow).draw(node_, data_); }
   uint16_t Run() {
     backend_.Key(kEscStroke);

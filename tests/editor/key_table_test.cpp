@@ -27,6 +27,7 @@
 #include "ui/screen.h"
 #include "ui/windows.h"
 #include "tests/support/headless_ui_test.h"
+#include "tests/editor/editing_fixture.h"
 
 namespace editor {
 namespace {
@@ -65,14 +66,7 @@ class KeyTableTest : public testsupport::HeadlessUiTest {
     HeadlessUiTest::TearDown();
   }
 
-  void SetLines(const std::vector<std::string>& lines) {
-    if (!InsertLines(window_, 1, static_cast<uint16_t>(lines.size() - 1))) std::abort();
-    for (size_t i = 0; i < lines.size(); ++i) {
-      std::string line = lines[i];
-      const LineRecord record{static_cast<uint16_t>(line.size()), line.data()};
-      if (!ReplaceLine(window_, static_cast<uint16_t>(i), &record)) std::abort();
-    }
-  }
+  void SetLines(const std::vector<std::string>& lines) { SetTextLines(window_, lines); }
   std::string Line(uint16_t n) const {
     const LineRecord& line = window_->lines[n];
     return std::string(line.text == nullptr ? "" : line.text, line.length);
