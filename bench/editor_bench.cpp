@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
@@ -282,13 +284,15 @@ uint16_t LongLineNear(const editor::EditWindow& text, uint16_t from) {
 
 // A character typed in insert mode in the middle of a long line: the rest
 // of the line moves right by one.
-void BM_TypeCharMidLine(benchmark::State& state) {
+// Types x again and again at one place of one line; `pick` chooses the line
+// and the column once, and between rounds the typed characters go again.
+template <typename Pick>
+void RunTyping(benchmark::State& state, Pick pick) {
   uint16_t line = 0;
   uint16_t column = 0;
   RunKeys(state, {[&](editor::EditWindow& text) {
                     if (line == 0) {
-                      line = LongLineNear(text, kEditLine);
-                      column = static_cast<uint16_t>(text.lines[line].length / 2);
+                      std::tie(line, column) = pick(text);
                     } else {
                       editor::DeleteText(&text, line, column,
                                          static_cast<uint16_t>(text.cursor().column - column));
@@ -301,28 +305,22 @@ void BM_TypeCharMidLine(benchmark::State& state) {
                   },
                   kKeyX});
 }
+
+void BM_TypeCharMidLine(benchmark::State& state) {
+  RunTyping(state, [](editor::EditWindow& text) {
+    const uint16_t line = LongLineNear(text, kEditLine);
+    return std::pair<uint16_t, uint16_t>{line, text.lines[line].length / 2};
+  });
+}
 BENCHMARK(BM_TypeCharMidLine);
 
 // A character typed at the end of a line: nothing moves.
 void BM_TypeCharLineEnd(benchmark::State& state) {
-  uint16_t line = 0;
-  uint16_t column = 0;
-  RunKeys(state, {[&](editor::EditWindow& text) {
-                    if (line == 0) {
-                      line = kEditLine;
-                      while (text.lines[line].length == 0 || text.lines[line].length > 40) ++line;
-                      column = text.lines[line].length;
-                    } else {
-                      editor::DeleteText(&text, line, column,
-                                         static_cast<uint16_t>(text.cursor().column - column));
-                    }
-                    Place(text, kEditTop, line, static_cast<uint16_t>(column + 1));
-                    return std::vector<uint16_t>{kLeft};
-                  },
-                  [&](editor::EditWindow& text) {
-                    return text.cursor().column >= column + kTypedPerReset;
-                  },
-                  kKeyX});
+  RunTyping(state, [](editor::EditWindow& text) {
+    uint16_t line = kEditLine;
+    while (text.lines[line].length == 0 || text.lines[line].length > 40) ++line;
+    return std::pair<uint16_t, uint16_t>{line, text.lines[line].length};
+  });
 }
 BENCHMARK(BM_TypeCharLineEnd);
 
