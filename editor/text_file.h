@@ -9,10 +9,16 @@
 // text of its piece (the rest of the piece is dropped), and every piece
 // loses its trailing blanks.
 //
-// As written: the lines' bytes as stored, consecutive lines separated by
-// CR LF, nothing after the last line. A text whose last line is empty thus
-// ends with a line end, and a file with CR LF line ends, no trailing blanks,
-// no line over 255 bytes, no NUL and no Ctrl-Z is written back byte for byte.
+// A UTF-8 file is decoded first (editor/text_file_format.h), so the pieces
+// and every rule above count characters.
+//
+// As written: the lines' characters as stored (in UTF-8 for a UTF-8 text,
+// after its byte order mark when it had one), consecutive lines separated
+// by the text's line end (CR LF, or LF for a text loaded with LF line ends),
+// nothing after the last line. A text whose last line is empty thus ends
+// with a line end, and a file with one kind of line end, no trailing
+// blanks, no line over 255 characters, no NUL and no Ctrl-Z is written back
+// byte for byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -36,7 +42,8 @@ inline constexpr uint8_t kReadLineEnd = 0x02;   // the last piece read ended its
 // short.
 bool ReadTextLine(std::FILE* file, uint8_t* flags, LineRecord* record);
 
-// Replaces the text by the file of its file name (which must be set).
+// Replaces the text by the file of its file name (which must be set), and
+// takes the file's format as the text's (a new text's when there is no file).
 // Returns 0, ui::kErrorFileNotFound (the file cannot be opened or read; the text
 // is one empty line) or ui::kErrorNoMemory (memory ran out, or the file has more
 // lines than the capacity; the lines read so far stay).
@@ -53,7 +60,8 @@ uint8_t LoadText(EditWindow* window);
 // directory) or ui::kErrorDiskFull; on failure the file on disk is as it was.
 uint8_t SaveText(const EditWindow* window);
 
-// Inserts an open text file at the cursor (c, r) and marks it as the block:
+// Inserts an open text file (decoded when it is UTF-8; the text keeps its
+// own format) at the cursor (c, r) and marks it as the block:
 // its first line continues line r at column c (filled with blanks up to c),
 // and what followed the cursor follows the file's last line. True for an
 // empty file, which changes nothing. False when memory or the line table
@@ -62,8 +70,9 @@ uint8_t SaveText(const EditWindow* window);
 // followed the cursor stands on a line of its own right after it.
 bool InsertFile(EditWindow* window, std::FILE* file);
 
-// Writes the block, which must be valid, to an open file: its lines
-// separated by CR LF, each cut at its line's end. False when a write
+// Writes the block, which must be valid, to an open file in the text's
+// format (without a byte order mark): its lines separated by the text's
+// line end, each cut at its line's end. False when a write
 // failed; the file then holds what was written before.
 bool WriteBlock(const EditWindow* window, std::FILE* file);
 

@@ -6,13 +6,35 @@
 #include <cctype>
 #include <cstring>
 
+#include "host/cp437_utf8.h"
 #include "host/dos.h"
 
 namespace host {
 namespace {
 
 char LowerChar(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return static_cast<char>(Cp437Lower(static_cast<uint8_t>(c)));
+}
+
+bool IsAscii(std::string_view name) {
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Whether the host name `entry` is seen as the DOS name `component`.
+bool ShownAs(std::string_view entry, std::string_view component) {
+  if (IsAscii(entry)) return SameNameIgnoringCase(entry, component);
+  return SameNameIgnoringCase(DosNameOfHostName(entry), component);
+}
+
+// A trailing dot is no extension: "README." is README. A name of dots
+// alone (".", "..") is left as it is.
+std::string_view WithoutTrailingDots(std::string_view component) {
+  std::size_t end = component.size();
+  while (end > 0 && component[end - 1] == '.') --end;
+  return end == 0 ? component : component.substr(0, end);
 }
 
 bool Exists(const std::string& hostPath) {
@@ -20,14 +42,15 @@ bool Exists(const std::string& hostPath) {
   return lstat(hostPath.c_str(), &info) == 0;
 }
 
-// The entry of `directory` that is `component` apart from case; of several,
-// the smallest, so that the choice does not depend on the directory's order.
-std::string MatchIgnoringCase(const std::string& directory, const std::string& component) {
+// The entry of `directory` whose DOS view is `component` apart from case;
+// of several, the smallest, so that the choice does not depend on the
+// directory's order.
+std::string MatchIgnoringCase(const std::string& directory, std::string_view component) {
   std::string match;
   DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
   if (dir == nullptr) return match;
   while (const dirent* entry = readdir(dir)) {
-    if (SameNameIgnoringCase(entry->d_name, component) &&
+    if (ShownAs(entry->d_name, component) &&
         (match.empty() || match > entry->d_name)) {
       match = entry->d_name;
     }
@@ -96,11 +119,12 @@ bool HostPathOf(std::string_view dosPath, std::string* hostPath) {
   while (!rest.empty()) {
     size_t end = 0;
     while (end < rest.size() && !IsDosSeparator(rest[end])) ++end;
-    std::string component(rest.substr(0, end));
+    const std::string_view dosComponent = WithoutTrailingDots(rest.substr(0, end));
     rest.remove_prefix(end == rest.size() ? end : end + 1);
-    if (component.empty()) continue;
+    if (dosComponent.empty()) continue;
+    std::string component = HostNameOfDosName(dosComponent);
     if (component != "." && component != ".." && !Exists(prefix + component)) {
-      std::string match = MatchIgnoringCase(prefix, component);
+      std::string match = MatchIgnoringCase(prefix, dosComponent);
       if (!match.empty()) component = match;
     }
     result = prefix + component;
@@ -112,10 +136,11 @@ bool HostPathOf(std::string_view dosPath, std::string* hostPath) {
 
 std::string DosFormOf(std::string_view hostPath) {
   std::string dos = !hostPath.empty() && hostPath[0] == '/' ? "C:" : "";
-  for (size_t i = 0; i < hostPath.size(); ++i) {
-    if (hostPath[i] != '/') {
-      dos += hostPath[i];
-    } else if (i == 0 || hostPath[i - 1] != '/') {
+  const std::string view = DosNameOfHostName(hostPath);
+  for (size_t i = 0; i < view.size(); ++i) {
+    if (view[i] != '/') {
+      dos += view[i];
+    } else if (i == 0 || view[i - 1] != '/') {
       dos += '\\';
     }
   }
