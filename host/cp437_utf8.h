@@ -51,8 +51,9 @@ std::size_t DecodeUtf8AsCp437(char* bytes, std::size_t count, std::size_t* tail)
 // The file names of the host are UTF-8; the DOS view shows them as code
 // page characters. A character that has no code page byte (or a byte that
 // is not UTF-8) appears as kNameStandIn followed by each of its bytes in two
-// upper-case hex digits, so that every host name has a view of its own and
-// the view leads back to the name.
+// upper-case hex digits, so that the view leads back to the name: only a
+// host name that spells out such a stand-in itself ("caf■E9") can share
+// the view of another, and then, as the exact name, it is the one opened.
 inline constexpr char kNameStandIn = static_cast<char>(0xFE);  // the glyph ■
 
 // The DOS view of a host name.
