@@ -28,6 +28,11 @@ struct TerminalCaps {
   bool backColourErase = true;
   bool eraseCharacters = true;         // ECH, CSI n X (terminfo ech)
   bool insertDeleteCharacters = true;  // ICH and DCH, CSI n @ and CSI n P (ich, dch)
+  bool insertDeleteLines = true;       // IL and DL, CSI n L and CSI n M (il1, dl1)
+  // A character written in the last column leaves the cursor there, the
+  // line not yet wrapped (terminfo xenl), so even the bottom-right cell can
+  // be written as it is.
+  bool deferredWrap = true;
 };
 
 class ScreenRenderer {

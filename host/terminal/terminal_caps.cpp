@@ -133,6 +133,8 @@ TerminalCaps CapsFor(const TerminfoEntry& terminfo, const EnvironmentLookup& env
     caps.backColourErase = terminfo.backColourErase;
     caps.eraseCharacters = terminfo.eraseCharacters;
     caps.insertDeleteCharacters = terminfo.insertCharacters && terminfo.deleteCharacters;
+    caps.insertDeleteLines = terminfo.insertDeleteLines;
+    caps.deferredWrap = terminfo.deferredWrap;
   }
   return caps;
 }
@@ -189,6 +191,8 @@ TerminfoEntry ReadTerminfo(int fd) {
   entry.eraseCharacters = !StringCap("ech").empty();
   entry.insertCharacters = !StringCap("ich").empty() || !StringCap("ich1").empty();
   entry.deleteCharacters = !StringCap("dch").empty() || !StringCap("dch1").empty();
+  entry.insertDeleteLines = !StringCap("il1").empty() && !StringCap("dl1").empty();
+  entry.deferredWrap = tigetflag("xenl") > 0;
   del_curterm(cur_term);
   return entry;
 }

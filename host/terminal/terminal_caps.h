@@ -31,6 +31,8 @@ struct TerminfoEntry {
   bool eraseCharacters = false;   // ech
   bool insertCharacters = false;  // ich or ich1
   bool deleteCharacters = false;  // dch or dch1
+  bool insertDeleteLines = false;  // il1 and dl1
+  bool deferredWrap = false;       // xenl: a character in the last column leaves the cursor there
   std::vector<std::pair<std::string, uint16_t>> keys;
 };
 
