@@ -56,12 +56,16 @@ void ShowCurrentText(CommandLoop& loop) {
   ui::DialogDraw(loop.mainScreen, reinterpret_cast<uint8_t*>(&record));
 }
 
-// Closes window after window, each question showing its own text; the
-// last one is cleared instead. The loop ends unless a question was
-// cancelled.
+// Closes window after window, each question showing its own text. The
+// loop ends unless a question was cancelled. The last window gets its
+// question but is not cleared: the program ends with it, and giving back a
+// long text line by line would only delay that.
 void Quit(CommandLoop& loop) {
-  while (CloseCurrent(loop.ring) != 0) ShowCurrentText(loop);
-  if ((Current(loop).flags & editor::kModifiedFlag) == 0) loop.command = kCommandEndLoop;
+  while (!SingleWindow(loop.ring)) {
+    if (CloseCurrent(loop.ring) == 0) return;
+    ShowCurrentText(loop);
+  }
+  if (AskToSave(Current(loop)) != 0) loop.command = kCommandEndLoop;
 }
 
 // The Help pull-down's pages follow its entries: page = entry index + 5.

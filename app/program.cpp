@@ -94,7 +94,7 @@ void ExitSequence(CommandLoop& loop) {
   if ((loop.settings->editor.optionFlags & kAutoSaveOptions) != 0) SaveOptions(*loop.settings);
   ui::PopSource();
   loop.text = nullptr;
-  FreeRing(loop.ring);
+  // The ring stays for ReleaseProgramTexts (see RunProgram).
   host::MemFree(loop.mainFile);
   loop.mainFile = nullptr;
   FreeSettings(loop.settings);
@@ -133,7 +133,12 @@ ProgramState& Program() {
   return g_program;
 }
 
+void ReleaseProgramTexts() {
+  FreeRing(g_program.loop.ring);
+}
+
 int RunProgram(int count, const char* const* arguments) {
+  ReleaseProgramTexts();
   g_program = ProgramState{};
   InitModules();
   const int code = StartAndRun(count, arguments);

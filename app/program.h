@@ -17,6 +17,12 @@ ProgramState& Program();
 // Runs the program with the host's arguments (arguments[0] is the program
 // itself). Returns the exit code: 0 after a normal run; 1 no usable screen
 // or no memory at start-up, 2 mouse, 3 screen windows, 4 key sets.
+// The texts open at the end are not given back (the process ends, and
+// giving back a long text line by line only delays that); they stay in the
+// program state until ReleaseProgramTexts, which the next run calls first.
 int RunProgram(int count = 0, const char* const* arguments = nullptr);
+
+// Gives back the texts a finished run left.
+void ReleaseProgramTexts();
 
 }  // namespace app

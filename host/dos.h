@@ -34,7 +34,8 @@ constexpr uint8_t kDosSystem = 0x04;       // neither a regular file nor a direc
 constexpr uint8_t kDosVolumeLabel = 0x08;  // never set: the host has no labels
 constexpr uint8_t kDosDirectory = 0x10;
 
-// Forgets the converted environment strings.
+// Forgets the converted environment strings and the directory listings
+// kept for matching names without regard to case.
 void DosInit();
 
 // --- Drives and directories -------------------------------------------------

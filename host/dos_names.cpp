@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <ctime>
+#include <vector>
 
 #include "host/cp437_utf8.h"
 #include "host/dos.h"
@@ -42,20 +44,74 @@ bool Exists(const std::string& hostPath) {
   return lstat(hostPath.c_str(), &info) == 0;
 }
 
+// Listings of directories read for the any-case match, so that a directory
+// is read once however many names are looked for in it (at start-up every
+// PATH directory is searched for two files, and /bin is often /usr/bin). A
+// listing stands for its directory while the directory's modification time
+// is the one it had when it was read; and only a directory left unchanged
+// for a while is kept, since a change within the same tick of the file
+// system's clock would not change that time.
+struct Listing {
+  dev_t device;
+  ino_t inode;
+  struct timespec modified;
+  std::string names;  // each followed by a NUL
+};
+constexpr std::size_t kMaxListings = 64;
+constexpr time_t kSettledSeconds = 2;
+
+std::vector<Listing>& Listings() {
+  static std::vector<Listing> listings;
+  return listings;
+}
+
+const Listing* CachedListing(const struct stat& directory) {
+  for (const Listing& listing : Listings()) {
+    if (listing.device == directory.st_dev && listing.inode == directory.st_ino &&
+        listing.modified.tv_sec == directory.st_mtim.tv_sec &&
+        listing.modified.tv_nsec == directory.st_mtim.tv_nsec) {
+      return &listing;
+    }
+  }
+  return nullptr;
+}
+
+// The names of a directory's entries, "." and ".." included, as a NUL-ended
+// run each; empty when it cannot be read.
+std::string EntryNames(const std::string& directory) {
+  const char* path = directory.empty() ? "." : directory.c_str();
+  struct stat info;
+  if (stat(path, &info) != 0) return {};
+  if (const Listing* listing = CachedListing(info)) return listing->names;
+  DIR* dir = opendir(path);
+  if (dir == nullptr) return {};
+  std::string names;
+  while (const dirent* entry = readdir(dir)) {
+    names += entry->d_name;
+    names += '\0';
+  }
+  closedir(dir);
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (info.st_mtim.tv_sec + kSettledSeconds < now.tv_sec) {
+    std::vector<Listing>& listings = Listings();
+    if (listings.size() == kMaxListings) listings.erase(listings.begin());
+    listings.push_back({info.st_dev, info.st_ino, info.st_mtim, names});
+  }
+  return names;
+}
+
 // The entry of `directory` whose DOS view is `component` apart from case;
 // of several, the smallest, so that the choice does not depend on the
 // directory's order.
 std::string MatchIgnoringCase(const std::string& directory, std::string_view component) {
   std::string match;
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return match;
-  while (const dirent* entry = readdir(dir)) {
-    if (ShownAs(entry->d_name, component) &&
-        (match.empty() || match > entry->d_name)) {
-      match = entry->d_name;
-    }
+  const std::string names = EntryNames(directory);
+  for (std::size_t at = 0; at < names.size();) {
+    const std::string_view name(names.c_str() + at);
+    at += name.size() + 1;
+    if (ShownAs(name, component) && (match.empty() || match > name)) match = name;
   }
-  closedir(dir);
   return match;
 }
 
@@ -106,6 +162,11 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     if (LowerChar(a[i]) != LowerChar(b[i])) return false;
   }
   return true;
+}
+
+void ForgetDirectoryListings() {
+  Listings().clear();
+  Listings().shrink_to_fit();
 }
 
 bool HostPathOf(std::string_view dosPath, std::string* hostPath) {
