@@ -3,6 +3,7 @@
 // extension.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -137,6 +138,37 @@ TEST_F(DosNamesTest, HostPathsWithAccentsInDosForm) {
   char dos[kDosPathSize];
   ASSERT_TRUE(DosPathFromHost("/tmp/caf\xC3\xA9/x\xE9", dos, sizeof dos));
   EXPECT_STREQ(dos, "C:\\tmp\\caf\x82\\x\xFE" "E9");
+}
+
+TEST_F(DosNamesTest, NamesMatchedWithoutRegardToCaseFollowTheDirectory) {
+  struct Case {
+    const char* name;
+    bool settled;        // the directory was last changed long before the first look
+    bool sameTimestamp;  // the change leaves the directory's time as it was
+  };
+  const Case cases[] = {
+      {"a settled directory that changes", true, false},
+      {"a fresh directory changed within the same tick", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DosInit();
+    const fs::path directory = c.name;
+    fs::create_directory(directory);
+    WriteFile(directory / "a.tex", "a");
+    if (c.settled) {
+      fs::last_write_time(directory, fs::last_write_time(directory) - std::chrono::hours(1));
+    }
+    const std::string dos = std::string(c.name) + "\\";
+    EXPECT_EQ(Opened(dos + "A.TEX"), "a");
+    const fs::file_time_type before = fs::last_write_time(directory);
+    WriteFile(directory / "b.tex", "b");
+    fs::rename(directory / "a.tex", directory / "c.tex");
+    if (c.sameTimestamp) fs::last_write_time(directory, before);
+    EXPECT_EQ(Opened(dos + "B.TEX"), "b");
+    EXPECT_EQ(Opened(dos + "C.TEX"), "a");
+    EXPECT_EQ(Opened(dos + "A.TEX"), "(not found)");
+  }
 }
 
 TEST(Cp437Utf8Test, CheckFedInPiecesAgreesWithTheWhole) {
