@@ -37,7 +37,7 @@ bool EditorOptionsDialog(EditorOptions& options) {
   while (true) {
     record.button = kOptionsOk;
     const uint16_t key = ui::DialogRun(dialog, reinterpret_cast<uint8_t*>(&record), nullptr);
-    if (key == ui::kKeyEsc || record.button == kOptionsCancel) break;
+    if (key == ui::keys::Esc || record.button == kOptionsCancel) break;
     if (record.button == kOptionsDefaults) {
       SetEditorOptionsDefaults(record.options);
       continue;

@@ -100,7 +100,7 @@ uint8_t AskToSave(editor::EditWindow& text) {
     const uint16_t key = ui::DialogRun(question, &answer, nullptr);
     ui::DialogClose(question);
     ui::ScrSwapColours();
-    if (key == ui::kKeyEsc) return 0;
+    if (key == ui::keys::Esc) return 0;
     if (answer == kAnswerThrowAway) return 1;
     SaveFile(text, answer == kAnswerSaveAs);
   }

@@ -13,7 +13,7 @@ namespace editor {
 uint16_t RunEditorSetDialog(uint16_t resource, uint8_t* data) {
   if (!ui::PushMemorySource(lang::EditorSet())) {
     ui::Beep();
-    return ui::kKeyEsc;
+    return ui::keys::Esc;
   }
   ui::ScrSwapColours();
   ui::Dialog* dialog = ui::DialogOpen(resource);
@@ -21,7 +21,7 @@ uint16_t RunEditorSetDialog(uint16_t resource, uint8_t* data) {
     ui::ScrSwapColours();
     ui::PopSource();
     ui::ReportError(ui::kErrorNoMemory);
-    return ui::kKeyEsc;
+    return ui::keys::Esc;
   }
   const uint16_t key = ui::DialogRun(dialog, data, nullptr);
   ui::DialogClose(dialog);

@@ -95,7 +95,7 @@ bool FileSelectDialog(char** name, const char* title) {
   bool accepted = false;
   for (;;) {
     const uint16_t key = DialogRun(dialog, reinterpret_cast<uint8_t*>(&record), MaskRowCallback);
-    accepted = key != kKeyEsc && record.button == kOkButton;
+    accepted = key != keys::Esc && record.button == kOkButton;
     // Ok with a directory or a mask in the name field (the mask row empties
     // it) would hand the caller something it cannot load or write: the
     // dialog stays until a file is named or the user cancels.
