@@ -11,6 +11,7 @@
 #include "editor/clipboard.h"
 #include "editor/cursor_movement.h"
 #include "editor/editing.h"
+#include "editor/editor_startup.h"
 #include "editor/editor_state.h"
 #include "editor/editor_window.h"
 #include "editor/go_to.h"
@@ -55,7 +56,7 @@ class KeyTableTest : public testsupport::HeadlessUiTest {
   void SetUp() override {
     HeadlessUiTest::SetUp();
     if (HasFatalFailure()) return;
-    EditorStateInit();
+    ResetEditorModules();
     window_ = CreateText(50);
     ASSERT_NE(window_, nullptr);
     window_->width = 79;
