@@ -8,7 +8,9 @@ turn (A B C A B C ...), and the medians of the rounds are printed:
                screen (the output then stays quiet for a while), small file
   rss_small    resident memory in KiB once that screen is shown, small file
   rss_large    the same with a text of 65,000 lines
-  scroll_bytes terminal bytes for one line down on the last row of the window
+  scroll_bytes terminal bytes for one line down on the last row of the window,
+               small file (German, UTF-8)
+  scroll_ascii the same in the text of 65,000 lines (ASCII)
   quit_ms      from the quit key to the end of the process, 65,000 lines
 
 Usage: bench/pty_compare.py VELKRUM_BINARY [ROUNDS]
@@ -35,6 +37,11 @@ DEVICE_ATTRIBUTES_QUERY = b"\x1b[c"
 DEVICE_ATTRIBUTES_ANSWER = b"\x1b[?62;22c"
 
 
+WORDS = ("der die das und ist für über schöne Größe Äpfel München Straße Brücke "
+         "während natürlich Mädchen öffentlich \\emph{wichtig} \\cite{knuth} Gleichung "
+         "Ergebnis zeigt daß hier weiß Fußnote").split()
+
+
 def small_file(directory):
     path = os.path.join(directory, "brief.tex")
     lines = [
@@ -42,8 +49,14 @@ def small_file(directory):
         r"\usepackage[utf8]{inputenc}",
         r"\begin{document}",
     ]
-    for i in range(40):
-        lines.append(f"Zeile {i}: Grüße aus München, schöne Äpfel und Öl für {i} Tage.")
+    # Lines of different words and lengths, the same in every run.
+    state = 7
+    for _ in range(40):
+        words = []
+        while len(" ".join(words)) < 40 + state % 30:
+            state = (state * 1103515245 + 12345) % 2**31
+            words.append(WORDS[state % len(WORDS)])
+        lines.append(" ".join(words) + ".")
     lines.append(r"\end{document}")
     with open(path, "w", encoding="utf-8") as out:
         out.write("\n".join(lines) + "\n")
@@ -160,6 +173,12 @@ def one_round(editor, small, large, env):
     try:
         session.read_until_quiet()
         figures["rss_large"] = session.rss_kib()
+        for _ in range(30):
+            session.send(editor["down"])
+            session.read_until_quiet(quiet=0.03)
+        session.send(editor["down"])
+        scrolled, _ = session.read_until_quiet()
+        figures["scroll_ascii"] = len(scrolled)
         sent = time.monotonic()
         session.send(editor["quit"])
         figures["quit_ms"] = (session.wait_exit() - sent) * 1000
@@ -186,7 +205,7 @@ def main():
         for _ in range(rounds):
             for name, editor in table.items():
                 results[name].append(one_round(editor, small, large, env))
-        keys = ["start_ms", "rss_small", "rss_large", "scroll_bytes", "quit_ms"]
+        keys = ["start_ms", "rss_small", "rss_large", "scroll_bytes", "scroll_ascii", "quit_ms"]
         print(f"medians of {rounds} rounds, {COLUMNS} x {ROWS}")
         print("editor   " + "".join(f"{k:>14}" for k in keys))
         for name, rows in results.items():
