@@ -135,14 +135,20 @@ const char* FirstSpecial(const char* from, const char* to) {
 // back with ungetc, more with a seek (which a pipe refuses; its bytes are
 // then gone, as they would be with any block read).
 void PutBack(BlockReader* reader) {
-  long unread = reader->end - reader->next;
   if (reader->decode) {
-    // What was decoded goes back as the bytes it was decoded from.
-    unread = static_cast<long>(reader->carried);
+    // What was decoded goes back as the bytes it was decoded from, by a
+    // seek: a stream is decoded only when it could be examined and put
+    // back, so it seeks.
+    long unread = static_cast<long>(reader->carried);
     for (const char* p = reader->next; p != reader->end; ++p) {
       unread += static_cast<long>(host::Utf8LengthOfCp437(static_cast<uint8_t>(*p)));
     }
+    if (unread > 0) std::fseek(reader->file, -unread, SEEK_CUR);
+    reader->next = reader->end;
+    reader->carried = 0;
+    return;
   }
+  const long unread = reader->end - reader->next;
   if (unread == 1) {
     std::ungetc(static_cast<unsigned char>(*reader->next), reader->file);
   } else if (unread > 1) {

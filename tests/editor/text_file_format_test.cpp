@@ -227,17 +227,27 @@ TEST_F(TextFileFormatTest, BlockFilesFollowTheUtfEightRule) {
 
 TEST_F(TextFileFormatTest, InsertFileLeavesAStreamCutShortWhereItsCharactersEnd) {
   // A text that can take no more lines stops the insertion after two
-  // pieces; the stream stands after their bytes, in front of the "ß", not
-  // within it.
-  WriteFile("B.TEX", "\xC3\xA4\xC3\xB6\n\xC3\xBC\n\xC3\x9F");
-  EditWindow* window = NewText("T.TEX", 1);
-  std::FILE* block = std::fopen("B.TEX", "rb");
-  ASSERT_NE(block, nullptr);
-  EXPECT_FALSE(InsertFile(window, block));
-  EXPECT_EQ(LinesOf(window), Lines{""});
-  const long at = std::ftell(block);
-  std::fclose(block);
-  EXPECT_EQ(at, 8);
+  // pieces; the stream stands after their bytes, in front of what follows
+  // (a character of two bytes, or one byte), not within it.
+  struct Case {
+    std::string file;
+    long position;
+  };
+  const Case cases[] = {
+      {"\xC3\xA4\xC3\xB6\n\xC3\xBC\n\xC3\x9F", 8},
+      {"\xC3\xA4\n\xC3\xBC\nx", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    WriteFile("B.TEX", c.file);
+    EditWindow* window = NewText("T.TEX", 1);
+    std::FILE* block = std::fopen("B.TEX", "rb");
+    ASSERT_NE(block, nullptr);
+    EXPECT_FALSE(InsertFile(window, block));
+    EXPECT_EQ(LinesOf(window), Lines{""});
+    EXPECT_EQ(std::ftell(block), c.position);
+    std::fclose(block);
+  }
 }
 
 TEST_F(TextFileFormatTest, ALoadThatCannotGrowItsTableKeepsWhatItRead) {
