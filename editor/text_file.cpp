@@ -282,9 +282,14 @@ bool BackupName(const char* fileName, char* backupName) {
   for (const char* p = fileName; *p != '\0'; ++p) {
     if (*p == '\\' || *p == '/') name = p + 1;
   }
-  const char* dot = std::strrchr(name, '.');
+  // Trailing dots are no extension ("A.TXT." is A.TXT, whose backup is A.BAK).
+  const char* end = name + std::strlen(name);
+  while (end > name && end[-1] == '.') --end;
+  if (end == name) end = name + std::strlen(name);
+  const char* dot = end;
+  while (dot > name && dot[-1] != '.') --dot;
   const std::size_t stem =
-      dot != nullptr ? static_cast<std::size_t>(dot - fileName) : std::strlen(fileName);
+      static_cast<std::size_t>((dot > name ? dot - 1 : end) - fileName);
   if (stem + sizeof kBackupExtension > kBackupNameSize) return false;
   std::memcpy(backupName, fileName, stem);
   std::memcpy(backupName + stem, kBackupExtension, sizeof kBackupExtension);

@@ -55,7 +55,8 @@ uint8_t LoadText(EditWindow* window);
 // option "make backup copies" the old file is kept under the backup name:
 // the file name cut at its last '.' after its last '\' or '/' (when there
 // is one) followed by ".BAK", so REPORT.TEX keeps REPORT.BAK and README
-// README.BAK; a file named like its own backup gets none. Returns 0,
+// README.BAK; trailing dots are no extension (README. is README, A.TXT.
+// keeps A.BAK); a file named like its own backup gets none. Returns 0,
 // ui::kErrorCannotCreate (also for a file the user may not write, and for a
 // directory) or ui::kErrorDiskFull; on failure the file on disk is as it was.
 uint8_t SaveText(const EditWindow* window);

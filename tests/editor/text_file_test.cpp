@@ -374,6 +374,10 @@ TEST_F(TextFileTest, SaveTextKeepsTheOldFileAsItsBackup) {
        {{"notes.bak", "new"}}},
       {"names are found apart from case", "g", "REPORT.TEX", {{"report.tex", "old"}}, true,
        {{"report.tex", "new"}, {"REPORT.BAK", "old"}}},
+      {"a trailing dot is no extension", "h", "README.", {{"README", "old"}}, true,
+       {{"README", "new"}, {"README.BAK", "old"}}},
+      {"a trailing dot after an extension", "i", "A.TXT.", {{"A.TXT", "old"}}, true,
+       {{"A.TXT", "new"}, {"A.BAK", "old"}}},
   };
   for (const BackupCase& c : cases) {
     SCOPED_TRACE(c.name);
