@@ -206,6 +206,12 @@ bool ReadPiece(BlockReader* reader, uint8_t* flags, LineRecord* record) {
   return true;
 }
 
+// The most bytes other than carriage returns that `pieces` pieces are read
+// from: each character may be three bytes of UTF-8, and a line feed ends it.
+std::size_t MostBytesTakenIn(uint32_t pieces) {
+  return static_cast<std::size_t>(pieces) * (kMaxPieceLength * 3 + 1);
+}
+
 // Bytes gathered into a block and written a block at a time, in a text's
 // format: its line ends, and its characters encoded as UTF-8 when it is
 // UTF-8. Once a write has failed nothing more is written.
@@ -337,7 +343,8 @@ uint8_t LoadText(EditWindow* window) {
   window->format = NewTextFormat();
   std::FILE* file = host::DosOpen(window->fileName, "rb");
   if (file == nullptr) return ui::kErrorFileNotFound;
-  const FileFormat format = ExamineTextFile(file, g_block, sizeof g_block);
+  const FileFormat format =
+      ExamineTextFile(file, g_block, sizeof g_block, MostBytesTakenIn(window->capacity));
   window->format = format.format;
   BlockReader reader(file, g_block, sizeof g_block, format.decode);
   uint8_t flags = 0;
@@ -482,7 +489,8 @@ bool InsertPieces(EditWindow* window, BlockReader* reader) {
 }  // namespace
 
 bool InsertFile(EditWindow* window, std::FILE* file) {
-  const FileFormat format = ExamineTextFile(file, g_block, sizeof g_block);
+  const FileFormat format = ExamineTextFile(
+      file, g_block, sizeof g_block, MostBytesTakenIn(window->capacity - window->lineCount + 1u));
   BlockReader reader(file, g_block, sizeof g_block, format.decode);
   const bool ok = InsertPieces(window, &reader);
   PutBack(&reader);

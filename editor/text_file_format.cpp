@@ -1,5 +1,6 @@
 #include "editor/text_file_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/cp437_utf8.h"
@@ -13,7 +14,7 @@ constexpr char kCtrlZ = 0x1A;
 
 }  // namespace
 
-FileFormat ExamineTextFile(std::FILE* file, char* block, std::size_t size) {
+FileFormat ExamineTextFile(std::FILE* file, char* block, std::size_t size, std::size_t limit) {
   FileFormat result{NewTextFormat(), false};
   const long start = std::ftell(file);
   if (start < 0) return result;
@@ -24,9 +25,13 @@ FileFormat ExamineTextFile(std::FILE* file, char* block, std::size_t size) {
   bool lfLineEnds = false;
   char before = '\0';  // the byte in front of the block
   bool first = true;
-  for (;;) {
+  std::size_t examined = 0;
+  bool ended = false;  // the end of the file, or a Ctrl-Z, was seen
+  while (!ended && examined < limit) {
     std::size_t count = std::fread(block, 1, size, file);
-    if (count == 0) break;
+    ended = count == 0;
+    if (ended) break;
+    examined += count - static_cast<std::size_t>(std::count(block, block + count, '\r'));
     const void* ctrlZ = std::memchr(block, kCtrlZ, count);
     if (ctrlZ != nullptr) count = static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - block);
     const char* from = block;
@@ -45,10 +50,10 @@ FileFormat ExamineTextFile(std::FILE* file, char* block, std::size_t size) {
     }
     check.Feed(from, count - static_cast<std::size_t>(from - block));
     if (count > 0) before = block[count - 1];
-    if (ctrlZ != nullptr) break;
+    ended = ctrlZ != nullptr;
   }
 
-  const bool fits = check.Fits();
+  const bool fits = ended ? check.Fits() : check.FitsSoFar();
   const bool markTaken = byteOrderMark && fits;
   if (std::fseek(file, start + (markTaken ? static_cast<long>(kByteOrderMarkLength) : 0),
                  SEEK_SET) != 0) {

@@ -23,10 +23,12 @@ struct FileFormat {
   bool decode;  // the bytes are to be decoded from UTF-8
 };
 
-// Reads the stream from where it stands up to its end or its first Ctrl-Z,
-// through `block`, and puts it back there (past a byte order mark that the
-// format takes). A stream that cannot be put back is read byte for byte
-// and nothing of it is taken.
-FileFormat ExamineTextFile(std::FILE* file, char* block, std::size_t size);
+// Reads the stream from where it stands up to its end, its first Ctrl-Z or
+// `limit` bytes other than carriage returns (as much as a text can take in
+// of it: a long file is not read whole to load its start), through
+// `block`, and puts it back there (past a byte order mark that the format
+// takes). A stream that cannot be put back is read byte for byte and
+// nothing of it is taken.
+FileFormat ExamineTextFile(std::FILE* file, char* block, std::size_t size, std::size_t limit);
 
 }  // namespace editor

@@ -32,6 +32,9 @@ class Utf8Cp437Check {
   // Whether everything fed so far fits, a character left unfinished at the
   // end counting as one that does not.
   bool Fits() const { return fits_ && pending_.empty(); }
+  // The same for a run that goes on: a character left unfinished counts as
+  // one that may still fit.
+  bool FitsSoFar() const { return fits_; }
   bool HighBytes() const { return highBytes_; }
 
  private:

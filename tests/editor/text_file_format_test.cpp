@@ -139,6 +139,18 @@ TEST_F(TextFileFormatTest, UtfEightFilesAreDecodedAndOthersKeptByteForByte) {
   }
 }
 
+TEST_F(TextFileFormatTest, ALongFileIsJudgedByWhatATextCanTakeInOfIt) {
+  // A text of one line takes in at most a few hundred bytes: the first read
+  // block decides, and the character it cuts is none that does not fit.
+  // Further on, the file is not UTF-8, which is beyond what is loaded.
+  const std::string file = "a" + Repeat("\xC3\xA4", 200000) + "\xFF";
+  WriteFile("T.TEX", file);
+  EditWindow* window = NewText("T.TEX", 1);
+  EXPECT_EQ(LoadText(window), ui::kErrorNoMemory);
+  EXPECT_EQ(LinesOf(window), Lines{"a" + std::string(254, '\x84')});
+  EXPECT_TRUE(window->format.utf8);
+}
+
 TEST_F(TextFileFormatTest, NewTextsFollowTheLocale) {
   struct Case {
     const char* lcAll;

@@ -176,16 +176,17 @@ TEST(Cp437Utf8Test, CheckFedInPiecesAgreesWithTheWhole) {
     std::string bytes;
     bool fits;
     bool high;
+    bool fitsSoFar;  // as the start of a longer run
   };
   const Case cases[] = {
-      {"plain", true, false},
-      {"\xC3\xA4\xE2\x94\x80", true, true},
-      {"\xE2\x82\xAC", false, true},  // the euro sign
-      {"\xCE\xB2", false, true},      // the Greek beta types as sharp s but is not its glyph
-      {"\xC0\xAF", false, true},      // overlong
-      {"\xED\xA0\x80", false, true},  // a surrogate
-      {"ab\xC3", false, true},        // cut at the end
-      {"\xC3" "a", false, true},
+      {"plain", true, false, true},
+      {"\xC3\xA4\xE2\x94\x80", true, true, true},
+      {"\xE2\x82\xAC", false, true, false},  // the euro sign
+      {"\xCE\xB2", false, true, false},      // the Greek beta types as sharp s but is not its glyph
+      {"\xC0\xAF", false, true, false},      // overlong
+      {"\xED\xA0\x80", false, true, false},  // a surrogate
+      {"ab\xC3", false, true, true},         // cut at the end
+      {"\xC3" "a", false, true, false},
   };
   for (const Case& c : cases) {
     for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
@@ -195,6 +196,7 @@ TEST(Cp437Utf8Test, CheckFedInPiecesAgreesWithTheWhole) {
       check.Feed(c.bytes.data() + cut, c.bytes.size() - cut);
       EXPECT_EQ(check.Fits(), c.fits);
       EXPECT_EQ(check.HighBytes(), c.high);
+      EXPECT_EQ(check.FitsSoFar(), c.fitsSoFar);
     }
   }
 }
