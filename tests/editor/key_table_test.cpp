@@ -245,5 +245,61 @@ TEST_F(KeyTableTest, CommandsRunThroughTheTable) {
   EXPECT_EQ(window_->cursor(), (TextPosition{5, 1}));
 }
 
+// A command that does not say it changes the text leaves every line and the
+// modified flag as they were, whatever state it meets: a block, markers,
+// the cursor inside the text; its dialogs are cancelled.
+TEST_F(KeyTableTest, CommandsWithoutChangesTextLeaveTheTextAlone) {
+  const std::vector<std::string> lines = {"\tfirst line", "second  line  here", "third", ""};
+  backend_.OnScriptExhausted([](host::HeadlessBackend& backend) {
+    backend.Key(host::BiosKeystroke(host::PcKey::Esc, 0));
+  });
+  for (const EditorCommandRecord& command : EditorCommands()) {
+    if ((command.flags & kChangesText) != 0) continue;
+    SCOPED_TRACE(command.name);
+    ClearText(window_, true);
+    window_ = CreateText(50);
+    ASSERT_NE(window_, nullptr);
+    window_->width = 79;
+    window_->height = 23;
+    SetLines(lines);
+    window_->flags = 0;
+    window_->cursor() = {3, 1};
+    window_->blockBegin() = {0, 1};
+    window_->blockEnd() = {4, 2};
+    backend_.Mouse(0, 5, 3);
+    command.run(*window_);
+    ASSERT_EQ(window_->lineCount, lines.size());
+    for (uint16_t n = 0; n < lines.size(); ++n) EXPECT_EQ(Line(n), lines[n]);
+    EXPECT_EQ(window_->flags & kModifiedFlag, 0);
+  }
+}
+
+TEST(EditorKeyLabelTest, CodesAreWrittenAsTheUserTypesThem) {
+  struct Case {
+    uint16_t code;
+    const char* label;
+  };
+  const Case cases[] = {
+      {kSetBlockBegin, "^K^B"},
+      {kSetMarker1 + 6, "^K7"},
+      {kCopyToClipboard, "^K^F"},
+      {kGoToBlockBegin, "^Q^B"},
+      {kGoToMarker1, "^Q1"},
+      {kRepeatSearch, "^L"},
+      {kDeleteWord, "^T"},
+      {ui::keys::CtrlBackspace, "^Y, Ctrl+Backspace"},
+      {ui::keys::Del, "Del"},
+      {ui::keys::CtrlPgDn, "Ctrl+PgDn"},
+      {ui::keys::MouseLeftHeld, "left held"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EditorKeyLabel(c.code), c.label) << std::hex << c.code;
+  // Every binding can be typed, and says how.
+  for (const EditorKeyBinding& binding : EditorKeyBindings()) {
+    EXPECT_NE(EditorKeyLabel(binding.key).find_first_not_of(' '), std::string::npos)
+        << std::hex << binding.key;
+    EXPECT_EQ(EditorKeyLabel(binding.key).find("0x"), std::string::npos) << std::hex << binding.key;
+  }
+}
+
 }  // namespace
 }  // namespace editor
