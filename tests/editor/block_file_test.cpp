@@ -11,9 +11,12 @@
 
 #include "tests/editor/editing_fixture.h"
 #include "tests/host/file_size_limit.h"
+#include "tests/support/key_strokes.h"
 
 namespace editor {
 namespace {
+
+using testsupport::Stroke;
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -86,7 +89,7 @@ class BlockFileTest : public EditingTest {
     std::string shown;
     backend_.OnScriptExhausted([&shown](host::HeadlessBackend& backend) {
       shown = backend.ScreenText();
-      backend.Key(kEnterKeystroke);
+      backend.Key(Stroke(ui::keys::Enter));
     });
     command();
     backend_.OnScriptExhausted(nullptr);
@@ -113,10 +116,24 @@ TEST_F(BlockFileTest, ReadBlockFileInsertsTheChosenFile) {
   const ReadCase cases[] = {
       {"cancelled", false, "one\r\n", 50, {"abcdef"}, "", false, {}, {}},
       {"missing file", true, nullptr, 50, {"abcdef"}, "File not found.", false, {}, {}},
-      {"read and marked", true, "one\r\ntwo\r\n", 50, {"abcone", "two", "def"}, "", true,
-       {3, 0}, {0, 2}},
-      {"no room in the table", true, "one\r\ntwo", 1, {"abcdef"}, "Not enough memory.", true,
-       {}, {}},
+      {"read and marked",
+       true,
+       "one\r\ntwo\r\n",
+       50,
+       {"abcone", "two", "def"},
+       "",
+       true,
+       {3, 0},
+       {0, 2}},
+      {"no room in the table",
+       true,
+       "one\r\ntwo",
+       1,
+       {"abcdef"},
+       "Not enough memory.",
+       true,
+       {},
+       {}},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);

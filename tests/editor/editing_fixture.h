@@ -20,8 +20,10 @@
 #include "host/memory.h"
 #include "host/pc.h"
 #include "tests/support/headless_ui_test.h"
+#include "tests/support/key_strokes.h"
 #include "ui/control_class.h"
 #include "ui/insert_mode.h"
+#include "ui/key_names.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/resource_set.h"
@@ -30,14 +32,13 @@
 
 namespace editor {
 
+using testsupport::Stroke;
+
 inline std::ostream& operator<<(std::ostream& os, TextPosition p) {
   return os << "(" << p.column << "," << p.line << ")";
 }
 
 using Lines = std::vector<std::string>;
-
-inline constexpr uint16_t kEnterKeystroke = 0x1C0D;
-inline constexpr uint16_t kEscKeystroke = 0x011B;
 
 // Makes the lines of a new (one empty line) text `lines`, at least one.
 inline void SetTextLines(EditWindow* window, const Lines& lines) {
@@ -105,7 +106,7 @@ class EditingTest : public testsupport::HeadlessUiTest {
     std::string shown;
     backend_.OnScriptExhausted([&shown](host::HeadlessBackend& backend) {
       shown = backend.ScreenText();
-      backend.Key(kEnterKeystroke);
+      backend.Key(Stroke(ui::keys::Enter));
     });
     command();
     backend_.OnScriptExhausted(nullptr);

@@ -33,15 +33,16 @@
 #include "host/headless/headless_backend.h"
 #include "host/pc.h"
 #include "key_notation.h"
+#include "tests/support/key_strokes.h"
+#include "ui/key_names.h"
 
 namespace scenario {
 namespace {
 
+using testsupport::Stroke;
+
 namespace fs = std::filesystem;
 
-constexpr uint16_t kAltX = 0x2D00;
-constexpr uint16_t kThrowAway = 0x1474;  // 't', the question's "Throw away"
-constexpr uint16_t kEsc = 0x011B;        // and a message box's answer
 constexpr int kQuitAttempts = 3;
 
 std::string ReadFile(const fs::path& path) {
@@ -114,8 +115,8 @@ std::string AttributeRuns(const std::vector<std::vector<uint8_t>>& rows) {
     for (size_t first = 0, last = 0; first < rows[row].size(); first = last + 1) {
       last = first;
       while (last + 1 < rows[row].size() && rows[row][last + 1] == rows[row][first]) ++last;
-      text += std::to_string(row) + " " + std::to_string(first) + "-" + std::to_string(last) +
-              " " + Hex(rows[row][first]) + "\n";
+      text += std::to_string(row) + " " + std::to_string(first) + "-" + std::to_string(last) + " " +
+              Hex(rows[row][first]) + "\n";
     }
   }
   return text;
@@ -192,9 +193,9 @@ Outcome RunScenario(const std::vector<ScriptStep>& steps,
       node = node->next != app::Program().loop.ring.current ? node->next : nullptr;
     }
     if (quits++ < kQuitAttempts) {
-      b.Key(kAltX);
-      b.Key(kThrowAway);
-      b.Key(kEsc);
+      b.Key(ui::keys::AltX);
+      b.Key(Stroke('t'));
+      b.Key(Stroke(ui::keys::Esc));
     }
   });
   std::vector<const char*> argv;
