@@ -11,26 +11,20 @@
 
 #include "tests/editor/editing_fixture.h"
 #include "tests/host/file_size_limit.h"
+#include "tests/support/files.h"
 #include "tests/support/key_strokes.h"
 
 namespace editor {
 namespace {
+
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 using testsupport::Stroke;
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // What the file chooser is to answer, and what it was shown.
 struct ChooserScript {
@@ -86,14 +80,7 @@ class BlockFileTest : public EditingTest {
   // screen of the last box, or "" when none was shown.
   template <typename Command>
   std::string MessageOf(Command command) {
-    std::string shown;
-    backend_.OnScriptExhausted([&shown](host::HeadlessBackend& backend) {
-      shown = backend.ScreenText();
-      backend.Key(Stroke(ui::keys::Enter));
-    });
-    command();
-    backend_.OnScriptExhausted(nullptr);
-    return shown;
+    return AnswerEachWait(Stroke(ui::keys::Enter), command);
   }
 
   fs::path root_;

@@ -103,14 +103,8 @@ class EditingTest : public testsupport::HeadlessUiTest {
   // true when the last box said "Not enough memory.".
   template <typename Command>
   bool ReportsNoMemory(Command command) {
-    std::string shown;
-    backend_.OnScriptExhausted([&shown](host::HeadlessBackend& backend) {
-      shown = backend.ScreenText();
-      backend.Key(Stroke(ui::keys::Enter));
-    });
-    command();
-    backend_.OnScriptExhausted(nullptr);
-    return shown.find("Not enough memory.") != std::string::npos;
+    return AnswerEachWait(Stroke(ui::keys::Enter), command).find("Not enough memory.") !=
+           std::string::npos;
   }
 
   // Makes the 1st, 2nd, ... allocation of `command` fail in turn, up to the

@@ -447,12 +447,7 @@ class SearchDialogTest : public SearchTest {};
 TEST_F(SearchDialogTest, ShowsTheStoredStringsAndOptions) {
   Start({"abc"}, {0, 0});
   Store("needle", "thread", kModeSearchFromTop | kModeWholeWords, true);
-  std::string shown;
-  backend_.OnScriptExhausted([&shown](host::HeadlessBackend& backend) {
-    shown = backend.ScreenText();
-    backend.Key(Stroke(ui::keys::Esc));
-  });
-  Search(Window());
+  const std::string shown = AnswerEachWait(Stroke(ui::keys::Esc), [this] { Search(Window()); });
   for (const char* text :
        {"Search and Replace", "Search    : needle_", "Replace by: thread_",
         "[X] Start search at top of text", "[ ] Search only in marked block", "[ ] Ignore case",

@@ -322,12 +322,8 @@ TEST_F(TabSizeDialogTest, OkTakesTheValueCancelKeepsTheOld) {
 }
 
 TEST_F(TabSizeDialogTest, ShowsItsFieldAndButtons) {
-  std::string shown;
-  backend_.OnScriptExhausted([&shown](host::HeadlessBackend& backend) {
-    shown = backend.ScreenText();
-    backend.Key(Stroke(ui::keys::Esc));
-  });
-  TabSizeDialog(Window());
+  const std::string shown =
+      AnswerEachWait(Stroke(ui::keys::Esc), [this] { TabSizeDialog(Window()); });
   EXPECT_NE(shown.find("Size of Tabulator: 8"), std::string::npos);
   EXPECT_NE(shown.find(" Ok "), std::string::npos);
   EXPECT_NE(shown.find(" Cancel "), std::string::npos);

@@ -20,35 +20,21 @@
 #include "editor/text_buffer.h"
 #include "host/memory.h"
 #include "tests/host/file_size_limit.h"
+#include "tests/support/files.h"
 #include "ui/message_box.h"
 
 namespace editor {
 namespace {
+
+using testsupport::DosName;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using ::testing::ElementsAre;
 using Lines = std::vector<std::string>;
 using Names = std::set<std::string>;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The DOS name of a host path: C: is the host root.
-std::string DosName(const fs::path& path) {
-  std::string name = "C:" + path.string();
-  for (char& c : name) {
-    if (c == '/') c = '\\';
-  }
-  return name;
-}
 
 Lines LinesOf(const EditWindow* window) {
   Lines lines;

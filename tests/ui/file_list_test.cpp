@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/memory.h"
+#include "tests/support/files.h"
 #include "ui/controls/list_box.h"
 #include "ui/controls/path_ops.h"
 #include "ui/keyboard.h"
@@ -47,11 +48,7 @@ class FileListTest : public ::testing::Test {
   }
   void Touch(const std::string& file) { std::ofstream(root_ / file).put('x'); }
   // The DOS form of a path below the root.
-  std::string Dos(const std::string& below) const {
-    std::string dos = "C:" + (root_ / below).string();
-    std::replace(dos.begin(), dos.end(), '/', '\\');
-    return dos;
-  }
+  std::string Dos(const std::string& below) const { return testsupport::DosName(root_ / below); }
   static std::vector<std::string> ItemsOf(void** list) {
     const auto* header = static_cast<const ListHeader*>(list[0]);
     std::vector<std::string> items;

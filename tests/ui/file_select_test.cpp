@@ -17,6 +17,7 @@
 #include "host/headless/headless_backend.h"
 #include "host/memory.h"
 #include "host/pc.h"
+#include "tests/support/files.h"
 #include "tests/support/headless_ui_test.h"
 #include "tests/support/key_strokes.h"
 #include "tests/support/scratch_directory.h"
@@ -88,11 +89,7 @@ class FileSelectTest : public testsupport::HeadlessUiTest {
   }
 
   void Touch(const std::string& file) { std::ofstream(root_ / file).put('x'); }
-  std::string Dos(const std::string& below) const {
-    std::string dos = "C:" + (root_ / below).string();
-    std::replace(dos.begin(), dos.end(), '/', '\\');
-    return dos;
-  }
+  std::string Dos(const std::string& below) const { return testsupport::DosName(root_ / below); }
 
   // Runs the dialog on a heap copy of `initial` (none when null); the name
   // afterwards, or "(null)".
