@@ -1,8 +1,8 @@
 #pragma once
 // Expected outputs kept in files beside the tests. A test compares what it
-// saw with its file; with VELKRUM_UPDATE_GOLDEN set (and not empty) it
-// first writes what it saw into a file that differs, so a changed output is taken over
-// in one run and reviewed in the diff before it is committed.
+// saw with its file; with VELKRUM_UPDATE_GOLDEN set (and not empty) it first
+// writes what it saw into a file that differs, so a changed output is taken
+// over in one run and reviewed in the diff before it is committed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
