@@ -12,7 +12,7 @@ namespace app {
 
 // The text's name becomes a copy of `name`; false, with the old name kept,
 // when memory is short.
-bool NameText(editor::EditWindow& text, const char* name);
+[[nodiscard]] bool NameText(editor::EditWindow& text, const char* name);
 
 // Without a name, or named "Noname.TEX" in any mix of cases.
 bool IsUnnamed(const editor::EditWindow& text);

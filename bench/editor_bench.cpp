@@ -206,7 +206,7 @@ editor::EditWindow& CurrentText() {
 }
 
 void LoadText(editor::EditWindow& text) {
-  editor::InsertLines(&text, 1, kTextLines - 1);
+  if (!editor::InsertLines(&text, 1, kTextLines - 1)) std::abort();
   for (int i = 0; i < kTextLines; ++i) {
     std::string line = LineOfText(i);
     editor::LineRecord record{static_cast<uint16_t>(line.size()), line.data()};
@@ -316,8 +316,10 @@ void RunTyping(benchmark::State& state, Pick pick) {
                     if (line == 0) {
                       std::tie(line, column) = pick(text);
                     } else {
-                      editor::DeleteText(&text, line, column,
-                                         static_cast<uint16_t>(text.cursor().column - column));
+                      if (!editor::DeleteText(&text, line, column,
+                                              static_cast<uint16_t>(text.cursor().column - column))) {
+                        std::abort();
+                      }
                     }
                     Place(text, kEditTop, line, static_cast<uint16_t>(column + 1));
                     return std::vector<uint16_t>{ui::keys::Left};

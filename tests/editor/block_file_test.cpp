@@ -226,6 +226,10 @@ TEST_F(BlockFileTest, PrintBlockSendsCrCrLfBetweenLines) {
   EXPECT_THAT(MessageOf([&] { PrintBlock(Window()); }), IsEmpty());
   EXPECT_EQ(ReadFile(root_ / "bin" / "lpr.out"), "bc\r\r\nde\r\r\nfg");
 
+  // A printer that refuses the block fails the print as well.
+  WriteFile(root_ / "bin" / "lpr", "#!/bin/sh\nexit 1\n");
+  EXPECT_THAT(MessageOf([&] { PrintBlock(Window()); }), HasSubstr("File cannot be created."));
+
   // Without a printer the device cannot be opened.
   setenv("PATH", (root_ / "nowhere").c_str(), 1);
   EXPECT_THAT(MessageOf([&] { PrintBlock(Window()); }), HasSubstr("File cannot be created."));

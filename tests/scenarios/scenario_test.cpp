@@ -29,6 +29,7 @@
 
 #include "app/program.h"
 #include "host/cp437.h"
+#include "host/utf8.h"
 #include "host/headless/headless_backend.h"
 #include "host/pc.h"
 #include "key_notation.h"

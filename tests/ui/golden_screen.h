@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/cp437.h"
+#include "host/utf8.h"
 #include "host/video_state.h"
 #include "tests/support/golden.h"
 

@@ -1,3 +1,4 @@
+#include "ui/find_on_path.h"
 #include "ui/resource_set.h"
 
 #include <gtest/gtest.h>
