@@ -200,7 +200,9 @@ std::string EditorKeyLabel(uint16_t key) {
       return label;
     }
   }
-  if (key < kFirstPrivateCode || key > kCopyToClipboard) add(ui::KeyLabel(key));
+  // A private code has no key of its own: KeyLabel can only write it in hex.
+  const std::string own = ui::KeyLabel(key);
+  if (label.empty() || own.rfind("0x", 0) != 0) add(own);
   return label;
 }
 

@@ -18,9 +18,8 @@ struct EditorKeyBinding {
 };
 
 // The private codes of the two-key commands and the translated control keys.
-inline constexpr uint16_t kFirstPrivateCode = 0xF015;
 enum PrefixCommand : uint16_t {
-  kSetBlockBegin = kFirstPrivateCode,  // ^K^B
+  kSetBlockBegin = 0xF015,     // ^K^B
   kSetBlockEnd = 0xF016,               // ^K^K
   kSetMarker1 = 0xF017,                // ^K1 to ^K7: 0xF017 to 0xF01D
   kGoToBlockBegin = 0xF01E,            // ^Q^B
