@@ -20,36 +20,36 @@ struct EditorKeyBinding {
 // The private codes of the two-key commands and the translated control keys.
 enum PrefixCommand : uint16_t {
   kSetBlockBegin = 0xF015,     // ^K^B
-  kSetBlockEnd = 0xF016,               // ^K^K
-  kSetMarker1 = 0xF017,                // ^K1 to ^K7: 0xF017 to 0xF01D
-  kGoToBlockBegin = 0xF01E,            // ^Q^B
-  kGoToBlockEnd = 0xF01F,              // ^Q^K
-  kGoToMarker1 = 0xF020,               // ^Q1 to ^Q7: 0xF020 to 0xF026
-  kDeleteBlock = 0xF027,               // ^K^Y
-  kCopyBlock = 0xF028,                 // ^K^C
-  kMoveBlock = 0xF029,                 // ^K^V
-  kIndentBlock = 0xF02A,               // ^K^I
-  kIndentBlockBy = 0xF02B,             // ^K^O
-  kUnindentBlock = 0xF02C,             // ^K^U
-  kUnindentBlockBy = 0xF02D,           // ^K^Z
-  kReadBlock = 0xF02E,                 // ^K^R
-  kWriteBlock = 0xF02F,                // ^K^W
-  kPrintBlock = 0xF030,                // ^K^P
-  kDeleteWord = 0xF031,                // ^T
-  kDeleteToLineEnd = 0xF032,           // ^Q^Y
-  kRestoreDeleted = 0xF033,            // ^Q^L
-  kSearch = 0xF034,                    // ^Q^F
-  kGoTo = 0xF035,                      // ^Q^G
-  kSearchReplace = 0xF036,             // ^Q^A
-  kRepeatSearch = 0xF037,              // ^L
-  kBlanksToTabs = 0xF038,              // ^K^X
-  kTabsToBlanks = 0xF039,              // ^K^E
-  kToggleFixedTab = 0xF03A,            // ^Q^T
-  kToggleAutoIndent = 0xF03B,          // ^Q^I
-  kToggleUnindent = 0xF03C,            // ^Q^U
-  kTabSize = 0xF03D,                   // ^Q^S
-  kPasteClipboard = 0xF03E,            // ^K^A
-  kCopyToClipboard = 0xF03F,           // ^K^F
+  kSetBlockEnd = 0xF016,       // ^K^K
+  kSetMarker1 = 0xF017,        // ^K1 to ^K7: 0xF017 to 0xF01D
+  kGoToBlockBegin = 0xF01E,    // ^Q^B
+  kGoToBlockEnd = 0xF01F,      // ^Q^K
+  kGoToMarker1 = 0xF020,       // ^Q1 to ^Q7: 0xF020 to 0xF026
+  kDeleteBlock = 0xF027,       // ^K^Y
+  kCopyBlock = 0xF028,         // ^K^C
+  kMoveBlock = 0xF029,         // ^K^V
+  kIndentBlock = 0xF02A,       // ^K^I
+  kIndentBlockBy = 0xF02B,     // ^K^O
+  kUnindentBlock = 0xF02C,     // ^K^U
+  kUnindentBlockBy = 0xF02D,   // ^K^Z
+  kReadBlock = 0xF02E,         // ^K^R
+  kWriteBlock = 0xF02F,        // ^K^W
+  kPrintBlock = 0xF030,        // ^K^P
+  kDeleteWord = 0xF031,        // ^T
+  kDeleteToLineEnd = 0xF032,   // ^Q^Y
+  kRestoreDeleted = 0xF033,    // ^Q^L
+  kSearch = 0xF034,            // ^Q^F
+  kGoTo = 0xF035,              // ^Q^G
+  kSearchReplace = 0xF036,     // ^Q^A
+  kRepeatSearch = 0xF037,      // ^L
+  kBlanksToTabs = 0xF038,      // ^K^X
+  kTabsToBlanks = 0xF039,      // ^K^E
+  kToggleFixedTab = 0xF03A,    // ^Q^T
+  kToggleAutoIndent = 0xF03B,  // ^Q^I
+  kToggleUnindent = 0xF03C,    // ^Q^U
+  kTabSize = 0xF03D,           // ^Q^S
+  kPasteClipboard = 0xF03E,    // ^K^A
+  kCopyToClipboard = 0xF03F,   // ^K^F
 };
 
 // Which key runs which command, in lookup order; a key appears once.
