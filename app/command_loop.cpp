@@ -16,15 +16,22 @@ namespace app {
 namespace {
 
 // The keys that end the main screen's run wherever the focus is, with the
-// command each stands for.
+// command each stands for; one a line, so that a new one is one line.
+// clang-format off
 constexpr HotKey kHotKeys[] = {
-    {ui::keys::F2, kCmdSave},       {ui::keys::F3, kCmdLoad},
-    {ui::keys::F4, kCmdClose},      {ui::keys::F5, kCmdNext},
-    {ui::keys::F6, kCmdPrevious},   {ui::keys::CtrlF10, kCmdViewLog},
-    {ui::keys::AltF2, kCmdSaveAs},  {ui::keys::AltF3, kCmdLoadNewWindow},
-    {ui::keys::AltF4, kCmdQuit},    {ui::keys::AltF5, kCmdOsWindow},
+    {ui::keys::F2, kCmdSave},
+    {ui::keys::F3, kCmdLoad},
+    {ui::keys::F4, kCmdClose},
+    {ui::keys::F5, kCmdNext},
+    {ui::keys::F6, kCmdPrevious},
+    {ui::keys::CtrlF10, kCmdViewLog},
+    {ui::keys::AltF2, kCmdSaveAs},
+    {ui::keys::AltF3, kCmdLoadNewWindow},
+    {ui::keys::AltF4, kCmdQuit},
+    {ui::keys::AltF5, kCmdOsWindow},
     {ui::keys::AltF6, kCmdOsShell},
 };
+// clang-format on
 
 editor::EditWindow& Current(CommandLoop& loop) {
   return *CurrentText(loop.ring);
