@@ -21,7 +21,7 @@ using Id = EditorCommandId;
 constexpr EditorCommandRecord kCommands[] = {
     {Id::DeleteChar, "DeleteChar", kChangesText, DeleteKey, "delete the character at the cursor"},
     {Id::Backspace, "Backspace", kChangesText, BackspaceKey, "delete left, join lines, unindent"},
-    {Id::Tab, "Tab", kChangesText, TabKey, "to the next tab stop (blanks in insert mode)"},
+    {Id::Tab, "Tab", kChangesText, TabKey, "to the next tab stop"},
     {Id::Enter, "Enter", kChangesText, EnterKey, "split the line, auto-indent"},
     {Id::DeleteLine, "DeleteLine", kChangesText, DeleteLine, "delete the line"},
     {Id::CursorUp, "CursorUp", 0, CursorUp, "cursor up"},
