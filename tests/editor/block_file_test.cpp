@@ -6,13 +6,13 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "tests/editor/editing_fixture.h"
 #include "tests/host/file_size_limit.h"
 #include "tests/support/files.h"
 #include "tests/support/key_strokes.h"
+#include "tests/support/scratch_directory.h"
 
 namespace editor {
 namespace {
@@ -54,27 +54,17 @@ class BlockFileTest : public EditingTest {
     EditingTest::SetUp();
     g_chooser = ChooserScript{};
     BlockFileInit(ScriptedChooser);
-    root_ = fs::temp_directory_path() /
-            ("velkrum-block-file-" + std::to_string(std::random_device{}()));
-    ASSERT_TRUE(fs::create_directory(root_));
-    if (const char* path = std::getenv("PATH")) path_ = path;
+    scratch_.emplace("velkrum-block-file", std::initializer_list<const char*>{"PATH"});
+    root_ = scratch_->Root();
   }
   void TearDown() override {
-    setenv("PATH", path_.c_str(), 1);
+    scratch_.reset();
     BlockFileReset();
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
     EditingTest::TearDown();
   }
 
   // The chooser confirms this file of the test's directory.
-  void Choose(const std::string& name) {
-    std::string dos = "C:" + (root_ / name).string();
-    for (char& c : dos) {
-      if (c == '/') c = '\\';
-    }
-    g_chooser.answer = dos;
-  }
+  void Choose(const std::string& name) { g_chooser.answer = testsupport::DosName(root_ / name); }
 
   // Runs a command, confirming every message box it shows with Enter; the
   // screen of the last box, or "" when none was shown.
@@ -83,8 +73,8 @@ class BlockFileTest : public EditingTest {
     return AnswerEachWait(Stroke(ui::keys::Enter), command);
   }
 
+  std::optional<testsupport::ScratchDirectory> scratch_;
   fs::path root_;
-  std::string path_;
 };
 
 struct ReadCase {

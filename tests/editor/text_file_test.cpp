@@ -5,12 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <regex>
 #include <set>
 #include <string>
@@ -21,6 +19,7 @@
 #include "host/memory.h"
 #include "tests/host/file_size_limit.h"
 #include "tests/support/files.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/message_box.h"
 
 namespace editor {
@@ -83,18 +82,13 @@ class TextFileTest : public ::testing::Test {
   void SetUp() override {
     host::MemFailAt(0);
     EditorStateInit();
-    root_ = fs::temp_directory_path() /
-            ("velkrum-text-file-" + std::to_string(std::random_device{}()));
-    ASSERT_TRUE(fs::create_directory(root_));
+    scratch_.emplace("velkrum-text-file", std::initializer_list<const char*>{});
+    root_ = scratch_->Root();
   }
   void TearDown() override {
     host::MemFailAt(0);
     for (EditWindow* window : windows_) ClearText(window, true);
-    std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(root_, ignored)) {
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    }
-    fs::remove_all(root_, ignored);
+    scratch_.reset();
   }
 
   fs::path Path(const std::string& name) const { return root_ / name; }
@@ -132,6 +126,7 @@ class TextFileTest : public ::testing::Test {
     return bind;
   }
 
+  std::optional<testsupport::ScratchDirectory> scratch_;
   fs::path root_;
   std::vector<EditWindow*> windows_;
 };
