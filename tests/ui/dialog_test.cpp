@@ -289,7 +289,7 @@ TEST_F(DialogTest, RunAddsFocusKeysAndAltLettersToTheExitKeysOnlyWhileItLasts) {
     return uint8_t{0};
   };
   backend_.Key(keys::F1);
-  EXPECT_EQ(RunItems(root, &button, seeExitKeys), 0x3B00);
+  EXPECT_EQ(RunItems(root, &button, seeExitKeys), keys::F1);
   for (uint8_t key : kDuringOnly) {
     EXPECT_TRUE(KeySetHas(g_log.exitKeysDuringRun, key)) << +key;
     EXPECT_FALSE(KeySetHas(*KeySets().exitKeys, key)) << +key;

@@ -262,9 +262,9 @@ TEST_F(ItemGroupTest, HitTestCoversLabelsAndAltLettersOfAllItems) {
       {keys::MouseLeftPress, 3 << 8 | 4, false},
       {keys::MouseLeftPress, 4 << 8 | 17, true},
       {keys::MouseLeftPress, 4 << 8 | 18, false},
-      {0x1800, 0, true},      // Alt+O
+      {keys::AltO, 0, true},
       {keys::AltC, 0, true},  // of the disabled " Cancel "
-      {0x1F00, 0, false},
+      {keys::AltS, 0, false},
       {'c', 0, false},
       {keys::MouseRightPress, 4 << 8 | 4, false},
   };
