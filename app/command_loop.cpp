@@ -35,6 +35,10 @@ constexpr HotKey kHotKeys[] = {
     {0x6D00, kCmdOsShell},        // Alt+F6
 };
 
+// Goes to the next error of the last TeX run. It gives way to a tool entry
+// that has the key as its hot key.
+constexpr uint16_t kNextTexErrorKey = 0x6400;  // Ctrl+F7
+
 struct CommandHandler {
   CommandCode code;
   void (*run)(CommandLoop& loop);
@@ -62,6 +66,14 @@ void ShowCurrentText(CommandLoop& loop) {
 void Quit(CommandLoop& loop) {
   while (CloseCurrent(loop.ring) != 0) ShowCurrentText(loop);
   if ((Current(loop).flags & editor::kModifiedFlag) == 0) loop.command = kCommandEndLoop;
+}
+
+void NextTexError(CommandLoop& loop) {
+  const TexErrorEntry* error =
+      GoToNextTexError(loop.texErrors, loop.ring, loop.mainFile, MaxRows(loop));
+  if (error == nullptr) return;
+  ShowCurrentText(loop);
+  ShowTexError(*error);
 }
 
 // The Help pull-down's pages follow its entries: page = entry index + 5.
@@ -102,6 +114,7 @@ constexpr CommandHandler kCommands[] = {
      "the Editor Options dialog"},
     {kCmdSaveOptions, [](CommandLoop& loop) { SaveOptions(*loop.settings); },
      "write the configuration file"},
+    {kCmdNextTexError, NextTexError, "go to the next error of the last TeX run"},
     {kCmdHelpCursor, HelpPage, "help: cursor movement"},
     {kCmdHelpDelete, HelpPage, "help: delete"},
     {kCmdHelpBlocks, HelpPage, "help: block commands"},
@@ -131,6 +144,7 @@ void RegisterHotKeys(const CommandLoop& loop, bool add) {
   };
   for (const HotKey& hot : kHotKeys) apply(hot.key);
   apply(loop.quitKey);
+  apply(kNextTexErrorKey);
 }
 
 }  // namespace
@@ -152,6 +166,7 @@ CommandCode CommandForKey(const CommandLoop& loop, uint16_t resultKey, uint16_t 
     if (hot.key == resultKey) return hot.command;
   }
   if (lastKey == loop.quitKey) return kCmdQuit;
+  if (resultKey == kNextTexErrorKey) return kCmdNextTexError;
   return menuChoice;
 }
 
