@@ -132,9 +132,9 @@ void RegisterHotKeys(const CommandLoop& loop, bool add) {
       ui::KeySetRemove(exitKeys, static_cast<uint8_t>(key >> 8));
     }
   };
+  apply(kNextTexErrorKey);
   for (const HotKey& hot : kHotKeys) apply(hot.key);
   apply(loop.quitKey);
-  apply(kNextTexErrorKey);
 }
 
 }  // namespace
@@ -160,11 +160,13 @@ void DispatchCommand(CommandLoop& loop) {
 
 CommandCode CommandForKey(const CommandLoop& loop, uint16_t resultKey, uint16_t lastKey,
                           CommandCode menuChoice) {
+  // The error key stands for its command as a menu choice would, so that
+  // the quit key and a tool entry's hot key win over it.
+  if (resultKey == kNextTexErrorKey) menuChoice = kCmdNextTexError;
   for (const HotKey& hot : kHotKeys) {
     if (hot.key == resultKey) return hot.command;
   }
   if (lastKey == loop.quitKey) return kCmdQuit;
-  if (resultKey == kNextTexErrorKey) return kCmdNextTexError;
   return menuChoice;
 }
 
