@@ -193,9 +193,12 @@ std::string HostNameOfDosName(std::string_view dosName) {
 }
 
 uint8_t Cp437Lower(uint8_t byte) {
+  // (upper, lower): Ç ç, Ü ü, É é, Ä ä, Å å, Æ æ, Ö ö, Ñ ñ
+  // clang-format off
   static constexpr std::array<std::pair<uint8_t, uint8_t>, 8> kPairs = {{
       {0x80, 0x87}, {0x9A, 0x81}, {0x90, 0x82}, {0x8E, 0x84},
       {0x8F, 0x86}, {0x92, 0x91}, {0x99, 0x94}, {0xA5, 0xA4}}};
+  // clang-format on
   if (byte >= 'A' && byte <= 'Z') return static_cast<uint8_t>(byte + ('a' - 'A'));
   for (const auto& [upper, lower] : kPairs) {
     if (byte == upper) return lower;

@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "editor/text_buffer.h"
 #include "editor/text_file.h"
 #include "host/memory.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_directory.h"
 #include "ui/message_box.h"
 
@@ -23,20 +22,12 @@ namespace editor {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 using Lines = std::vector<std::string>;
 
 constexpr char kUtf8Locale[] = "de_DE.UTF-8";
 constexpr char kPlainLocale[] = "C";
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string Repeat(const std::string& part, int n) {
   std::string whole;

@@ -5,25 +5,20 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
 #include "host/cp437_utf8.h"
 #include "host/dos.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_directory.h"
 
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::WriteFile;
 using Names = std::set<std::string>;
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
 
 std::string Opened(const std::string& dosName) {
   std::FILE* file = DosOpen(dosName.c_str(), "rb");
