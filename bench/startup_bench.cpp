@@ -109,8 +109,11 @@ const std::string& SmallFile() {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     std::fputs("\\documentclass{article}\n\\usepackage[utf8]{inputenc}\n\\begin{document}\n", file);
     for (int i = 0; i < 40; ++i) {
-      std::fprintf(file, "Zeile %d: Gr\xC3\xBC\xC3\x9F" "e aus M\xC3\xBCnchen, sch\xC3\xB6ne "
-                   "\xC3\x84pfel und \xC3\x96l f\xC3\xBCr %d Tage.\n", i, i);
+      std::fprintf(file,
+                   "Zeile %d: Gr\xC3\xBC\xC3\x9F"
+                   "e aus M\xC3\xBCnchen, sch\xC3\xB6ne "
+                   "\xC3\x84pfel und \xC3\x96l f\xC3\xBCr %d Tage.\n",
+                   i, i);
     }
     std::fputs("\\end{document}\n", file);
     std::fclose(file);

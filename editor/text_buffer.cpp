@@ -69,7 +69,8 @@ bool ReserveLines(EditWindow* window, uint32_t count) {
   if (count <= window->allocated) return true;
   if (count > window->capacity) return false;
   // Doubling keeps the copies of a growing text to a few per line.
-  const uint32_t size = std::min<uint32_t>(window->capacity, std::max(count, 2u * window->allocated));
+  const uint32_t size =
+      std::min<uint32_t>(window->capacity, std::max(count, 2u * window->allocated));
   void* table = host::MemAlloc(size * sizeof(LineRecord));
   if (table == nullptr) return false;
   auto* lines = static_cast<LineRecord*>(table);

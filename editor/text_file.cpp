@@ -294,8 +294,7 @@ bool BackupName(const char* fileName, char* backupName) {
   if (end == name) end = name + std::strlen(name);
   const char* dot = end;
   while (dot > name && dot[-1] != '.') --dot;
-  const std::size_t stem =
-      static_cast<std::size_t>((dot > name ? dot - 1 : end) - fileName);
+  const std::size_t stem = static_cast<std::size_t>((dot > name ? dot - 1 : end) - fileName);
   if (stem + sizeof kBackupExtension > kBackupNameSize) return false;
   std::memcpy(backupName, fileName, stem);
   std::memcpy(backupName + stem, kBackupExtension, sizeof kBackupExtension);

@@ -55,7 +55,9 @@ std::string Contents(const std::string& name) {
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (file == nullptr) std::abort();
   char block[4096];
-  while (const std::size_t count = std::fread(block, 1, sizeof block, file)) bytes.append(block, count);
+  while (const std::size_t count = std::fread(block, 1, sizeof block, file)) {
+    bytes.append(block, count);
+  }
   std::fclose(file);
   return bytes;
 }
