@@ -35,7 +35,14 @@ struct CommandLoop {
   uint8_t editorWindow = 0;   // the screen window all texts share
 };
 
-// Runs passes until a command ends the loop.
+inline constexpr uint16_t kMainScreenResource = 0;
+
+// Opens the main screen resource into loop.mainScreen; false (and null)
+// when it cannot be had.
+bool OpenMainScreen(CommandLoop& loop);
+
+// Runs passes until a command ends the loop. A new terminal size while the
+// main screen waits lays it out anew.
 void RunCommandLoop(CommandLoop& loop);
 
 // The command a run of the main screen ended with: a hot key's command, Quit

@@ -11,18 +11,22 @@ namespace editor {
 // Types the character of `key` (the low byte; see the control character
 // rule) in insert or overwrite mode.
 void TypeChar(EditWindow& window, uint16_t key);
+// Inserts the character of a pasted key (ui/pasted_key.h) as text: a line
+// end splits the line without auto-indent, a tab is a tab character, and
+// nothing wraps.
+void PasteChar(EditWindow& window, uint16_t key);
 
-void EnterKey(EditWindow& window);        // split the line, auto-indent
-void BackspaceKey(EditWindow& window);    // delete left, join lines, unindent
-void DeleteKey(EditWindow& window);       // delete the character at the cursor
-void DeleteLine(EditWindow& window);      // ^Y, Ctrl+Backspace
-void DeleteToLineEnd(EditWindow& window); // ^Q^Y
-void DeleteWord(EditWindow& window);      // ^T
-void RestoreDeleted(EditWindow& window);  // ^Q^L
-void ToggleInsertMode(EditWindow& window);     // Ins
-void ToggleAutoIndent(EditWindow& window);     // ^Q^I
-void ToggleUnindent(EditWindow& window);       // ^Q^U
-void ToggleFixedTabulator(EditWindow& window); // ^Q^T
+void EnterKey(EditWindow& window);              // split the line, auto-indent
+void BackspaceKey(EditWindow& window);          // delete left, join lines, unindent
+void DeleteKey(EditWindow& window);             // delete the character at the cursor
+void DeleteLine(EditWindow& window);            // ^Y, Ctrl+Backspace
+void DeleteToLineEnd(EditWindow& window);       // ^Q^Y
+void DeleteWord(EditWindow& window);            // ^T
+void RestoreDeleted(EditWindow& window);        // ^Q^L
+void ToggleInsertMode(EditWindow& window);      // Ins
+void ToggleAutoIndent(EditWindow& window);      // ^Q^I
+void ToggleUnindent(EditWindow& window);        // ^Q^U
+void ToggleFixedTabulator(EditWindow& window);  // ^Q^T
 
 // The text removed by the last ^Y, ^Q^Y or ^T, in any text; null at start.
 LineRecord* RestoreBufferRecord();

@@ -13,6 +13,7 @@
 #include "ui/char_convert.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
+#include "ui/pasted_key.h"
 #include "ui/screen.h"
 
 namespace editor {
@@ -84,6 +85,8 @@ const EditorKey EditorKeyTable[] = {
     {kTabSize, TabSizeDialog, "^Q^S: size of the tabulator"},
     {ui::kMouseLeftPress, MouseLeftPress, "left mouse press: cursor, scroll bar"},
     {ui::kMouseLeftHeld, MouseLeftHeld, "left mouse button held: mark the block"},
+    {ui::kMouseWheelUp, MouseWheelUp, "wheel up: scroll the text three lines back"},
+    {ui::kMouseWheelDown, MouseWheelDown, "wheel down: scroll the text three lines on"},
     {0, nullptr, nullptr},
 };
 
@@ -153,8 +156,25 @@ constexpr ControlKey kControlKeys[] = {
     {0x0019, ui::kKeyCtrlBackspace},  // ^Y
 };
 
+// A terminal sends Ctrl+I, M, H and [ as the bytes of Tab, Enter,
+// Backspace and Esc, which arrive as those keys: as second keys they are
+// the letters again.
+struct ControlByteKey {
+  uint16_t key;
+  uint8_t letter;
+};
+constexpr ControlByteKey kControlByteKeys[] = {
+    {ui::kKeyTab, 'I'},
+    {ui::kKeyEnter, 'M'},
+    {ui::kKeyBackspace, 'H'},
+    {ui::kKeyEsc, '['},
+};
+
 // ^B, b and B are one second key; an extended key (low byte 0) becomes '@'.
 uint8_t SecondKeyCharacter(uint16_t key) {
+  for (const ControlByteKey& control : kControlByteKeys) {
+    if (control.key == key) return control.letter;
+  }
   auto c = static_cast<uint8_t>(ui::UpperChar(key & 0xFF));
   if (c < 0x20) c = static_cast<uint8_t>(c + 0x40);
   return c;
@@ -179,7 +199,7 @@ const EditorKey* FindEditorKey(uint16_t key) {
 }
 
 uint16_t ReadEditorKey() {
-  const uint16_t key = ui::ReadKey();
+  const uint16_t key = ui::ReadKeyOrResize();
   for (const PrefixKey& prefix : kPrefixKeys) {
     if (prefix.key == key) return ReadSecondKey(prefix.seconds);
   }
@@ -190,6 +210,11 @@ uint16_t ReadEditorKey() {
 }
 
 bool Dispatch(EditWindow& window, uint16_t key) {
+  if (ui::IsPastedKey(key)) {
+    PasteChar(window, key);
+    return true;
+  }
+  if (key == ui::kKeyScreenResized) return false;
   if (const EditorKey* entry = FindEditorKey(key); entry != nullptr) {
     entry->command(window);
     return ui::Input().lastKey != ui::kMouseLeftPress;

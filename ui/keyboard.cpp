@@ -1,12 +1,21 @@
 #include "ui/keyboard.h"
 
 #include "host/pc.h"
+#include "ui/pasted_key.h"
 #include "ui/screen.h"
 
 namespace ui {
 namespace {
 
 InputState g_input;
+// The character of the key WaitEvent returned last when that key was
+// pasted; 0 when it was typed (or was no key).
+uint8_t g_pastedCharacter = 0;
+// How deeply ReadKey calls are nested (a key source may run a dialog of
+// its own), and the depth of the ReadKeyOrResize waiting, 0 for none: a new
+// terminal size ends only that wait, never one of a dialog inside it.
+int g_readDepth = 0;
+int g_resizeDepth = 0;
 
 constexpr int kPixelsPerCell = 8;
 // A press repeats once the clock is past press + 9, then past each repeat + 1:
@@ -70,11 +79,23 @@ uint16_t RepeatWhileHeld(uint16_t& held) {
   return 0;
 }
 
-// Waits for a key or a button that was not down before; returns the key
-// code of either.
+// Waits for a key, a button that was not down before or a wheel notch;
+// returns the key code of either.
 uint16_t WaitForKeyOrPress(uint16_t previous) {
   for (;;) {
-    if (host::BiosKeyWaiting()) return Translate(host::BiosReadKey());
+    if (g_resizeDepth != 0 && g_resizeDepth == g_readDepth && host::BiosScreenSizeChanged()) {
+      return kKeyScreenResized;
+    }
+    if (host::BiosKeyWaiting()) {
+      const uint16_t bios = host::BiosReadKey();
+      if (host::BiosLastKeyPasted()) g_pastedCharacter = static_cast<uint8_t>(bios & 0xFF);
+      return Translate(bios);
+    }
+    if (const int notch = g_input.mousePresent ? host::MouseDriverTakeWheelNotch() : 0;
+        notch != 0) {
+      g_input.mousePosition = MousePosition();
+      return notch < 0 ? kMouseWheelUp : kMouseWheelDown;
+    }
     const uint16_t now = MouseButtons();
     const uint16_t pressed = now & ~previous;
     if (pressed != 0) {
@@ -98,11 +119,24 @@ InputState& Input() {
 void InputInit() {
   g_input = InputState{};
   g_input.keySource = DefaultKeySource;
+  g_pastedCharacter = 0;
+  g_readDepth = 0;
+  g_resizeDepth = 0;
 }
 
 uint16_t ReadKey() {
+  ++g_readDepth;
   g_input.lastKey = g_input.keySource(kKeySourceRead);
+  --g_readDepth;
   return g_input.lastKey;
+}
+
+uint16_t ReadKeyOrResize() {
+  const int outer = g_resizeDepth;
+  g_resizeDepth = g_readDepth + 1;
+  const uint16_t key = ReadKey();
+  g_resizeDepth = outer;
+  return key;
 }
 
 bool KeyPressed() {
@@ -111,7 +145,9 @@ bool KeyPressed() {
 
 uint16_t DefaultKeySource(uint8_t mode) {
   if (mode == kKeySourceTest) return host::BiosKeyWaiting() ? 1 : 0;
+  g_pastedCharacter = 0;
   const uint16_t code = WaitEvent();
+  if (g_pastedCharacter != 0) return PastedKey(g_pastedCharacter);
   return (code & 0xFF) != 0 ? code & 0xFF : code;
 }
 

@@ -26,6 +26,12 @@ inline constexpr uint16_t kMouseLeftPress = 0xFD00;
 inline constexpr uint16_t kMouseRightPress = 0xFE00;
 inline constexpr uint16_t kMouseLeftHeld = 0xFB00;
 inline constexpr uint16_t kMouseRightHeld = 0xFC00;
+// The wheel, one notch per key, at the pointer position (MouseClickPos).
+inline constexpr uint16_t kMouseWheelUp = 0xF900;
+inline constexpr uint16_t kMouseWheelDown = 0xFA00;
+// Only from ReadKeyOrResize: the terminal has a new size, and the main
+// screen is to be laid out anew before anything else is drawn.
+inline constexpr uint16_t kKeyScreenResized = 0xF800;
 
 inline constexpr uint16_t kMouseLeftButton = 1;
 inline constexpr uint16_t kMouseRightButton = 2;
@@ -51,8 +57,13 @@ InputState& Input();
 void InputInit();
 
 uint16_t ReadKey();
+// ReadKey for the main screen's own waits: while it waits, a new terminal
+// size ends the wait with kKeyScreenResized. Everywhere else (an open
+// dialog or menu) the new size waits until the main screen reads again.
+uint16_t ReadKeyOrResize();
 bool KeyPressed();
-// Character keys come out as the character alone (0x1E61 → 0x0061).
+// Character keys come out as the character alone (0x1E61 → 0x0061); a
+// pasted one as its pasted key (pasted_key.h).
 uint16_t DefaultKeySource(uint8_t mode);
 // The next key (full BIOS code, six keys translated) or mouse pseudo key.
 uint16_t WaitEvent();

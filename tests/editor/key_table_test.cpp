@@ -20,14 +20,14 @@
 #include "host/headless/headless_backend.h"
 #include "host/keystrokes.h"
 #include "host/pc.h"
+#include "tests/editor/editing_fixture.h"
+#include "tests/support/headless_ui_test.h"
 #include "ui/control_class.h"
 #include "ui/insert_mode.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
-#include "tests/support/headless_ui_test.h"
-#include "tests/editor/editing_fixture.h"
 
 namespace editor {
 namespace {
@@ -41,6 +41,9 @@ constexpr uint16_t kCtrlL = 0x260C;
 constexpr uint16_t kCtrlT = 0x1414;
 constexpr uint16_t kCtrlY = 0x1519;
 constexpr uint16_t kEnterStroke = 0x1C0D;
+constexpr uint16_t kTabStroke = 0x0F09;
+constexpr uint16_t kBackspaceStroke = 0x0E08;
+constexpr uint16_t kEscStroke = 0x011B;
 constexpr uint16_t kCtrlBackspaceStroke = 0x0E7F;
 constexpr uint16_t kUpStroke = 0x4800;
 constexpr uint16_t kF1 = 0x3B00;
@@ -87,34 +90,63 @@ TEST_F(KeyTableTest, EntriesMapKeysToTheirCommands) {
     EditorCommand command;
   };
   const Entry entries[] = {
-      {0x5300, DeleteKey},        {0x0800, BackspaceKey},
-      {0x0900, TabKey},           {0x0D00, EnterKey},
-      {0x1600, DeleteLine},       {0x4800, CursorUp},
-      {0x5000, CursorDown},       {0x4B00, CursorLeft},
-      {0x4D00, CursorRight},      {0x4700, LineStart},
-      {0x4F00, LineEnd},          {0x8400, TextStart},
-      {0x7600, TextEnd},          {0x7700, WindowTop},
-      {0x7500, WindowBottom},     {0x4900, PageUp},
-      {0x5100, PageDown},         {0x7300, WordLeft},
-      {0x7400, WordRight},        {0x5200, ToggleInsertMode},
-      {0xF015, SetBlockBegin},    {0xF016, SetBlockEnd},
-      {0xF017, SetMarkerCommand<1>}, {0xF01D, SetMarkerCommand<7>},
-      {0xF01E, GoToBlockBegin},   {0xF01F, GoToBlockEnd},
-      {0xF020, GoToMarkerCommand<1>}, {0xF026, GoToMarkerCommand<7>},
-      {0xF027, DeleteBlock},      {0xF028, CopyBlock},
-      {0xF029, MoveBlock},        {0xF02A, IndentBlock},
-      {0xF02B, IndentBlockBy},    {0xF02C, UnindentBlock},
-      {0xF02D, UnindentBlockBy},  {0xF02E, ReadBlockFile},
-      {0xF02F, WriteBlockFile},   {0xF030, PrintBlock},
-      {0xF03E, PasteClipboard},   {0xF03F, CopyToClipboard},
-      {0xF031, DeleteWord},       {0xF032, DeleteToLineEnd},
-      {0xF033, RestoreDeleted},   {0xF034, Search},
-      {0xF035, GoToRowAndColumn}, {0xF036, Replace},
-      {0xF037, RepeatSearch},     {0xF038, BlanksToTabs},
-      {0xF039, TabsToBlanks},     {0xF03A, ToggleFixedTabulator},
-      {0xF03B, ToggleAutoIndent}, {0xF03C, ToggleUnindent},
-      {0xF03D, TabSizeDialog},    {0xFD00, MouseLeftPress},
+      {0x5300, DeleteKey},
+      {0x0800, BackspaceKey},
+      {0x0900, TabKey},
+      {0x0D00, EnterKey},
+      {0x1600, DeleteLine},
+      {0x4800, CursorUp},
+      {0x5000, CursorDown},
+      {0x4B00, CursorLeft},
+      {0x4D00, CursorRight},
+      {0x4700, LineStart},
+      {0x4F00, LineEnd},
+      {0x8400, TextStart},
+      {0x7600, TextEnd},
+      {0x7700, WindowTop},
+      {0x7500, WindowBottom},
+      {0x4900, PageUp},
+      {0x5100, PageDown},
+      {0x7300, WordLeft},
+      {0x7400, WordRight},
+      {0x5200, ToggleInsertMode},
+      {0xF015, SetBlockBegin},
+      {0xF016, SetBlockEnd},
+      {0xF017, SetMarkerCommand<1>},
+      {0xF01D, SetMarkerCommand<7>},
+      {0xF01E, GoToBlockBegin},
+      {0xF01F, GoToBlockEnd},
+      {0xF020, GoToMarkerCommand<1>},
+      {0xF026, GoToMarkerCommand<7>},
+      {0xF027, DeleteBlock},
+      {0xF028, CopyBlock},
+      {0xF029, MoveBlock},
+      {0xF02A, IndentBlock},
+      {0xF02B, IndentBlockBy},
+      {0xF02C, UnindentBlock},
+      {0xF02D, UnindentBlockBy},
+      {0xF02E, ReadBlockFile},
+      {0xF02F, WriteBlockFile},
+      {0xF030, PrintBlock},
+      {0xF03E, PasteClipboard},
+      {0xF03F, CopyToClipboard},
+      {0xF031, DeleteWord},
+      {0xF032, DeleteToLineEnd},
+      {0xF033, RestoreDeleted},
+      {0xF034, Search},
+      {0xF035, GoToRowAndColumn},
+      {0xF036, Replace},
+      {0xF037, RepeatSearch},
+      {0xF038, BlanksToTabs},
+      {0xF039, TabsToBlanks},
+      {0xF03A, ToggleFixedTabulator},
+      {0xF03B, ToggleAutoIndent},
+      {0xF03C, ToggleUnindent},
+      {0xF03D, TabSizeDialog},
+      {0xFD00, MouseLeftPress},
       {0xFB00, MouseLeftHeld},
+      {0xF900, MouseWheelUp},
+      {0xFA00, MouseWheelDown},
   };
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.key);
@@ -123,10 +155,10 @@ TEST_F(KeyTableTest, EntriesMapKeysToTheirCommands) {
     EXPECT_EQ(found->command, e.command);
     EXPECT_NE(found->description, nullptr);
   }
-  // Every key of the table once: 65 commands.
+  // Every key of the table once: 65 commands and the two wheel notches.
   int count = 0;
   for (const EditorKey* k = EditorKeyTable; k->command != nullptr; ++k) ++count;
-  EXPECT_EQ(count, 65);
+  EXPECT_EQ(count, 67);
   for (const uint16_t absent : {0x0000, 0x3B00, 0xFE00, 0x0061, 0xF014, 0xF040}) {
     EXPECT_EQ(FindEditorKey(absent), nullptr) << absent;
   }
@@ -153,7 +185,14 @@ TEST_F(KeyTableTest, ReadingTurnsPrefixAndControlKeysIntoCommandCodes) {
       {"^K 9 is no command", {kCtrlK, Char('9')}, '9', 1},
       {"^K M is no command", {kCtrlK, Char('m')}, 'M', 1},
       {"^Q C is no command", {kCtrlQ, Char('c')}, 'C', 1},
-      {"^K Enter is no command", {kCtrlK, kEnterStroke}, '@', 1},
+      // Tab, Enter, Backspace and Esc are the bytes of ^I, ^M, ^H and ^[.
+      {"^Q Tab is ^Q^I", {kCtrlQ, kTabStroke}, kToggleAutoIndent, 0},
+      {"^O Tab is ^O^I", {kCtrlO, kTabStroke}, kToggleAutoIndent, 0},
+      {"^K Tab is ^K^I", {kCtrlK, kTabStroke}, kIndentBlock, 0},
+      {"^K Enter is ^K^M, no command", {kCtrlK, kEnterStroke}, 'M', 1},
+      {"^Q Backspace is ^Q^H, no command", {kCtrlQ, kBackspaceStroke}, 'H', 1},
+      {"^K Esc is ^K^[, no command", {kCtrlK, kEscStroke}, '[', 1},
+      {"^K keypad Enter is ^K^M", {kCtrlK, 0xE00D}, 'M', 1},
       {"^K Up is no command", {kCtrlK, kUpStroke}, '@', 1},
       {"^L", {kCtrlL}, kRepeatSearch, 0},
       {"^T", {kCtrlT}, kDeleteWord, 0},
@@ -178,7 +217,7 @@ TEST_F(KeyTableTest, SecondKeysThatMakeNoCommandAreTyped) {
   backend_.Key(kCtrlK);
   backend_.Key(kEnterStroke);
   EXPECT_EQ(DispatchScript(), (std::vector<bool>{true, true}));
-  EXPECT_EQ(Line(0), "9@");
+  EXPECT_EQ(Line(0), "9M");
   EXPECT_EQ(backend_.Bells(), 2);
 }
 

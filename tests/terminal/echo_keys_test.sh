@@ -144,11 +144,11 @@ kill -TERM "$program_pid"
 poll "SIGTERM did not end the program with its default action" pane_shows "status 143"
 expect_terminal_as_before
 
-on_tmux new-session -d -s small -x 120 -y 24 \
+on_tmux new-session -d -s small -x 120 -y 23 \
   sh -c '"$0"; echo "status $?"; exec sleep 60' "$program" ||
   fail "tmux could not start a session"
-poll "a terminal of 120 x 24 was not refused" pane_shows \
-  "needs a terminal of at least 80 columns and 25 rows (this one has 120 × 24)." small
-poll "a terminal of 120 x 24 did not end the program with status 1" pane_shows "status 1" small
+poll "a terminal of 120 x 23 was not refused" pane_shows \
+  "needs a terminal of at least 80 columns and 24 rows (this one has 120 × 23)." small
+poll "a terminal of 120 x 23 did not end the program with status 1" pane_shows "status 1" small
 
 echo "PASS"
