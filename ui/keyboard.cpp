@@ -23,23 +23,6 @@ constexpr int kPixelsPerCell = 8;
 constexpr uint32_t kFirstRepeatTicks = 9;
 constexpr uint32_t kNextRepeatTicks = 1;
 
-struct KeyTranslation {
-  uint16_t bios;
-  uint16_t key;
-};
-constexpr KeyTranslation kTranslations[] = {
-    {0x011B, kKeyEsc},           {0x1C0D, kKeyEnter}, {0xE00D, kKeyEnter},
-    {0x1C0A, kKeyCtrlEnter},     {0x0F09, kKeyTab},   {0x0E08, kKeyBackspace},
-    {0x0E7F, kKeyCtrlBackspace},
-};
-
-uint16_t Translate(uint16_t bios) {
-  for (const KeyTranslation& t : kTranslations) {
-    if (t.bios == bios) return t.key;
-  }
-  return bios;
-}
-
 struct HeldButton {
   uint16_t bit;
   uint32_t InputState::*deadline;
@@ -48,8 +31,8 @@ struct HeldButton {
 };
 // The left button comes first: when both go down together, it wins.
 constexpr HeldButton kButtons[] = {
-    {kMouseLeftButton, &InputState::leftDeadline, kMouseLeftPress, kMouseLeftHeld},
-    {kMouseRightButton, &InputState::rightDeadline, kMouseRightPress, kMouseRightHeld},
+    {kMouseLeftButton, &InputState::leftDeadline, keys::MouseLeftPress, keys::MouseLeftHeld},
+    {kMouseRightButton, &InputState::rightDeadline, keys::MouseRightPress, keys::MouseRightHeld},
 };
 
 // The repeat key of a held button whose deadline the clock has passed, or 0.
@@ -84,17 +67,17 @@ uint16_t RepeatWhileHeld(uint16_t& held) {
 uint16_t WaitForKeyOrPress(uint16_t previous) {
   for (;;) {
     if (g_resizeDepth != 0 && g_resizeDepth == g_readDepth && host::BiosScreenSizeChanged()) {
-      return kKeyScreenResized;
+      return keys::ScreenResized;
     }
     if (host::BiosKeyWaiting()) {
       const uint16_t bios = host::BiosReadKey();
       if (host::BiosLastKeyPasted()) g_pastedCharacter = static_cast<uint8_t>(bios & 0xFF);
-      return Translate(bios);
+      return TranslateKeystroke(bios);
     }
     if (const int notch = g_input.mousePresent ? host::MouseDriverTakeWheelNotch() : 0;
         notch != 0) {
       g_input.mousePosition = MousePosition();
-      return notch < 0 ? kMouseWheelUp : kMouseWheelDown;
+      return notch < 0 ? keys::MouseWheelUp : keys::MouseWheelDown;
     }
     const uint16_t now = MouseButtons();
     const uint16_t pressed = now & ~previous;
@@ -148,7 +131,7 @@ uint16_t DefaultKeySource(uint8_t mode) {
   g_pastedCharacter = 0;
   const uint16_t code = WaitEvent();
   if (g_pastedCharacter != 0) return PastedKey(g_pastedCharacter);
-  return (code & 0xFF) != 0 ? code & 0xFF : code;
+  return KeyCodeOfEvent(code);
 }
 
 uint16_t WaitEvent() {

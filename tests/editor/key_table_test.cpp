@@ -196,10 +196,10 @@ TEST_F(KeyTableTest, ReadingTurnsPrefixAndControlKeysIntoCommandCodes) {
       {"^K Up is no command", {kCtrlK, kUpStroke}, '@', 1},
       {"^L", {kCtrlL}, kRepeatSearch, 0},
       {"^T", {kCtrlT}, kDeleteWord, 0},
-      {"^Y", {kCtrlY}, ui::kKeyCtrlBackspace, 0},
-      {"Ctrl+Backspace", {kCtrlBackspaceStroke}, ui::kKeyCtrlBackspace, 0},
+      {"^Y", {kCtrlY}, ui::keys::CtrlBackspace, 0},
+      {"Ctrl+Backspace", {kCtrlBackspaceStroke}, ui::keys::CtrlBackspace, 0},
       {"a plain character", {Char('k')}, 'k', 0},
-      {"an extended key", {kUpStroke}, ui::kKeyUp, 0},
+      {"an extended key", {kUpStroke}, ui::keys::Up, 0},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,9 +234,9 @@ TEST_F(KeyTableTest, CtrlYAndCtrlBackspaceBothDeleteTheLine) {
 
 TEST_F(KeyTableTest, KeysOfTheExitSetEndTheRunOthersAreTyped) {
   // What the dialog engine and the menu bar add while the main screen runs.
-  ui::KeySetAdd(*ui::KeySets().exitKeys, ui::kKeyShiftTab >> 8);
+  ui::KeySetAdd(*ui::KeySets().exitKeys, ui::keys::ShiftTab >> 8);
   ui::KeySetAdd(*ui::KeySets().exitKeys, kAltF >> 8);
-  for (const uint16_t key : {ui::kKeyEsc, ui::kKeyShiftTab, kAltF, ui::kKeyCtrlEnter}) {
+  for (const uint16_t key : {ui::keys::Esc, ui::keys::ShiftTab, kAltF, ui::keys::CtrlEnter}) {
     EXPECT_FALSE(Dispatch(*window_, key)) << key;
   }
   EXPECT_EQ(backend_.Bells(), 0);
