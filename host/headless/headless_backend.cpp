@@ -47,8 +47,8 @@ void HeadlessBackend::Push(const InputEvent& event) {
   script_.push_back({scriptTime_, event});
 }
 
-void HeadlessBackend::Key(uint16_t keystroke) {
-  Push(InputEvent::MakeKey(keystroke));
+void HeadlessBackend::Key(uint16_t keystroke, bool pasted) {
+  Push(InputEvent::MakeKey(keystroke, pasted));
 }
 
 void HeadlessBackend::Refuse(bool pasted) {

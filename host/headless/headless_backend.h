@@ -26,7 +26,8 @@ class HeadlessBackend : public Backend {
   explicit HeadlessBackend(Options options);
 
   // --- Script: events become available in order; Wait delays the next one.
-  void Key(uint16_t keystroke);      // a BIOS keystroke (0x1E61 for a)
+  // A BIOS keystroke (0x1E61 for a), typed or from a bracketed paste.
+  void Key(uint16_t keystroke, bool pasted = false);
   void Text(std::string_view text);  // US-keyboard keystrokes for ASCII text
   void Mouse(uint8_t buttons, uint8_t column, uint8_t row);  // new button state
   void Wheel(int8_t notches, uint8_t column, uint8_t row);   // negative: up

@@ -1,7 +1,9 @@
 // Runs the whole program on the headless backend, one case per directory
 // under cases/: `keys` is the key script (key_notation.h); `args`, when
-// present, the command line, one argument per line. Each case runs in a
-// fresh working directory holding a copy of the case's `files/` folder.
+// present, the command line, one argument per line; `size`, when present,
+// the terminal's size at start as "COLUMNS ROWS" (80 25 otherwise). Each
+// case runs in a fresh working directory holding a copy of the case's
+// `files/` folder.
 // When the keys have run out, the screen and the current text are compared
 // with `expect.screen` and `expect.text`, the screen's attribute bytes with
 // `expect.attrs` (key_notation.h) and the number of beeps so far with
@@ -114,8 +116,8 @@ std::string AttributeRuns(const std::vector<std::vector<uint8_t>>& rows) {
     for (size_t first = 0, last = 0; first < rows[row].size(); first = last + 1) {
       last = first;
       while (last + 1 < rows[row].size() && rows[row][last + 1] == rows[row][first]) ++last;
-      text += std::to_string(row) + " " + std::to_string(first) + "-" + std::to_string(last) +
-              " " + Hex(rows[row][first]) + "\n";
+      text += std::to_string(row) + " " + std::to_string(first) + "-" + std::to_string(last) + " " +
+              Hex(rows[row][first]) + "\n";
     }
   }
   return text;
@@ -161,13 +163,19 @@ class WorkingDirectory {
   fs::path path_;
 };
 
-Outcome RunScenario(const std::vector<ScriptStep>& steps,
-                    const std::vector<std::string>& arguments) {
-  host::HeadlessBackend backend;
+Outcome RunScenario(const std::vector<ScriptStep>& steps, const std::vector<std::string>& arguments,
+                    host::HeadlessBackend::Options size) {
+  host::HeadlessBackend backend(size);
   for (const ScriptStep& step : steps) {
     switch (step.kind) {
       case ScriptStep::Kind::Key:
-        backend.Key(step.keystroke);
+        backend.Key(step.keystroke, step.pasted);
+        break;
+      case ScriptStep::Kind::Wheel:
+        backend.Wheel(step.notches, step.column, step.row);
+        break;
+      case ScriptStep::Kind::Resize:
+        backend.Resize(step.row, step.column);
         break;
       case ScriptStep::Kind::Mouse:
         backend.Mouse(step.buttons, step.column, step.row);
@@ -205,6 +213,13 @@ Outcome RunScenario(const std::vector<ScriptStep>& steps,
   return outcome;
 }
 
+host::HeadlessBackend::Options StartSize(const fs::path& dir) {
+  host::HeadlessBackend::Options size;
+  std::istringstream in(ReadFile(dir / "size"));
+  in >> size.columns >> size.rows;
+  return size;
+}
+
 std::vector<std::string> CaseNames() {
   std::vector<std::string> names;
   std::error_code missing;
@@ -223,7 +238,7 @@ TEST_P(Scenario, EndsAsExpected) {
   std::string error;
   ASSERT_TRUE(ParseKeyScript(ReadFile(dir / "keys"), steps, error)) << error;
   const WorkingDirectory work(dir / "files");
-  const Outcome outcome = RunScenario(steps, Arguments(dir));
+  const Outcome outcome = RunScenario(steps, Arguments(dir), StartSize(dir));
   ASSERT_TRUE(outcome.captured) << "the program ended before its keys ran out";
   EXPECT_EQ(outcome.exitCode, 0);
   WriteActual(GetParam(), "screen", outcome.screen);
