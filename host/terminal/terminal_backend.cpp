@@ -73,12 +73,14 @@ TerminalBackend::TerminalBackend() : start_(std::chrono::steady_clock::now()) {
   caps_ = CapsFor(terminfo, Environment);
   renderer_.SetCaps(caps_);
   decoder_ = InputDecoder(DecoderConfigFor(TtyEraseCharacter(), terminfo, Environment));
-  modes_ = ComposeTerminalModes(terminfo.keypadOn, terminfo.keypadOff, FrameReset(caps_, terminfo));
+  const bool mouse = MouseReportingWanted(Environment);
+  modes_ = ComposeTerminalModes(terminfo.keypadOn, terminfo.keypadOff, FrameReset(caps_, terminfo),
+                                mouse);
   geometry_.usable = true;
   geometry_.rows = std::min(terminalRows_, kMaxCells);
   geometry_.columns = std::min(terminalColumns_, kMaxCells);
   geometry_.colour = caps_.colour;
-  geometry_.mouse = true;
+  geometry_.mouse = mouse;
 }
 
 TerminalBackend::~TerminalBackend() {

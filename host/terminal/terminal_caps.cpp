@@ -137,6 +137,15 @@ TerminalCaps CapsFor(const TerminfoEntry& terminfo, const EnvironmentLookup& env
   return caps;
 }
 
+bool MouseReportingWanted(const EnvironmentLookup& env) {
+  const std::string_view setting = Value(env, "VELKRUM_MOUSE");
+  for (std::string_view off : {"off", "no", "0"}) {
+    if (setting.size() == off.size() && ContainsIgnoringCase(setting, off)) return false;
+  }
+  const bool inGnuScreen = IsSet(env, "STY") && !IsSet(env, "TMUX");
+  return !inGnuScreen;
+}
+
 DecoderConfig DecoderConfigFor(uint8_t erase, const TerminfoEntry& terminfo,
                                const EnvironmentLookup& env) {
   DecoderConfig config;

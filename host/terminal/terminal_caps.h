@@ -20,13 +20,13 @@ using EnvironmentLookup = std::function<const char*(const char* name)>;
 using StringCapLookup = std::function<const char*(const char* capname)>;
 
 struct TerminfoEntry {
-  bool found = false;      // setupterm knew the terminal named by TERM
-  int colours = -1;        // "colors"; -1 when absent
-  std::string acsc;        // line drawing character pairs
-  bool acsSwitch = false;  // both smacs and rmacs exist
-  std::string acsOff;      // rmacs
-  std::string keypadOn;    // smkx
-  std::string keypadOff;   // rmkx
+  bool found = false;             // setupterm knew the terminal named by TERM
+  int colours = -1;               // "colors"; -1 when absent
+  std::string acsc;               // line drawing character pairs
+  bool acsSwitch = false;         // both smacs and rmacs exist
+  std::string acsOff;             // rmacs
+  std::string keypadOn;           // smkx
+  std::string keypadOff;          // rmkx
   bool backColourErase = false;   // bce
   bool eraseCharacters = false;   // ech
   bool insertCharacters = false;  // ich or ich1
@@ -45,6 +45,10 @@ bool Utf8Locale(const EnvironmentLookup& env);
 // False for a terminal without colours, and when NO_COLOR is set and not empty.
 bool ColourWanted(const TerminfoEntry& terminfo, const EnvironmentLookup& env);
 TerminalCaps CapsFor(const TerminfoEntry& terminfo, const EnvironmentLookup& env);
+// Whether to ask the terminal for mouse reports: not when VELKRUM_MOUSE is
+// "off" (or "no", "0"), and not inside GNU screen (STY set, no tmux inside
+// it), which holds a lone ESC back while mouse reporting is on.
+bool MouseReportingWanted(const EnvironmentLookup& env);
 DecoderConfig DecoderConfigFor(uint8_t erase, const TerminfoEntry& terminfo,
                                const EnvironmentLookup& env);
 
