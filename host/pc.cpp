@@ -56,7 +56,7 @@ void TakeFromBackend(uint32_t timeoutTicks) {
 void ApplyMouse(const InputEvent& e) {
   if (!g_pc.mouse.present) return;
   if (e.kind == InputEvent::Kind::Wheel) {
-    g_pc.mouse.wheel = std::clamp(g_pc.mouse.wheel + e.notches, -127, 127);
+    if (g_pc.mouse.reset) g_pc.mouse.wheel = std::clamp(g_pc.mouse.wheel + e.notches, -127, 127);
   } else {
     g_pc.mouse.buttons = e.buttons & 3;
   }
@@ -69,9 +69,10 @@ void ApplyMouse(const InputEvent& e) {
 // mouse events with the same buttons differ only in position; they are
 // folded into the last one so a fast drag does not lag. A wheel turn is a
 // mouse event of its own, so that the pointer position it is read with is
-// its own.
+// its own, and nothing behind it is taken in while a notch of it is not
+// taken out: so the program sees wheel and keys in the order they came.
 void Absorb(bool applyMouse) {
-  while (!g_pc.pending.empty()) {
+  while (!g_pc.pending.empty() && g_pc.mouse.wheel == 0) {
     InputEvent e = g_pc.pending.front();
     if (IsMouse(e)) {
       if (!applyMouse) return;

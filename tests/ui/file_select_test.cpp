@@ -17,6 +17,8 @@
 #include "host/headless/headless_backend.h"
 #include "host/memory.h"
 #include "host/pc.h"
+#include "tests/support/headless_ui_test.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/control_class.h"
 #include "ui/controls/file_list.h"
 #include "ui/controls/path_ops.h"
@@ -26,8 +28,6 @@
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
-#include "tests/support/headless_ui_test.h"
-#include "tests/support/scratch_directory.h"
 
 namespace ui {
 namespace {
@@ -217,6 +217,30 @@ TEST_F(FileSelectTest, EnterInTheFileListTakesTheSelectedFile) {
   std::string after;
   EXPECT_TRUE(Run("OLD.TEX", &after));
   EXPECT_EQ(after, Dos("TEX\\NOEXT."));
+}
+
+// A wheel notch over a list scrolls that list, wherever the focus was: the
+// name field has it, and each notch over the files moves their selection
+// three on, the view following.
+TEST_F(FileSelectTest, WheelScrollsTheListUnderThePointer) {
+  for (const char* file : {"TEX/c1.tex", "TEX/c2.tex", "TEX/c3.tex", "TEX/c4.tex"}) Touch(file);
+  SetCurrentMask(Dos("TEX\\*.TEX").c_str());
+  steps_ = {
+      [&](host::HeadlessBackend& backend) {
+        EXPECT_EQ(Shown(kFiles).front(), "BOOK.TEX");
+        const auto column = static_cast<uint8_t>(Left() + kFiles.x + 2);
+        const auto row = static_cast<uint8_t>(Top() + kFiles.y + 1);
+        backend.Wheel(1, column, row);
+        backend.Wheel(1, column, row);
+      },
+      [&](host::HeadlessBackend& backend) {
+        EXPECT_EQ(Shown(kFiles).front(), "Notes.Tex") << "selection 6 in the last row";
+        Keys(backend, {kEnter});
+      },
+  };
+  std::string after;
+  EXPECT_TRUE(Run("OLD.TEX", &after));
+  EXPECT_EQ(after, Dos("TEX\\c4.tex"));
 }
 
 TEST_F(FileSelectTest, TypedMasksAndDirectoriesKeepTheDialogOpen) {
