@@ -136,7 +136,7 @@ TEST(TerminalCapsTest, GlyphsFollowLocaleThenLineDrawing) {
   EXPECT_EQ(CapsFor(Entry(8), EnvironmentOf(latin1)).glyphs, TerminalCaps::Glyphs::Ascii);
 }
 
-TEST(TerminalCapsTest, MouseIsOffOnRequestAndInsideGnuScreen) {
+TEST(TerminalCapsTest, MouseIsOffOnRequestAndBehindGnuScreen) {
   const struct {
     Variables env;
     bool mouse;
@@ -149,8 +149,12 @@ TEST(TerminalCapsTest, MouseIsOffOnRequestAndInsideGnuScreen) {
       {{{"VELKRUM_MOUSE", "on"}}, true},
       {{{"VELKRUM_MOUSE", "offline"}}, true},
       {{{"STY", "1234.pts-0.host"}}, false},
-      {{{"STY", "1234.pts-0.host"}, {"TMUX", "/tmp/tmux-1000/default,1,0"}}, true},
+      {{{"STY", "1234.pts-0.host"}, {"TMUX", "/tmp/tmux-1000/default,1,0"}}, false},
+      {{{"STY", "1234.pts-0.host"}, {"VELKRUM_MOUSE", "on"}}, true},
+      {{{"STY", "1234.pts-0.host"}, {"VELKRUM_MOUSE", "YES"}}, true},
+      {{{"STY", "1234.pts-0.host"}, {"VELKRUM_MOUSE", "onward"}}, false},
       {{{"STY", ""}}, true},
+      {{{"TMUX", "/tmp/tmux-1000/default,1,0"}}, true},
       {{{"TMUX", "/tmp/tmux-1000/default,1,0"}, {"VELKRUM_MOUSE", "off"}}, false},
   };
   for (const auto& c : kCases) {

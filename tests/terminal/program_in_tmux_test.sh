@@ -4,7 +4,8 @@
 # on, and is saved so; the screen follows every resize at once with the
 # text and the cursor kept; below 80 x 24 a one-line request shows and the
 # program waits, losing nothing; the wheel scrolls the text; the keypad's
-# digits type digits.
+# digits type digits. Inside GNU screen, Esc is Esc (screen holds a lone
+# ESC back while mouse reporting is on, making Esc and the next key Alt+key).
 set -u
 
 program=$(realpath "${1:?usage: program_in_tmux_test.sh PATH-TO-velkrum-en}")
@@ -118,5 +119,20 @@ for i in $(seq 13 49); do expected+=$(printf '\r\nline %d' "$i"); done
 poll "the second save is not the text byte for byte" file_is "$work/PASTE.TEX" "$expected"
 on_tmux send-keys -t t M-x
 poll "Alt+X did not end the program with status 0" pane_shows "status 0"
+
+if command -v screen >/dev/null 2>&1; then
+  on_tmux kill-session -t t
+  on_tmux new-session -d -s t -x 80 -y 26 -c "$work" \
+    env -u STY -u VELKRUM_MOUSE LANG=C.UTF-8 LC_ALL=C.UTF-8 screen -q -U sh -c \
+    '"$0"; echo "status $?"; exec sleep 60' "$program" ||
+    fail "tmux could not start GNU screen"
+  poll "the program did not start inside GNU screen" pane_shows "Noname.TEX"
+  on_tmux send-keys -t t Escape
+  poll "Esc inside GNU screen did not move the focus to the menu" pane_shows "Main file"
+  sleep 0.5  # longer than screen's own wait for the rest of a sequence
+  on_tmux send-keys -t t x
+  sleep 0.5
+  pane_shows "status" && fail "Esc and then x ended the program inside GNU screen"
+fi
 
 echo "PASS"
