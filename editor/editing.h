@@ -16,17 +16,17 @@ void TypeChar(EditWindow& window, uint16_t key);
 // nothing wraps.
 void PasteChar(EditWindow& window, uint16_t key);
 
-void EnterKey(EditWindow& window);              // split the line, auto-indent
-void BackspaceKey(EditWindow& window);          // delete left, join lines, unindent
-void DeleteKey(EditWindow& window);             // delete the character at the cursor
-void DeleteLine(EditWindow& window);            // ^Y, Ctrl+Backspace
-void DeleteToLineEnd(EditWindow& window);       // ^Q^Y
-void DeleteWord(EditWindow& window);            // ^T
-void RestoreDeleted(EditWindow& window);        // ^Q^L
-void ToggleInsertMode(EditWindow& window);      // Ins
-void ToggleAutoIndent(EditWindow& window);      // ^Q^I
-void ToggleUnindent(EditWindow& window);        // ^Q^U
-void ToggleFixedTabulator(EditWindow& window);  // ^Q^T
+void EnterKey(EditWindow& window);        // split the line, auto-indent
+void BackspaceKey(EditWindow& window);    // delete left, join lines, unindent
+void DeleteKey(EditWindow& window);       // delete the character at the cursor
+void DeleteLine(EditWindow& window);      // ^Y, Ctrl+Backspace
+void DeleteToLineEnd(EditWindow& window); // ^Q^Y
+void DeleteWord(EditWindow& window);      // ^T
+void RestoreDeleted(EditWindow& window);  // ^Q^L
+void ToggleInsertMode(EditWindow& window);     // Ins
+void ToggleAutoIndent(EditWindow& window);     // ^Q^I
+void ToggleUnindent(EditWindow& window);       // ^Q^U
+void ToggleFixedTabulator(EditWindow& window); // ^Q^T
 
 // The text removed by the last ^Y, ^Q^Y or ^T, in any text; null at start.
 LineRecord* RestoreBufferRecord();

@@ -12,12 +12,12 @@
 namespace host {
 
 struct ScreenGeometry {
-  bool usable = false;  // false: no terminal, or one too small
-  std::string problem;  // when not usable: one line saying what is needed
-  int rows = 25;        // 24..255
-  int columns = 80;     // 80..255
-  bool colour = true;   // false: video mode 7 (monochrome scheme)
-  bool mouse = false;   // the mouse driver is present
+  bool usable = false;    // false: no terminal, or one too small
+  std::string problem;    // when not usable: one line saying what is needed
+  int rows = 25;          // 24..255
+  int columns = 80;       // 80..255
+  bool colour = true;     // false: video mode 7 (monochrome scheme)
+  bool mouse = false;     // the mouse driver is present
 };
 
 class Backend {

@@ -88,12 +88,8 @@ void HeadlessBackend::Type(std::string_view text, bool pasted) {
   }
 }
 
-void HeadlessBackend::Text(std::string_view text) {
-  Type(text, false);
-}
-void HeadlessBackend::Paste(std::string_view text) {
-  Type(text, true);
-}
+void HeadlessBackend::Text(std::string_view text) { Type(text, false); }
+void HeadlessBackend::Paste(std::string_view text) { Type(text, true); }
 
 void HeadlessBackend::Mouse(uint8_t buttons, uint8_t column, uint8_t row) {
   Push(InputEvent::MakeMouse(buttons, column, row));
@@ -108,9 +104,7 @@ void HeadlessBackend::Resize(int rows, int columns) {
   script_.push_back({scriptTime_, InputEvent{}, rows, columns});
 }
 
-void HeadlessBackend::Wait(uint32_t ticks) {
-  scriptTime_ = std::max(scriptTime_, now_) + ticks;
-}
+void HeadlessBackend::Wait(uint32_t ticks) { scriptTime_ = std::max(scriptTime_, now_) + ticks; }
 
 void HeadlessBackend::OnScriptExhausted(std::function<void(HeadlessBackend&)> handler) {
   exhausted_ = std::move(handler);

@@ -36,7 +36,7 @@ class HeadlessBackend : public Backend {
   // The terminal takes a new size; below 80 × 24 the geometry keeps the
   // last usable one, as a terminal's does.
   void Resize(int rows, int columns);
-  void Wait(uint32_t ticks);  // the next event comes `ticks` later
+  void Wait(uint32_t ticks);         // the next event comes `ticks` later
   bool ScriptDone() const { return script_.empty(); }
 
   // --- Clock.
@@ -47,8 +47,8 @@ class HeadlessBackend : public Backend {
   void OnScriptExhausted(std::function<void(HeadlessBackend&)> handler);
 
   // --- What the program showed (as of the last Present).
-  std::string ScreenText() const;      // rows joined with '\n', UTF-8
-  std::string RowText(int row) const;  // one row, UTF-8, trailing blanks kept
+  std::string ScreenText() const;        // rows joined with '\n', UTF-8
+  std::string RowText(int row) const;    // one row, UTF-8, trailing blanks kept
   uint8_t AttributeAt(int row, int column) const;
   uint8_t CharAt(int row, int column) const;
   const VideoState& Shown() const { return shown_; }

@@ -133,7 +133,8 @@ std::optional<RowMove> FindRowMove(std::span<const uint32_t> shown,
   return best.move;
 }
 
-void ApplyRowMove(const RowMove& move, std::span<uint32_t> grid, int columns, uint32_t exposed) {
+void ApplyRowMove(const RowMove& move, std::span<uint32_t> grid, int columns,
+                  uint32_t exposed) {
   const auto rowAt = [&](int row) { return grid.begin() + static_cast<ptrdiff_t>(row) * columns; };
   if (move.distance > 0) {
     std::copy(rowAt(move.top + move.distance), rowAt(move.bottom + 1), rowAt(move.top));

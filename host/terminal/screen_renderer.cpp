@@ -200,7 +200,8 @@ void ScreenRenderer::Render(const VideoState& next, int terminalRows, int termin
   target_.resize(static_cast<size_t>(rows_) * columns_);
   for (int row = 0; row < rows_; ++row) {
     const auto from = next.cells.begin() + static_cast<ptrdiff_t>(row) * next.columns;
-    std::transform(from, from + columns_, target_.begin() + static_cast<ptrdiff_t>(row) * columns_,
+    std::transform(from, from + columns_,
+                   target_.begin() + static_cast<ptrdiff_t>(row) * columns_,
                    [this](uint16_t cell) { return Canonical(cell); });
   }
 

@@ -20,13 +20,13 @@ using EnvironmentLookup = std::function<const char*(const char* name)>;
 using StringCapLookup = std::function<const char*(const char* capname)>;
 
 struct TerminfoEntry {
-  bool found = false;             // setupterm knew the terminal named by TERM
-  int colours = -1;               // "colors"; -1 when absent
-  std::string acsc;               // line drawing character pairs
-  bool acsSwitch = false;         // both smacs and rmacs exist
-  std::string acsOff;             // rmacs
-  std::string keypadOn;           // smkx
-  std::string keypadOff;          // rmkx
+  bool found = false;      // setupterm knew the terminal named by TERM
+  int colours = -1;        // "colors"; -1 when absent
+  std::string acsc;        // line drawing character pairs
+  bool acsSwitch = false;  // both smacs and rmacs exist
+  std::string acsOff;      // rmacs
+  std::string keypadOn;    // smkx
+  std::string keypadOff;   // rmkx
   bool backColourErase = false;   // bce
   bool eraseCharacters = false;   // ech
   bool insertCharacters = false;  // ich or ich1

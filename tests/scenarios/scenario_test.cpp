@@ -116,8 +116,8 @@ std::string AttributeRuns(const std::vector<std::vector<uint8_t>>& rows) {
     for (size_t first = 0, last = 0; first < rows[row].size(); first = last + 1) {
       last = first;
       while (last + 1 < rows[row].size() && rows[row][last + 1] == rows[row][first]) ++last;
-      text += std::to_string(row) + " " + std::to_string(first) + "-" + std::to_string(last) + " " +
-              Hex(rows[row][first]) + "\n";
+      text += std::to_string(row) + " " + std::to_string(first) + "-" + std::to_string(last) +
+              " " + Hex(rows[row][first]) + "\n";
     }
   }
   return text;

@@ -17,8 +17,6 @@
 #include "host/headless/headless_backend.h"
 #include "host/memory.h"
 #include "host/pc.h"
-#include "tests/support/headless_ui_test.h"
-#include "tests/support/scratch_directory.h"
 #include "ui/control_class.h"
 #include "ui/controls/file_list.h"
 #include "ui/controls/path_ops.h"
@@ -28,6 +26,8 @@
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "tests/support/headless_ui_test.h"
+#include "tests/support/scratch_directory.h"
 
 namespace ui {
 namespace {

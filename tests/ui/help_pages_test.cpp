@@ -13,13 +13,13 @@
 #include "host/pc.h"
 #include "host/video_state.h"
 #include "lang/edition.h"
-#include "tests/support/headless_ui_test.h"
 #include "ui/control_class.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "tests/support/headless_ui_test.h"
 
 namespace ui {
 namespace {
@@ -61,6 +61,7 @@ class HelpPagesTest : public testsupport::HeadlessUiTest {
     const ScreenState& screen = Screen();
     return {screen.video, screen.video + screen.rows * screen.columns};
   }
+
 };
 
 struct Page {
