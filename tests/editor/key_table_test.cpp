@@ -85,6 +85,50 @@ class KeyTableTest : public testsupport::HeadlessUiTest {
   EditWindow* window_ = nullptr;
 };
 
+// What passes the key source during a paste, as a macro recording keeps
+// it, and those codes handed out again as its playback does.
+std::vector<uint16_t> g_passed;
+size_t g_replayed = 0;
+uint16_t RecordingSource(uint8_t mode) {
+  const uint16_t key = ui::DefaultKeySource(mode);
+  if (mode == ui::kKeySourceRead) g_passed.push_back(key);
+  return key;
+}
+uint16_t ReplayingSource(uint8_t mode) {
+  if (mode == ui::kKeySourceTest) return g_replayed < g_passed.size() ? 1 : 0;
+  return g_passed[g_replayed++];
+}
+
+// Pasted indented lines with a tab land as they were although auto-indent
+// is on (typed, the same keys make a staircase), and the key codes that
+// passed the key source, played back, give the same text.
+TEST_F(KeyTableTest, PastedKeysAreTextAndReplayTheSame) {
+  const std::string text = "    one\n\ttwo\n        three\n    four";
+  const std::vector<std::string> lines = {"    one", "\ttwo", "        three", "    four"};
+  Editor().modeFlags |= kModeAutoIndent;
+  auto run = [&](void (host::HeadlessBackend::*give)(std::string_view), ui::KeySource source) {
+    ClearText(window_, true);
+    window_ = CreateText(50);
+    window_->width = 79;
+    window_->height = 23;
+    if (give != nullptr) (backend_.*give)(text);
+    ui::Input().keySource = source;
+    DispatchScript();
+    ui::Input().keySource = ui::DefaultKeySource;
+    std::vector<std::string> got;
+    for (uint16_t i = 0; i < window_->lineCount; ++i) got.push_back(Line(i));
+    return got;
+  };
+  g_passed.clear();
+  EXPECT_EQ(run(&host::HeadlessBackend::Paste, RecordingSource), lines);
+  ASSERT_EQ(g_passed.size(), text.size());
+  EXPECT_EQ(g_passed[7], 0xF10D) << "a pasted line end";
+  EXPECT_EQ(g_passed[8], 0xF109) << "a pasted tab";
+  g_replayed = 0;
+  EXPECT_EQ(run(nullptr, ReplayingSource), lines);
+  EXPECT_NE(run(&host::HeadlessBackend::Text, ui::DefaultKeySource), lines);
+}
+
 TEST_F(KeyTableTest, EntriesMapKeysToTheirCommands) {
   struct Entry {
     uint16_t key;
