@@ -1,5 +1,7 @@
 #include "editor/editing.h"
 
+#include <algorithm>
+
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "editor/tabs.h"
@@ -178,6 +180,20 @@ void PasteChar(EditWindow& window, uint16_t key) {
   if (pasted != ui::kPastedTab && !CharacterOf(pasted, &character)) {
     ui::Beep();
     return;
+  }
+  // A pasted line longer than a line may be goes on in a line of its own,
+  // as a long line of a file does when it is loaded: nothing is dropped.
+  const auto fits = [&window] {
+    const uint16_t column = window.cursor().column;
+    return std::max(CursorLine(window).length, column) < kMaxLineLength;
+  };
+  if (!fits()) {
+    const bool atLineStart = window.cursor().column == 0;
+    if (!SplitAtCursor(window)) return;
+    // Split in front of its first character, the full line moved down
+    // whole: the character goes into the empty line left above it.
+    if (atLineStart)
+      window.cursor() = TextPosition{0, static_cast<uint16_t>(window.cursor().line - 1)};
   }
   PutChar(window, character, false);
 }
