@@ -48,11 +48,22 @@ uint16_t DueRepeat(uint16_t held) {
   return 0;
 }
 
+// The key of a wheel notch not yet taken, or 0. The pointer position is
+// where the wheel was turned.
+uint16_t TakeWheelKey() {
+  const int notch = g_input.mousePresent ? host::MouseDriverTakeWheelNotch() : 0;
+  if (notch == 0) return 0;
+  g_input.mousePosition = MousePosition();
+  return notch < 0 ? keys::MouseWheelUp : keys::MouseWheelDown;
+}
+
 // Repeats while the buttons held at entry stay down, no other button goes
-// down and no key arrives. Returns the repeat key, or 0 when the loop ended;
-// `held` is then what was still held.
+// down and no key arrives. Returns the repeat key, or the key of a wheel
+// notch turned meanwhile (input behind it waits until it is taken), or 0
+// when the loop ended; `held` is then what was still held.
 uint16_t RepeatWhileHeld(uint16_t& held) {
   while (!host::BiosKeyWaiting()) {
+    if (const uint16_t wheel = TakeWheelKey(); wheel != 0) return wheel;
     const uint16_t now = MouseButtons();
     if (now == 0 || (now & ~held) != 0) return 0;
     held = now;
@@ -74,11 +85,7 @@ uint16_t WaitForKeyOrPress(uint16_t previous) {
       if (host::BiosLastKeyPasted()) g_pastedCharacter = static_cast<uint8_t>(bios & 0xFF);
       return TranslateKeystroke(bios);
     }
-    if (const int notch = g_input.mousePresent ? host::MouseDriverTakeWheelNotch() : 0;
-        notch != 0) {
-      g_input.mousePosition = MousePosition();
-      return notch < 0 ? keys::MouseWheelUp : keys::MouseWheelDown;
-    }
+    if (const uint16_t wheel = TakeWheelKey(); wheel != 0) return wheel;
     const uint16_t now = MouseButtons();
     const uint16_t pressed = now & ~previous;
     if (pressed != 0) {
