@@ -10,6 +10,9 @@
 
 namespace app {
 
+// File names compare as DOS compares them: without regard to case.
+bool SameNameIgnoringCase(const char* a, const char* b);
+
 // The text's name becomes a copy of `name`; false, with the old name kept,
 // when memory is short.
 [[nodiscard]] bool NameText(editor::EditWindow& text, const char* name);
