@@ -37,8 +37,6 @@ namespace {
 
 using testsupport::Stroke;
 
-// BIOS keystrokes of a US keyboard.
-
 uint16_t Char(char c) {
   return host::BiosKeystrokeForChar(c, 0);
 }
