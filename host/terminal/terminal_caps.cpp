@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 
 namespace host {
@@ -137,6 +138,19 @@ TerminalCaps CapsFor(const TerminfoEntry& terminfo, const EnvironmentLookup& env
     caps.deferredWrap = terminfo.deferredWrap;
   }
   return caps;
+}
+
+bool MouseReportingWanted(const EnvironmentLookup& env) {
+  const std::string_view setting = Value(env, "VELKRUM_MOUSE");
+  const auto is = [&](std::initializer_list<std::string_view> words) {
+    for (std::string_view word : words) {
+      if (setting.size() == word.size() && ContainsIgnoringCase(setting, word)) return true;
+    }
+    return false;
+  };
+  if (is({"off", "no", "0"})) return false;
+  if (is({"on", "yes", "1"})) return true;
+  return !IsSet(env, "STY");
 }
 
 DecoderConfig DecoderConfigFor(uint8_t erase, const TerminfoEntry& terminfo,

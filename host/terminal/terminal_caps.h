@@ -68,6 +68,11 @@ bool Utf8Locale(const EnvironmentLookup& env);
 // False for a terminal without colours, and when NO_COLOR is set and not empty.
 bool ColourWanted(const TerminfoEntry& terminfo, const EnvironmentLookup& env);
 TerminalCaps CapsFor(const TerminfoEntry& terminfo, const EnvironmentLookup& env);
+// Whether to ask the terminal for mouse reports. VELKRUM_MOUSE decides when
+// it is "off" (or "no", "0") or "on" (or "yes", "1"); otherwise not when GNU
+// screen is on the way to the terminal (STY set, whatever runs inside it),
+// since it holds a lone ESC back while mouse reporting is on.
+bool MouseReportingWanted(const EnvironmentLookup& env);
 DecoderConfig DecoderConfigFor(uint8_t erase, const TerminfoEntry& terminfo,
                                const EnvironmentLookup& env);
 
