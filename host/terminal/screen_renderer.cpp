@@ -510,27 +510,40 @@ bool ScreenRenderer::AppendGap(int row, int from, int to, size_t limit, std::str
   return true;
 }
 
+// The shortest of the ways to get there: absolute (CUP, or CHA and VPA when
+// only one coordinate changes), relative (CUF, CUB, CUU, CUD, BS), carriage
+// return and line feeds, or rewriting the cells in between. With a pending
+// wrap only absolute moves, vertical ones and CR are safe; line feeds are
+// not used then, as terminals disagree on whether they end the wrap.
 void ScreenRenderer::MoveTo(int row, int column, std::string& out) {
   const TerminalCursor from = cursor_;
   cursor_ = {row, column, false};
   if (from.row == row && from.column == column && !from.pendingWrap) return;
   std::string best = CursorPosition(row, column);
+  const auto horizontal = [&](int fromColumn) {
+    if (column > fromColumn) return CursorForward(column - fromColumn);
+    if (column < fromColumn) return CursorBack(fromColumn - column);
+    return std::string();
+  };
   if (from.row == row) {
-    if (!from.pendingWrap && column > from.column) {
-      KeepShorter(CursorForward(column - from.column), best);
-      std::string gap;
-      if (AppendGap(row, from.column, column, best.size(), gap)) best = std::move(gap);
-    } else if (!from.pendingWrap) {
-      KeepShorter(CursorBack(from.column - column), best);
+    KeepShorter(CountedSequence(column + 1, 'G'), best);
+    if (!from.pendingWrap) {
+      KeepShorter(horizontal(from.column), best);
+      if (column > from.column) {
+        std::string gap;
+        if (AppendGap(row, from.column, column, best.size(), gap)) best = std::move(gap);
+      }
     }
     KeepShorter("\r" + CursorForward(column), best);
   } else if (from.row >= 0) {
-    // Vertical moves end a pending wrap as absolute ones do.
     if (from.column == column) {
       KeepShorter(CountedSequence(std::abs(row - from.row), row > from.row ? 'B' : 'A'), best);
+      KeepShorter(CountedSequence(row + 1, 'd'), best);
     }
     if (row > from.row && row - from.row <= kLongestStepDown) {
-      KeepShorter("\r" + std::string(row - from.row, '\n') + CursorForward(column), best);
+      const std::string feeds(row - from.row, '\n');
+      KeepShorter("\r" + feeds + CursorForward(column), best);
+      if (!from.pendingWrap) KeepShorter(feeds + horizontal(from.column), best);
     }
   }
   out += best;
