@@ -23,6 +23,10 @@ constexpr int kLongestGap = 8;
 constexpr int kLongestStepDown = 3;
 // Cells a row's tail may shift by through inserted or deleted characters.
 constexpr int kLongestShift = 8;
+// What setting and resetting left and right margins costs (CSI l;r s and
+// CSI s), and switching them on once (DECLRMM) before the first.
+constexpr int kMarginsCost = 11;
+constexpr int kMarginModeCost = 5;
 // Blanks of one colour the rows a scroll exposes must have before the pen
 // is set to that colour for the scroll.
 constexpr int kFewestScrolledBlanks = 8;
@@ -230,6 +234,10 @@ void ScreenRenderer::Render(const VideoState& next, int terminalRows, int termin
 void ScreenRenderer::Restart(std::string& out) {
   out += kSelectAscii;
   out += "\x1b[r";
+  // Margins off, which also frees the columns: a program run meanwhile may
+  // have left them set.
+  if (caps_.leftRightMargins) out += "\x1b[?69l";
+  marginMode_ = false;
   pen_.reset();
   Pen fill;
   if (caps_.backColourErase && rows_ == terminalRows_ && columns_ == terminalColumns_) {
@@ -250,12 +258,27 @@ void ScreenRenderer::Restart(std::string& out) {
   valid_ = true;
 }
 
+// The best move of whole rows, or, where the terminal has left and right
+// margins, of rows without their first or last column when that saves more
+// (a scroll bar or a frame beside the text stays in place).
+std::optional<RowMove> ScreenRenderer::NextRowMove() const {
+  std::optional<RowMove> best = FindRowMove(shown_, target_, rows_, columns_, kRowMoveCost);
+  if (!caps_.leftRightMargins || caps_.linuxConsole || columns_ < 3) return best;
+  const int marginCost = kMarginsCost + (marginMode_ ? 0 : kMarginModeCost);
+  for (const ColumnSpan span : {ColumnSpan{0, columns_ - 2}, ColumnSpan{1, columns_ - 2}}) {
+    const std::optional<RowMove> confined =
+        FindRowMove(shown_, target_, rows_, columns_, kRowMoveCost + marginCost, span);
+    if (confined && (!best || confined->saving - marginCost > best->saving)) best = confined;
+  }
+  return best;
+}
+
 void ScreenRenderer::MoveRows(std::string& out) {
   for (int moves = 0; moves < kMaxRowMovesPerFrame; ++moves) {
-    const std::optional<RowMove> found =
-        FindRowMove(shown_, target_, rows_, columns_, kRowMoveCost);
+    const std::optional<RowMove> found = NextRowMove();
     if (!found) return;
     const RowMove& move = *found;
+    const bool confined = move.left > 0 || move.right < columns_ - 1;
     // Scrolling erases the exposed rows in the current background colour,
     // also the columns beyond video memory that are never painted: those
     // stay in the default colours. Otherwise the pen takes the colour of
@@ -265,41 +288,53 @@ void ScreenRenderer::MoveRows(std::string& out) {
     } else {
       std::array<int, 256> blanks{};
       const int exposedTop = move.distance > 0 ? move.bottom + 1 - move.distance : move.top;
-      const auto exposed = target_.begin() + static_cast<ptrdiff_t>(exposedTop) * columns_;
-      std::for_each(exposed, exposed + static_cast<ptrdiff_t>(std::abs(move.distance)) * columns_,
-                    [&](uint32_t cell) {
-                      if (ErasableBlank(cell)) ++blanks[(cell >> 8) & 0xFF];
-                    });
+      for (int row = exposedTop; row < exposedTop + std::abs(move.distance); ++row) {
+        const auto cells = target_.begin() + static_cast<ptrdiff_t>(row) * columns_;
+        std::for_each(cells + move.left, cells + move.right + 1, [&](uint32_t cell) {
+          if (ErasableBlank(cell)) ++blanks[(cell >> 8) & 0xFF];
+        });
+      }
       const auto most = std::max_element(blanks.begin(), blanks.end());
       if (*most >= kFewestScrolledBlanks) SetPen(looks_[most - blanks.begin()].pen, out);
+    }
+    if (confined) {
+      // Setting the margins homes the cursor on some terminals.
+      if (!marginMode_) out += "\x1b[?69h";
+      marginMode_ = true;
+      out += "\x1b[" + std::to_string(move.left + 1) + ';' + std::to_string(move.right + 1) + 's';
+      cursor_ = {};
     }
     const bool wholeScreen = move.top == 0 && move.bottom == terminalRows_ - 1;
     const int distance = std::abs(move.distance);
     if (!wholeScreen && move.bottom == terminalRows_ - 1 && caps_.insertDeleteLines) {
       // A region that reaches the last row scrolls by deleting or inserting
-      // lines at its top, for fewer bytes than setting the region.
-      MoveTo(move.top, 0, out);
+      // lines at its top, for fewer bytes than setting the region. Within
+      // margins the cursor must stand between them.
+      MoveTo(move.top, move.left, out);
       out += CountedSequence(distance, move.distance > 0 ? 'M' : 'L');
-      ApplyRowMove(move, shown_, columns_, ErasedCell());
-      continue;
-    }
-    if (!wholeScreen) {
-      // The region's bottom defaults to the last row.
-      out += "\x1b[" + std::to_string(move.top + 1);
-      if (move.bottom != terminalRows_ - 1) out += ';' + std::to_string(move.bottom + 1);
-      out += 'r';
-      cursor_ = {0, 0, false};
-    }
-    if (caps_.linuxConsole) {
-      // The Linux console has no SU/SD: index at the region's edge instead.
-      MoveTo(move.distance > 0 ? move.bottom : move.top, 0, out);
-      for (int step = 0; step < distance; ++step) out += move.distance > 0 ? "\n" : "\x1bM";
     } else {
-      out += CountedSequence(distance, move.distance > 0 ? 'S' : 'T');
+      if (!wholeScreen) {
+        // The region's bottom defaults to the last row.
+        out += "\x1b[" + std::to_string(move.top + 1);
+        if (move.bottom != terminalRows_ - 1) out += ';' + std::to_string(move.bottom + 1);
+        out += 'r';
+        cursor_ = {0, 0, false};
+      }
+      if (caps_.linuxConsole) {
+        // The Linux console has no SU/SD: index at the region's edge instead.
+        MoveTo(move.distance > 0 ? move.bottom : move.top, 0, out);
+        for (int step = 0; step < distance; ++step) out += move.distance > 0 ? "\n" : "\x1bM";
+      } else {
+        out += CountedSequence(distance, move.distance > 0 ? 'S' : 'T');
+      }
+      if (!wholeScreen) {
+        out += "\x1b[r";
+        cursor_ = {0, 0, false};
+      }
     }
-    if (!wholeScreen) {
-      out += "\x1b[r";
-      cursor_ = {0, 0, false};
+    if (confined) {
+      out += "\x1b[s";
+      cursor_ = {};
     }
     ApplyRowMove(move, shown_, columns_, ErasedCell());
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/terminal/glyph_table.h"
+#include "host/terminal/row_moves.h"
 #include "host/terminal/sgr_attributes.h"
 #include "host/terminal/terminal_caps.h"
 #include "host/video_state.h"
@@ -42,6 +43,7 @@ class ScreenRenderer {
 
   void UseScheme(const VideoState& next);
   void Restart(std::string& out);
+  std::optional<RowMove> NextRowMove() const;
   void MoveRows(std::string& out);
   void ShiftRow(int row, std::string& out);
   void PaintChanges(std::string& out);
@@ -83,6 +85,7 @@ class ScreenRenderer {
   std::vector<uint32_t> target_;  // the frame being rendered, same layout
   std::optional<Pen> pen_;
   bool alternateCharset_ = false;
+  bool marginMode_ = false;  // DECLRMM is on: CSI s sets the left and right margins
   TerminalCursor cursor_;
   std::optional<bool> cursorVisible_;
   std::optional<CursorStyle> cursorStyle_;
