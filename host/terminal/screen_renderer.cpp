@@ -25,7 +25,7 @@ constexpr int kLongestStepDown = 3;
 constexpr int kLongestShift = 8;
 // What setting and resetting left and right margins costs (CSI l;r s and
 // CSI s), and switching them on once (DECLRMM) before the first.
-constexpr int kMarginsCost = 11;
+constexpr int kMarginsCost = 10;
 constexpr int kMarginModeCost = 5;
 // Blanks of one colour the rows a scroll exposes must have before the pen
 // is set to that colour for the scroll.
@@ -295,13 +295,26 @@ void ScreenRenderer::MoveRows(std::string& out) {
         });
       }
       const auto most = std::max_element(blanks.begin(), blanks.end());
-      if (*most >= kFewestScrolledBlanks) SetPen(looks_[most - blanks.begin()].pen, out);
+      if (*most >= kFewestScrolledBlanks) {
+        const Pen& exposedPen = looks_[most - blanks.begin()].pen;
+        // Rows the move leaves alone that start in the pen held are painted
+        // before it changes, so that it need not change back for them.
+        for (int row = 0; pen_ && !(*pen_ == exposedPen) && row < rows_; ++row) {
+          if ((row < move.top || row > move.bottom) && FirstChangedPen(row) == pen_) {
+            PaintRow(row, out);
+          }
+        }
+        SetPen(exposedPen, out);
+      }
     }
     if (confined) {
       // Setting the margins homes the cursor on some terminals.
       if (!marginMode_) out += "\x1b[?69h";
       marginMode_ = true;
-      out += "\x1b[" + std::to_string(move.left + 1) + ';' + std::to_string(move.right + 1) + 's';
+      // The left margin defaults to the first column.
+      out += "\x1b[";
+      if (move.left > 0) out += std::to_string(move.left + 1);
+      out += ';' + std::to_string(move.right + 1) + 's';
       cursor_ = {};
     }
     const bool wholeScreen = move.top == 0 && move.bottom == terminalRows_ - 1;
@@ -442,15 +455,44 @@ int ScreenRenderer::RowCost(const uint32_t* have, const uint32_t* want) const {
   return cost;
 }
 
+// Rows are painted top to bottom, except that a row which starts in the
+// pen the terminal holds goes first: a status line in its own colours then
+// costs one pen change in a frame, not two.
 void ScreenRenderer::PaintChanges(std::string& out) {
-  for (int row = 0; row < rows_; ++row) {
-    ShiftRow(row, out);
-    for (int column = 0; column < columns_; ++column) {
-      const size_t index = static_cast<size_t>(row) * columns_ + column;
-      if (shown_[index] == target_[index]) continue;
-      if (!ErasableBlank(target_[index]) || !EraseBlanks(row, column, out)) {
-        PaintCell(row, column, out);
+  std::vector<std::optional<Pen>> firstPen(static_cast<size_t>(rows_));
+  for (int row = 0; row < rows_; ++row) firstPen[row] = FirstChangedPen(row);
+  for (;;) {
+    int next = -1;
+    for (int row = 0; row < rows_; ++row) {
+      if (!firstPen[row]) continue;
+      if (next < 0) next = row;
+      if (firstPen[row] == pen_) {
+        next = row;
+        break;
       }
+    }
+    if (next < 0) return;
+    firstPen[next].reset();
+    PaintRow(next, out);
+  }
+}
+
+std::optional<Pen> ScreenRenderer::FirstChangedPen(int row) const {
+  const size_t start = static_cast<size_t>(row) * columns_;
+  const auto end = shown_.begin() + static_cast<ptrdiff_t>(start + columns_);
+  const auto changed = std::mismatch(shown_.begin() + static_cast<ptrdiff_t>(start), end,
+                                     target_.begin() + static_cast<ptrdiff_t>(start));
+  if (changed.first == end) return std::nullopt;
+  return LookOf(*changed.second).pen;
+}
+
+void ScreenRenderer::PaintRow(int row, std::string& out) {
+  ShiftRow(row, out);
+  for (int column = 0; column < columns_; ++column) {
+    const size_t index = static_cast<size_t>(row) * columns_ + column;
+    if (shown_[index] == target_[index]) continue;
+    if (!ErasableBlank(target_[index]) || !EraseBlanks(row, column, out)) {
+      PaintCell(row, column, out);
     }
   }
 }

@@ -47,6 +47,9 @@ class ScreenRenderer {
   void MoveRows(std::string& out);
   void ShiftRow(int row, std::string& out);
   void PaintChanges(std::string& out);
+  void PaintRow(int row, std::string& out);
+  // The pen of the row's first cell that differs from the terminal's.
+  std::optional<Pen> FirstChangedPen(int row) const;
   bool EraseBlanks(int row, int column, std::string& out);
   void PaintCell(int row, int column, std::string& out);
   void SetPen(const Pen& pen, std::string& out);
