@@ -82,7 +82,12 @@ ScreenRenderer::ScreenRenderer(TerminalCaps caps)
     : caps_(std::move(caps)), glyphs_(GlyphsFor(caps_)) {}
 
 void ScreenRenderer::SetCaps(const TerminalCaps& caps) {
+  // Margins change how rows may scroll, not how cells look.
+  TerminalCaps withMargins = caps_;
+  withMargins.leftRightMargins = caps.leftRightMargins;
+  const bool sameLook = valid_ && withMargins == caps;
   caps_ = caps;
+  if (sameLook) return;
   glyphs_ = GlyphsFor(caps_);
   scheme_.reset();
   valid_ = false;

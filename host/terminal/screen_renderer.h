@@ -19,7 +19,8 @@ namespace host {
 class ScreenRenderer {
  public:
   explicit ScreenRenderer(TerminalCaps caps = {});
-  // Other caps render the same cells differently: the next frame repaints.
+  // Other caps render the same cells differently: the next frame repaints
+  // (not for margins alone).
   void SetCaps(const TerminalCaps& caps);
   const TerminalCaps& Caps() const { return caps_; }
 

@@ -37,6 +37,8 @@ struct TerminalCaps {
   // rows can scroll while the columns beside the margins stay. Only the
   // terminal's own answer to a mode query tells.
   bool leftRightMargins = false;
+
+  friend bool operator==(const TerminalCaps&, const TerminalCaps&) = default;
 };
 
 // An environment variable's value, or null when it is not set (getenv).

@@ -460,6 +460,15 @@ TEST(ScreenRendererTest, UnchangedFrameSendsNothingAndInvalidateRepaints) {
   EXPECT_EQ(first.rfind("\x1b[?2026h", 0), 0u);
   EXPECT_TRUE(first.ends_with("\x1b[?2026l"));
   EXPECT_EQ(r.Show(video), "");
+  // Margins learnt from the terminal change no cell.
+  caps.leftRightMargins = true;
+  r.renderer.SetCaps(caps);
+  EXPECT_EQ(r.Show(video), "");
+  for (const bool styles : {false, true}) {
+    caps.cursorStyles = styles;
+    r.renderer.SetCaps(caps);
+    EXPECT_NE(r.Show(video).find("\x1b[2J"), std::string::npos);
+  }
 
   r.terminal.Feed("\x1b[H\x1b[31;44mgarbage\x1b[2 q\x1b[?25l");
   r.renderer.Invalidate();
