@@ -3,6 +3,7 @@
 #include "app/config_file.h"
 #include "app/editor_options.h"
 #include "app/file_commands.h"
+#include "app/macro_commands.h"
 #include "editor/blocks.h"
 #include "editor/clipboard.h"
 #include "editor/search.h"
@@ -98,10 +99,12 @@ constexpr CommandHandler kCommands[] = {
     {kCmdDelete, [](CommandLoop& loop) { editor::DeleteBlock(Current(loop)); }, "delete the block"},
     {kCmdSearch, [](CommandLoop& loop) { editor::EditMenuSearch(Current(loop)); },
      "search and replace"},
-    {kCmdEditorOptions, [](CommandLoop& loop) { EditorOptionsDialog(loop.settings->editor); },
+    {kCmdEditorOptions, [](CommandLoop& loop) { EditorOptionsCommand(*loop.settings); },
      "the Editor Options dialog"},
     {kCmdSaveOptions, [](CommandLoop& loop) { SaveOptions(*loop.settings); },
      "write the configuration file"},
+    {kCmdSaveMacros, [](CommandLoop& loop) { SaveMacros(*loop.settings); },
+     "write the macro file"},
     {kCmdHelpCursor, HelpPage, "help: cursor movement"},
     {kCmdHelpDelete, HelpPage, "help: delete"},
     {kCmdHelpBlocks, HelpPage, "help: block commands"},

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/command_loop.h"
 #include "app/config_file.h"
+#include "app/macro_commands.h"
 #include "app/settings.h"
 #include "app/window_ring.h"
 #include "editor/block_file.h"
@@ -16,6 +17,7 @@
 #include "host/memory.h"
 #include "host/pc.h"
 #include "lang/edition.h"
+#include "macros/macro_key_source.h"
 #include "ui/char_convert.h"
 #include "ui/control_class.h"
 #include "ui/controls/file_select.h"
@@ -92,6 +94,7 @@ void ExitSequence(CommandLoop& loop) {
   loop.mainScreen = nullptr;
   ui::WinCloseAll();
   if ((loop.settings->editor.optionFlags & kAutoSaveOptions) != 0) SaveOptions(*loop.settings);
+  if ((loop.settings->editor.optionFlags & kAutoSaveMacros) != 0) SaveMacros(*loop.settings);
   ui::PopSource();
   loop.text = nullptr;
   FreeRing(loop.ring);
@@ -109,6 +112,7 @@ int StartAndRun(int count, const char* const* arguments) {
   if (!ui::MouseInit()) return kExitNoMouse;
   if (!ui::WinInit()) return kExitNoWindows;
   if (!ui::InitKeySets()) return kExitNoKeySets;
+  macros::MacroInit();
 
   CommandLoop& loop = g_program.loop;
   loop.startupWindow = ui::WinCurrent();
@@ -120,6 +124,7 @@ int StartAndRun(int count, const char* const* arguments) {
   }
   ReadConfiguration(*loop.settings, kConfigurationFile);
   ProcessCommandLine(loop.ring, *loop.settings, count, arguments);
+  LoadMacrosAtStartUp(*loop.settings);
   if (loop.ring.current == nullptr) NewWindow(loop.ring, loop.settings->editor.maxRows, true);
 
   RunCommandLoop(loop);
@@ -137,6 +142,7 @@ int RunProgram(int count, const char* const* arguments) {
   g_program = ProgramState{};
   InitModules();
   const int code = StartAndRun(count, arguments);
+  macros::MacroShutdown();
   editor::ClipboardEmpty();
   editor::BlockFileReset();
   editor::RestoreBufferReset();

@@ -1,0 +1,30 @@
+#include "app/macro_commands.h"
+
+#include "app/editor_options.h"
+#include "macros/macro_file.h"
+#include "macros/macro_management.h"
+#include "ui/message_box.h"
+
+namespace app {
+namespace {
+
+void HandMacroFileName(const Settings& settings) {
+  if (!macros::SetMacroFileName(settings.editor.macroFile)) ui::ReportError(ui::kErrorNoMemory);
+}
+
+}  // namespace
+
+void LoadMacrosAtStartUp(const Settings& settings) {
+  HandMacroFileName(settings);
+  if (macros::MacroFileName() != nullptr) macros::LoadMacroFile(macros::MacroFileName());
+}
+
+void SaveMacros(const Settings& settings) {
+  macros::SaveMacrosReporting(settings.editor.macroFile);
+}
+
+void EditorOptionsCommand(Settings& settings) {
+  if (EditorOptionsDialog(settings.editor)) HandMacroFileName(settings);
+}
+
+}  // namespace app
