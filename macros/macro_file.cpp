@@ -182,14 +182,18 @@ MacroStatus LoadMacroBytes(const uint8_t* bytes, std::size_t size) {
   return ReadMacros(in);
 }
 
+bool WriteMacroList(std::FILE* file) {
+  for (const Macro* macro = Module().list; macro != nullptr; macro = macro->next) {
+    if (!WriteMacro(file, *macro)) return false;
+  }
+  return true;
+}
+
 MacroStatus SaveMacroFile(const char* name) {
   char replacement[host::kDosPathSize];
   std::FILE* file = host::DosCreateReplacement(name, replacement);
   if (file == nullptr) return kMacroCannotCreate;
-  bool written = true;
-  for (const Macro* macro = Module().list; macro != nullptr && written; macro = macro->next) {
-    written = WriteMacro(file, *macro);
-  }
+  const bool written = WriteMacroList(file);
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) {
     host::DosDeleteFile(replacement);

@@ -9,6 +9,7 @@
 // file's order and the next save writes that reversed order.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "macros/macro_list.h"
 
@@ -31,6 +32,10 @@ const char* MacroFileName();
 MacroStatus LoadMacroFile(const char* name);
 // The same reader over bytes in memory.
 MacroStatus LoadMacroBytes(const uint8_t* bytes, std::size_t size);
+
+// Writes the whole list to an open stream; false when the stream reports
+// a write error.
+[[nodiscard]] bool WriteMacroList(std::FILE* file);
 
 // kMacroDone, kMacroWriteError or kMacroCannotCreate. The old file is
 // replaced only by a completely written new one, so a failed save leaves

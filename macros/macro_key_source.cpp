@@ -100,8 +100,12 @@ MacroModule& Module() {
 }
 
 void MacroInit() {
+  // Installed already: the source below stays the previous one, so that
+  // the hook never reads from itself.
+  const ui::KeySource below =
+      ui::Input().keySource == MacroKeySource ? g_module.previous : ui::Input().keySource;
   ResetModule();
-  g_module.previous = ui::Input().keySource;
+  g_module.previous = below;
   ui::Input().keySource = MacroKeySource;
 }
 
