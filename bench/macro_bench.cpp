@@ -26,22 +26,25 @@
 #include "app/program.h"
 #include "editor/text_buffer.h"
 #include "host/backend.h"
+#include "host/keystrokes.h"
 #include "host/pc.h"
 #include "host/terminal/screen_renderer.h"
 #include "macros/macro_file.h"
 #include "macros/macro_key_source.h"
 #include "macros/macro_list.h"
+#include "ui/key_names.h"
 #include "ui/keyboard.h"
 
 namespace {
 
 constexpr int kRows = 25;
 constexpr int kColumns = 80;
-constexpr uint16_t kAltX = 0x2D00;
-constexpr uint16_t kEsc = 0x011B;
-constexpr uint16_t kF9 = 0x4300;  // the trigger: no command of its own
-constexpr uint16_t kCtrlHome = 0x7700;
-constexpr uint16_t kEnterKey = 0x0D00;
+// Keystrokes the harness types, and the trigger as the macro module sees it.
+constexpr uint16_t kAltX = host::BiosKeystroke(host::PcKey::X, host::kModAlt);
+constexpr uint16_t kEsc = host::BiosKeystroke(host::PcKey::Esc, 0);
+constexpr uint16_t kF9 = host::BiosKeystroke(host::PcKey::F9, 0);  // no command of its own
+constexpr uint16_t kCtrlHome = host::BiosKeystroke(host::PcKey::Home, host::kModCtrl);
+constexpr uint16_t kTrigger = ui::keys::F9;
 
 class HarnessBackend : public host::Backend {
  public:
@@ -98,7 +101,7 @@ std::vector<uint16_t> TypingKeys() {
   std::vector<uint16_t> keys;
   for (int i = 0; i < 4; ++i) {
     keys.insert(keys.end(), line.begin(), line.end());
-    keys.push_back(kEnterKey);
+    keys.push_back(ui::keys::Enter);
   }
   keys.insert(keys.end(), {'e', 'n', 'd'});
   keys.resize(macros::kMaxMacroKeys);
@@ -117,7 +120,7 @@ void BM_PlayTypingMacro(benchmark::State& state) {
     backend.Count(false);
     switch (step) {
       case Step::Define:
-        if (macros::AddMacro("typing", {kF9, 0}, keys.data(), macros::kMaxMacroKeys) !=
+        if (macros::AddMacro("typing", {kTrigger, 0}, keys.data(), macros::kMaxMacroKeys) !=
             macros::kMacroDone) {
           std::abort();
         }
@@ -174,7 +177,7 @@ std::string MacroFileOf200() {
   std::string file;
   for (int m = 0; m < 200; ++m) {
     char numbers[32];
-    std::snprintf(numbers, sizeof numbers, "%04x,%04x,100\r\n", 0x3B00 + m, m % 3 == 0 ? 'x' : 0);
+    std::snprintf(numbers, sizeof numbers, "%04x,%04x,100\r\n", ui::keys::F1 + m, m % 3 == 0 ? 'x' : 0);
     file += "macro number " + std::to_string(m) + "\r\n" + numbers;
     for (int k = 0; k < 100; ++k) file += k % 10 == 9 ? "<0d00>" : std::string(1, 'a' + k % 26);
     file += "\r\n";

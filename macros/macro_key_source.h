@@ -6,10 +6,11 @@
 #include <cstdint>
 
 #include "macros/macro_list.h"
+#include "ui/key_names.h"
 
 namespace macros {
 
-inline constexpr uint16_t kMacroMenuKey = 0x6800;  // Alt+F1
+inline constexpr uint16_t kMacroMenuKey = ui::keys::AltF1;
 // Recording buffers grow by this many keys.
 inline constexpr uint16_t kRecordGrowth = 40;
 

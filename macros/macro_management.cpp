@@ -14,6 +14,7 @@
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
+#include "ui/modal_dialog.h"
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 
@@ -26,9 +27,9 @@ constexpr uint16_t kDefinitionResource = 2;
 
 // Typed in any field of the definition dialog, these end its run; the next
 // key read is then taken as a trigger key.
-constexpr uint8_t kCaptureFirstKey = 0x01;   // ^A
-constexpr uint8_t kCaptureSecondKey = 0x02;  // ^B
-constexpr uint8_t kMouseLeftPressScan = ui::kMouseLeftPress >> 8;
+constexpr uint8_t kCaptureFirstKey = ui::keys::CtrlA;
+constexpr uint8_t kCaptureSecondKey = ui::keys::CtrlB;
+constexpr uint8_t kMouseLeftPressScan = ui::keys::MouseLeftPress >> 8;
 
 enum DefinitionButton : uint8_t { kDefinitionOk = 0, kDefinitionCancel = 1 };
 
@@ -79,15 +80,15 @@ bool NameAcceptable(const DefinitionRecord& record, const Macro& macro) {
 }
 
 // Shows the definition dialog until the user leaves it: true for Ok.
-bool RunDefinition(ui::Dialog* dialog, DefinitionRecord& record, const Macro& macro) {
+bool RunDefinition(ui::Dialog& dialog, DefinitionRecord& record, const Macro& macro) {
   for (;;) {
     record.button = kDefinitionOk;
-    const uint16_t key = ui::DialogRun(dialog, reinterpret_cast<uint8_t*>(&record), nullptr);
+    const uint16_t key = ui::DialogRun(&dialog, reinterpret_cast<uint8_t*>(&record), nullptr);
     if (key == kCaptureFirstKey) {
       record.firstKey = ui::ReadKey();
     } else if (key == kCaptureSecondKey) {
       record.secondKey = ui::ReadKey();
-    } else if (key == ui::kKeyEsc || record.button != kDefinitionOk) {
+    } else if (key == ui::keys::Esc || record.button != kDefinitionOk) {
       return false;
     } else if (NameAcceptable(record, macro)) {
       return true;
@@ -150,26 +151,17 @@ ManagementButton RunManagementDialog(Macro*& selected) {
     ui::ReportError(ui::kErrorNoMemory);
     return kButtonOk;
   }
-  ui::ScrSwapColours();
-  ui::Dialog* dialog = ui::DialogOpen(anyMacro ? kManagementResource : kEmptyManagementResource);
-  if (dialog == nullptr) {
-    ui::ScrSwapColours();
-    host::MemFree(record.list);
-    ui::ReportError(ui::kErrorNoMemory);
-    return kButtonOk;
-  }
   // Opened from inside another dialog's run, the exit keys hold the left
   // press; a click beside the controls must not end this dialog.
   ui::KeySet& exitKeys = *ui::KeySets().exitKeys;
   const bool pressWasExit = ui::KeySetHas(exitKeys, kMouseLeftPressScan);
   ui::KeySetRemove(exitKeys, kMouseLeftPressScan);
-  const uint16_t key = ui::DialogRun(dialog, reinterpret_cast<uint8_t*>(&record), nullptr);
+  const uint16_t key = ui::RunModalDialog(anyMacro ? kManagementResource : kEmptyManagementResource,
+                                          reinterpret_cast<uint8_t*>(&record));
   if (pressWasExit) ui::KeySetAdd(exitKeys, kMouseLeftPressScan);
-  ui::DialogClose(dialog);
-  ui::ScrSwapColours();
   host::MemFree(record.list);
 
-  if (key == ui::kKeyEsc) return kButtonOk;
+  if (key == ui::keys::Esc) return kButtonOk;
   if (!anyMacro) return record.button == kEmptyDialogLoad ? kButtonLoad : ManagementButton(record.button);
   selected = NthMacro(record.selected);
   return selected != nullptr ? ManagementButton(record.button) : kButtonOk;
@@ -191,17 +183,12 @@ bool EditMacroDefinition(Macro& macro) {
     ui::KeySetRemove(*sets.allowedChars, key);
   }
   bool confirmed = false;
-  ui::ScrSwapColours();
-  ui::Dialog* dialog = ui::DialogOpen(kDefinitionResource);
-  if (dialog == nullptr) {
-    ui::Beep();
-  } else {
-    confirmed = RunDefinition(dialog, record, macro);
-    ui::DialogClose(dialog);
+  {
+    ui::ModalDialog dialog(kDefinitionResource);
+    if (dialog) confirmed = RunDefinition(dialog.dialog(), record, macro);
   }
   sets.exitChars->bits[0] = exitCharsLow;
   sets.allowedChars->bits[0] = allowedLow;
-  ui::ScrSwapColours();
 
   if (confirmed) {
     std::memcpy(macro.name, record.name, sizeof macro.name);

@@ -17,8 +17,10 @@
 namespace macrotest {
 namespace {
 
-constexpr uint16_t kF2 = 0x3C00;
-constexpr uint16_t kEnter = 0x0D00;
+using ui::keys::CtrlK;
+using ui::keys::Enter;
+using ui::keys::F2;
+using ui::keys::F3;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -59,8 +61,8 @@ TEST_F(MacroFileTest, EachMacroIsWrittenAsThreeLines) {
   };
   const std::string forty(40, 'n');
   const std::vector<Case> cases = {
-      {"sig", {kF2, 0}, {'a', 'b', kEnter}, "sig\r\n3c00,0000,3\r\nab<0d00>\r\n"},
-      {"edges", {0x000B, 'x'}, {' ', 1, '<', '>', 31, 255, 256, 0xFFFF},
+      {"sig", {F2, 0}, {'a', 'b', Enter}, "sig\r\n3c00,0000,3\r\nab<0d00>\r\n"},
+      {"edges", {CtrlK, 'x'}, {' ', 1, '<', '>', 31, 255, 256, 0xFFFF},
        "edges\r\n000b,0078,8\r\n <0001><003c>><001f>\xff<0100><ffff>\r\n"},
       {" lead", {' ', 0}, {}, " lead\r\n0020,0000,0\r\n\r\n"},
       {forty.c_str(), {0, 0}, {'z'}, forty + "\r\n0000,0000,1\r\nz\r\n"},
@@ -81,8 +83,8 @@ TEST_F(MacroFileTest, EachMacroIsWrittenAsThreeLines) {
 }
 
 TEST_F(MacroFileTest, LoadingReversesTheOrderAndASecondSaveRestoresIt) {
-  Define("first", {kF2, 0}, {'1'});
-  Define("second", {0x3D00, 0}, {'2'});
+  Define("first", {F2, 0}, {'1'});
+  Define("second", {F3, 0}, {'2'});
   const std::string written = Saved();
   EXPECT_EQ(written.find("second"), 0u) << "newest first";
   macros::MacroInit();

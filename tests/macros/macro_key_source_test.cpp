@@ -15,32 +15,25 @@ namespace {
 using macros::TriggerPair;
 
 // Keys as the key source below the macro module delivers them.
-constexpr uint16_t kF2 = 0x3C00;
-constexpr uint16_t kF3 = 0x3D00;
-constexpr uint16_t kF4 = 0x3E00;
-constexpr uint16_t kF5 = 0x3F00;
-constexpr uint16_t kF6 = 0x4000;
-constexpr uint16_t kEnter = 0x0D00;
-constexpr uint16_t kCtrlK = 0x000B;
-constexpr uint16_t kAltF1 = 0x6800;
+using namespace ui::keys;
 
 std::vector<uint16_t> Letters(const std::string& text) {
   return std::vector<uint16_t>(text.begin(), text.end());
 }
 
 TEST_F(MacroTest, SingleKeyMacroPlaysAndKeyPressedHoldsUntilItsLastKey) {
-  Define("sig", {kF2, 0}, {'a', 'b', kEnter});
-  Type({kF2});
+  Define("sig", {F2, 0}, {'a', 'b', Enter});
+  Type({F2});
   std::vector<bool> waiting;
   std::vector<uint16_t> received;
   for (int i = 0; i < 3; ++i) {
     received.push_back(ui::ReadKey());
     waiting.push_back(ui::KeyPressed());
   }
-  EXPECT_EQ(received, (std::vector<uint16_t>{'a', 'b', kEnter}));
+  EXPECT_EQ(received, (std::vector<uint16_t>{'a', 'b', Enter}));
   EXPECT_EQ(waiting, (std::vector<bool>{true, true, false}));
   EXPECT_FALSE(macros::IsPlaying());
-  EXPECT_EQ(ui::Input().lastKey, kEnter);
+  EXPECT_EQ(ui::Input().lastKey, Enter);
 }
 
 // What the program receives for what is typed, with these macros defined
@@ -55,25 +48,25 @@ TEST_F(MacroTest, TriggersAsTheProgramReceivesThem) {
   };
   const std::vector<Case> cases = {
       {"a key of no macro", {'q'}, {'q'}},
-      {"a single trigger", {kF2}, {'s', '1'}},
-      {"a pair", {kCtrlK, 'x'}, {'p', '1', '2'}},
-      {"a failed pair: both keys in order", {kCtrlK, 'y'}, {kCtrlK, 'y'}},
-      {"a failed pair whose second key begins a pair", {kCtrlK, kCtrlK, 'x'}, {kCtrlK, 'p', '1', '2'}},
-      {"a failed pair whose second key is a trigger", {kCtrlK, kF2}, {kCtrlK, 's', '1'}},
-      {"played keys are not triggers", {kF3}, {kF2, kCtrlK, 'x'}},
-      {"a macro without keys", {kF4, 'q'}, {'q'}},
-      {"the newest macro of a first key decides", {kF5, 'z'}, {kF5, 'z'}},
-      {"so the older single trigger never plays", {kF5, 'y'}, {'d'}},
+      {"a single trigger", {F2}, {'s', '1'}},
+      {"a pair", {CtrlK, 'x'}, {'p', '1', '2'}},
+      {"a failed pair: both keys in order", {CtrlK, 'y'}, {CtrlK, 'y'}},
+      {"a failed pair whose second key begins a pair", {CtrlK, CtrlK, 'x'}, {CtrlK, 'p', '1', '2'}},
+      {"a failed pair whose second key is a trigger", {CtrlK, F2}, {CtrlK, 's', '1'}},
+      {"played keys are not triggers", {F3}, {F2, CtrlK, 'x'}},
+      {"a macro without keys", {F4, 'q'}, {'q'}},
+      {"the newest macro of a first key decides", {F5, 'z'}, {F5, 'z'}},
+      {"so the older single trigger never plays", {F5, 'y'}, {'d'}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     macros::MacroInit();
-    Define("pair", {kCtrlK, 'x'}, Letters("p12"));
-    Define("single", {kF2, 0}, Letters("s1"));
-    Define("outer", {kF3, 0}, {kF2, kCtrlK, 'x'});
-    Define("empty", {kF4, 0}, {});
-    Define("solo", {kF5, 0}, Letters("s"));
-    Define("duo", {kF5, 'y'}, Letters("d"));
+    Define("pair", {CtrlK, 'x'}, Letters("p12"));
+    Define("single", {F2, 0}, Letters("s1"));
+    Define("outer", {F3, 0}, {F2, CtrlK, 'x'});
+    Define("empty", {F4, 0}, {});
+    Define("solo", {F5, 0}, Letters("s"));
+    Define("duo", {F5, 'y'}, Letters("d"));
     Typed().clear();
     Type(c.typed);
     EXPECT_EQ(Receive(c.received.size()), c.received);
@@ -83,43 +76,43 @@ TEST_F(MacroTest, TriggersAsTheProgramReceivesThem) {
 }
 
 TEST_F(MacroTest, HeldFirstKeyIsNotSeenUntilTheNextKeyIsTyped) {
-  Define("pair", {kCtrlK, 'x'}, Letters("p"));
-  Type({kCtrlK});
+  Define("pair", {CtrlK, 'x'}, Letters("p"));
+  Type({CtrlK});
   EXPECT_TRUE(ui::KeyPressed());
   Type({'y'});
-  EXPECT_EQ(ui::ReadKey(), kCtrlK);
+  EXPECT_EQ(ui::ReadKey(), CtrlK);
   EXPECT_TRUE(ui::KeyPressed()) << "the held second key is waiting";
   EXPECT_EQ(ui::ReadKey(), 'y');
   EXPECT_FALSE(ui::KeyPressed());
 }
 
 TEST_F(MacroTest, StartAndDeleteRefuseWhatIsBusy) {
-  Define("a", {kF2, 0}, Letters("xy"));
-  Define("b", {kF3, 0}, Letters("z"));
+  Define("a", {F2, 0}, Letters("xy"));
+  Define("b", {F3, 0}, Letters("z"));
   EXPECT_EQ(macros::StartMacro("none", {}), macros::kMacroNotFound);
-  EXPECT_EQ(macros::StartMacro(nullptr, {kF6, 0}), macros::kMacroNotFound);
+  EXPECT_EQ(macros::StartMacro(nullptr, {F6, 0}), macros::kMacroNotFound);
   ASSERT_EQ(macros::StartMacro("a", {}), macros::kMacroDone);
   EXPECT_EQ(macros::StartMacro("b", {}), macros::kMacroPlaying);
   EXPECT_EQ(macros::DeleteMacro("a", {}), macros::kMacroPlaying);
   EXPECT_EQ(Receive(2), Letters("xy"));
   EXPECT_EQ(macros::DeleteMacro("a", {}), macros::kMacroDone);
   EXPECT_EQ(macros::DeleteMacro("a", {}), macros::kMacroNotFound);
-  macros::StartRecording("r", {kF6, 0});
+  macros::StartRecording("r", {F6, 0});
   EXPECT_EQ(macros::StartMacro("b", {}), macros::kMacroRecording);
 }
 
 TEST_F(MacroTest, RecordingPassesKeysOnAndAltF1EndsItWithTheMessage) {
-  Define("pair", {kCtrlK, 'x'}, Letters("p"));
-  macros::StartRecording("rec", {kF6, 0});
+  Define("pair", {CtrlK, 'x'}, Letters("p"));
+  macros::StartRecording("rec", {F6, 0});
   // Triggers are not examined while recording: ^K X arrives as typed.
   std::vector<uint16_t> keys = Letters("hello world, forty-one keys recorded!!!");
-  keys.insert(keys.end(), {kCtrlK, 'x'});
+  keys.insert(keys.end(), {CtrlK, 'x'});
   ASSERT_EQ(keys.size(), 41u);
   Type(keys);
   host::MemResetCounters();
   EXPECT_EQ(Receive(keys.size()), keys);
   EXPECT_EQ(host::MemAllocCount(), 2) << "the buffer grows at 0 and at 40 keys";
-  Type({kAltF1, kEnter, 'q'});  // Enter answers "Macro recording finished."
+  Type({AltF1, Enter, 'q'});  // Enter answers "Macro recording finished."
   EXPECT_EQ(ui::ReadKey(), 'q');
   EXPECT_FALSE(macros::IsRecording());
   EXPECT_EQ(KeysOf("rec"), keys);
@@ -130,11 +123,11 @@ TEST_F(MacroTest, RecordingPassesKeysOnAndAltF1EndsItWithTheMessage) {
 // A macro holds 255 keys: the 256th key ends the recording as Alt+F1 would
 // and reaches the program unrecorded; a count is never stored wrapped.
 TEST_F(MacroTest, RecordingEndsAtTheKeyAfter255) {
-  macros::StartRecording("long", {kF6, 0});
+  macros::StartRecording("long", {F6, 0});
   std::vector<uint16_t> keys;
   for (int i = 0; i < 300; ++i) keys.push_back(static_cast<uint16_t>('a' + i % 26));
   std::vector<uint16_t> typed(keys.begin(), keys.begin() + 256);
-  typed.push_back(kEnter);  // answers the message
+  typed.push_back(Enter);  // answers the message
   typed.insert(typed.end(), keys.begin() + 256, keys.end());
   Type(typed);
   EXPECT_EQ(Receive(keys.size()), keys);
@@ -144,12 +137,12 @@ TEST_F(MacroTest, RecordingEndsAtTheKeyAfter255) {
 }
 
 TEST_F(MacroTest, NoMemoryToGrowEndsTheRecordingWithWhatItHas) {
-  macros::StartRecording("short", {kF6, 0});
+  macros::StartRecording("short", {F6, 0});
   std::vector<uint16_t> keys = Letters("0123456789012345678901234567890123456789");
   Type(keys);
   EXPECT_EQ(Receive(keys.size()), keys);
   host::MemFailAt(1);  // the second buffer
-  Type({'x', kEnter, 'y'});  // Enter answers "Not enough memory to record macro."
+  Type({'x', Enter, 'y'});  // Enter answers "Not enough memory to record macro."
   EXPECT_EQ(Receive(2), Letters("xy"));
   EXPECT_FALSE(macros::IsRecording());
   EXPECT_EQ(KeysOf("short"), keys);
@@ -157,9 +150,9 @@ TEST_F(MacroTest, NoMemoryToGrowEndsTheRecordingWithWhatItHas) {
 }
 
 TEST_F(MacroTest, RecordingUnderAnExistingNameIsDiscardedWithABeep) {
-  Define("dup", {kF2, 0}, Letters("old"));
-  macros::StartRecording("dup", {kF3, 0});
-  Type({'n', kAltF1, kEnter});
+  Define("dup", {F2, 0}, Letters("old"));
+  macros::StartRecording("dup", {F3, 0});
+  Type({'n', AltF1, Enter});
   EXPECT_EQ(ui::ReadKey(), 'n');
   Type({'q'});
   EXPECT_EQ(ui::ReadKey(), 'q');
@@ -172,31 +165,31 @@ TEST_F(MacroTest, RecordingUnderAnExistingNameIsDiscardedWithABeep) {
 // Alt+F1 typed after a key that begins a pair: the held key goes out first,
 // and the management dialog follows on the next read.
 TEST_F(MacroTest, AltF1AfterAHeldKeyDeliversTheHeldKeyFirst) {
-  Define("pair", {kCtrlK, 'x'}, Letters("p"));
-  Type({kCtrlK, kAltF1});
-  EXPECT_EQ(ui::ReadKey(), kCtrlK);
-  Type({ui::kKeyEsc, 'q'});  // Esc leaves the management dialog
+  Define("pair", {CtrlK, 'x'}, Letters("p"));
+  Type({CtrlK, AltF1});
+  EXPECT_EQ(ui::ReadKey(), CtrlK);
+  Type({ui::keys::Esc, 'q'});  // Esc leaves the management dialog
   EXPECT_EQ(ui::ReadKey(), 'q');
   EXPECT_TRUE(ShownAtARead("Makro Management"));
   EXPECT_TRUE(Typed().empty());
 }
 
 TEST_F(MacroTest, ListOrderAndTriggerKinds) {
-  Define("one", {kF2, 0}, {});
-  Define("two", {kCtrlK, 'x'}, {});
-  Define("three", {kCtrlK, 'y'}, {});
-  EXPECT_EQ(macros::AddMacro("two", {kF6, 0}, nullptr, 0), macros::kMacroNameExists);
+  Define("one", {F2, 0}, {});
+  Define("two", {CtrlK, 'x'}, {});
+  Define("three", {CtrlK, 'y'}, {});
+  EXPECT_EQ(macros::AddMacro("two", {F6, 0}, nullptr, 0), macros::kMacroNameExists);
   EXPECT_EQ(macros::MacroCount(), 3);
   EXPECT_STREQ(macros::NthMacro(0)->name, "three");
   EXPECT_STREQ(macros::NthMacro(2)->name, "one");
   EXPECT_EQ(macros::NthMacro(3), nullptr);
   EXPECT_EQ(macros::NthMacro(-1), nullptr);
-  EXPECT_EQ(macros::MacroTriggerKind(kF2), 1);
-  EXPECT_EQ(macros::MacroTriggerKind(kCtrlK), 2);
+  EXPECT_EQ(macros::MacroTriggerKind(F2), 1);
+  EXPECT_EQ(macros::MacroTriggerKind(CtrlK), 2);
   EXPECT_EQ(macros::MacroTriggerKind('x'), 0);
-  EXPECT_TRUE(macros::MacroExists(nullptr, {kCtrlK, 'y'}));
+  EXPECT_TRUE(macros::MacroExists(nullptr, {CtrlK, 'y'}));
   EXPECT_FALSE(macros::MacroExists("One", {}));
-  EXPECT_EQ(macros::DeleteMacro(nullptr, {kCtrlK, 'x'}), macros::kMacroDone);
+  EXPECT_EQ(macros::DeleteMacro(nullptr, {CtrlK, 'x'}), macros::kMacroDone);
   EXPECT_STREQ(macros::NthMacro(1)->name, "one");
 }
 
@@ -204,7 +197,7 @@ TEST_F(MacroTest, AddMacroLeavesNothingWhenMemoryFails) {
   const std::vector<uint16_t> keys = Letters("abc");
   for (long failing = 1; failing <= 2; ++failing) {
     host::MemFailAt(failing);
-    EXPECT_EQ(macros::AddMacro("m", {kF2, 0}, keys.data(), 3), macros::kMacroNoMemory);
+    EXPECT_EQ(macros::AddMacro("m", {F2, 0}, keys.data(), 3), macros::kMacroNoMemory);
     EXPECT_EQ(macros::MacroCount(), 0);
   }
 }

@@ -40,7 +40,7 @@ inline uint16_t ScriptedKeySource(uint8_t mode) {
   if (mode == ui::kKeySourceTest) return Typed().empty() ? 0 : 1;
   if (Typed().empty()) {
     ADD_FAILURE() << "a key was read after the script ended";
-    return ui::kKeyEsc;
+    return ui::keys::Esc;
   }
   ScreensAtReads().push_back(ScreenNow());
   const uint16_t key = Typed().front();
