@@ -4,6 +4,7 @@
 #include "app/editor_options.h"
 #include "app/file_commands.h"
 #include "app/macro_commands.h"
+#include "app/patterns.h"
 #include "editor/blocks.h"
 #include "editor/clipboard.h"
 #include "editor/search.h"
@@ -85,6 +86,18 @@ constexpr CommandHandler kCommands[] = {
     {kCmdPrevious, [](CommandLoop& loop) { PreviousWindow(loop.ring); },
      "make the previous window current"},
     {kCmdQuit, Quit, "close every window and end the program"},
+    {kCmdPatternSelect,
+     [](CommandLoop& loop) {
+       PatternSelectCommand(loop.ring, loop.settings->patterns, MaxRows(loop),
+                            (loop.settings->editor.optionFlags & kPatternsInNewWindow) != 0);
+     },
+     "insert a pattern"},
+    {kCmdPatternDefine, [](CommandLoop& loop) { DefineNewPattern(loop.settings->patterns); },
+     "define a pattern"},
+    {kCmdPatternChange, [](CommandLoop& loop) { ChangePattern(loop.settings->patterns); },
+     "change a pattern"},
+    {kCmdPatternDelete, [](CommandLoop& loop) { DeletePattern(loop.settings->patterns); },
+     "delete a pattern"},
     {kCmdCut, [](CommandLoop& loop) { editor::EditCut(Current(loop)); },
      "move the block to the clipboard"},
     {kCmdCopy, [](CommandLoop& loop) { editor::CopyToClipboard(Current(loop)); },

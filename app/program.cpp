@@ -6,6 +6,7 @@
 #include "app/command_loop.h"
 #include "app/config_file.h"
 #include "app/macro_commands.h"
+#include "app/patterns.h"
 #include "app/settings.h"
 #include "app/window_ring.h"
 #include "editor/block_file.h"
@@ -70,6 +71,7 @@ void InitModules() {
   editor::ClipboardInit();
   editor::BlockFileInit(ui::FileSelectDialog);
   ui::FileSelectInit();
+  PatternsInit();
 }
 
 // Settings, the resource source and the main screen, in this order; false
