@@ -4,7 +4,9 @@
 #include "app/editor_options.h"
 #include "app/file_commands.h"
 #include "app/macro_commands.h"
+#include "app/key_word_search.h"
 #include "app/patterns.h"
+#include "app/select_text.h"
 #include "editor/blocks.h"
 #include "editor/clipboard.h"
 #include "editor/search.h"
@@ -98,6 +100,13 @@ constexpr CommandHandler kCommands[] = {
      "change a pattern"},
     {kCmdPatternDelete, [](CommandLoop& loop) { DeletePattern(loop.settings->patterns); },
      "delete a pattern"},
+    {kCmdSelectText,
+     [](CommandLoop& loop) {
+       SelectText(loop.ring, *loop.settings, loop.startupWindow, nullptr);
+     },
+     "choose one of the texts the key word search found"},
+    {kCmdArchivesOptions, [](CommandLoop& loop) { ArchivesOptions(loop.settings->keyWords); },
+     "the Archives Options dialog"},
     {kCmdCut, [](CommandLoop& loop) { editor::EditCut(Current(loop)); },
      "move the block to the clipboard"},
     {kCmdCopy, [](CommandLoop& loop) { editor::CopyToClipboard(Current(loop)); },

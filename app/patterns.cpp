@@ -39,9 +39,9 @@ struct DefinitionRecord {
 // from one selection to the next. A click on a name chooses it; the names
 // lie at column 3 from row 2, 10 rows of 20 characters, the scroll bar at
 // column 24.
-ui::ListHeader g_listHeader;
 constexpr ui::ListHeader kInitialListHeader = {ui::kListClickChooses, {0, 0}, 3, 2, 24, 1, 10, 20,
                                                {0, 0}};
+ui::ListHeader g_listHeader = kInitialListHeader;
 
 void ShowMessage(uint16_t text) {
   if (ui::MessageBoxRes(text, kOkRow) == ui::kNoMessageBox) ui::Beep();

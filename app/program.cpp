@@ -7,6 +7,7 @@
 #include "app/config_file.h"
 #include "app/macro_commands.h"
 #include "app/patterns.h"
+#include "app/select_text.h"
 #include "app/settings.h"
 #include "app/window_ring.h"
 #include "editor/block_file.h"
@@ -72,6 +73,7 @@ void InitModules() {
   editor::BlockFileInit(ui::FileSelectDialog);
   ui::FileSelectInit();
   PatternsInit();
+  SelectTextInit();
 }
 
 // Settings, the resource source and the main screen, in this order; false
