@@ -39,8 +39,8 @@ uint8_t SearchForKeyWord(const KeyWordSettings& keyWords, RunScanProgram run) {
   record.button = kScanOk;
   const uint16_t key = ui::RunModalDialog(kScanFilesResource, reinterpret_cast<uint8_t*>(&record));
   if (key == ui::keys::Esc || record.button != kScanOk) return 0;
-  char* commandLine = BuildScanCommandLine(keyWords.parameters, record.keyWord, record.files,
-                                           keyWords.resultFile);
+  char* commandLine =
+      BuildScanCommandLine(keyWords.parameters, record.keyWord, record.files, keyWords.resultFile);
   if (commandLine == nullptr) {
     ui::ReportError(ui::kErrorNoMemory);
     return 0;

@@ -39,8 +39,8 @@ struct DefinitionRecord {
 // from one selection to the next. A click on a name chooses it; the names
 // lie at column 3 from row 2, 10 rows of 20 characters, the scroll bar at
 // column 24.
-constexpr ui::ListHeader kInitialListHeader = {ui::kListClickChooses, {0, 0}, 3, 2, 24, 1, 10, 20,
-                                               {0, 0}};
+constexpr ui::ListHeader kInitialListHeader = {
+    ui::kListClickChooses, {0, 0}, 3, 2, 24, 1, 10, 20, {0, 0}};
 ui::ListHeader g_listHeader = kInitialListHeader;
 
 void ShowMessage(uint16_t text) {
@@ -77,8 +77,7 @@ bool PatternDefine(PatternTable& table, uint8_t index) {
   std::memcpy(record.name, table.names[index], kPatternNameSize);
   std::memcpy(record.path, table.paths[index], kPatternPathSize);
   record.button = kOk;
-  const uint16_t key =
-      ui::RunModalDialog(kDefinitionResource, reinterpret_cast<uint8_t*>(&record));
+  const uint16_t key = ui::RunModalDialog(kDefinitionResource, reinterpret_cast<uint8_t*>(&record));
   if (key == ui::keys::Esc || record.button != kOk) return false;
   std::memcpy(table.names[index], record.name, kPatternNameSize);
   std::memcpy(table.paths[index], record.path, kPatternPathSize);

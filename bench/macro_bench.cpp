@@ -177,7 +177,8 @@ std::string MacroFileOf200() {
   std::string file;
   for (int m = 0; m < 200; ++m) {
     char numbers[32];
-    std::snprintf(numbers, sizeof numbers, "%04x,%04x,100\r\n", ui::keys::F1 + m, m % 3 == 0 ? 'x' : 0);
+    std::snprintf(numbers, sizeof numbers, "%04x,%04x,100\r\n", ui::keys::F1 + m,
+                  m % 3 == 0 ? 'x' : 0);
     file += "macro number " + std::to_string(m) + "\r\n" + numbers;
     for (int k = 0; k < 100; ++k) file += k % 10 == 9 ? "<0d00>" : std::string(1, 'a' + k % 26);
     file += "\r\n";
@@ -188,7 +189,8 @@ std::string MacroFileOf200() {
 void BM_LoadMacroFile(benchmark::State& state) {
   ui::InputInit();
   const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("velkrum-macro-bench-" + std::to_string(std::random_device{}()));
+      std::filesystem::temp_directory_path() /
+      ("velkrum-macro-bench-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(dir);
   const std::filesystem::path path = dir / "MACROS.DAT";
   std::ofstream(path, std::ios::binary) << MacroFileOf200();

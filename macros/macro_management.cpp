@@ -162,7 +162,9 @@ ManagementButton RunManagementDialog(Macro*& selected) {
   host::MemFree(record.list);
 
   if (key == ui::keys::Esc) return kButtonOk;
-  if (!anyMacro) return record.button == kEmptyDialogLoad ? kButtonLoad : ManagementButton(record.button);
+  if (!anyMacro) {
+    return record.button == kEmptyDialogLoad ? kButtonLoad : ManagementButton(record.button);
+  }
   selected = NthMacro(record.selected);
   return selected != nullptr ? ManagementButton(record.button) : kButtonOk;
 }

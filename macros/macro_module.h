@@ -12,8 +12,8 @@ namespace macros {
 // plays nor a recording runs.
 enum TriggerState : uint8_t {
   kTriggerIdle = 0,
-  kTriggerFirstHeld = 1,     // a key that begins a two-key trigger waits for the next
-  kTriggerSecondPending = 2, // the held first key went out; the held second key is next
+  kTriggerFirstHeld = 1,      // a key that begins a two-key trigger waits for the next
+  kTriggerSecondPending = 2,  // the held first key went out; the held second key is next
 };
 
 struct MacroModule {

@@ -143,7 +143,7 @@ TEST_F(KeyWordSearchTest, AFoundTextOpenUnderItsFullNameBecomesCurrent) {
   OpenFoundText(ring_, "b.tex", 100);
   EXPECT_EQ(Names().front(), InWork("b.tex"));
   EXPECT_EQ(Lines(*CurrentText(ring_)), (std::vector<std::string>{"beta"}));
-  OpenFoundText(ring_, "A.TEX", 100) ;  // another name, though the host finds the same file
+  OpenFoundText(ring_, "A.TEX", 100);  // another name, though the host finds the same file
   EXPECT_EQ(Names().front(), InWork("A.TEX"));
   EXPECT_EQ(Names().size(), 4u);
 }

@@ -62,7 +62,9 @@ TEST_F(MacroFileTest, EachMacroIsWrittenAsThreeLines) {
   const std::string forty(40, 'n');
   const std::vector<Case> cases = {
       {"sig", {F2, 0}, {'a', 'b', Enter}, "sig\r\n3c00,0000,3\r\nab<0d00>\r\n"},
-      {"edges", {CtrlK, 'x'}, {' ', 1, '<', '>', 31, 255, 256, 0xFFFF},
+      {"edges",
+       {CtrlK, 'x'},
+       {' ', 1, '<', '>', 31, 255, 256, 0xFFFF},
        "edges\r\n000b,0078,8\r\n <0001><003c>><001f>\xff<0100><ffff>\r\n"},
       {" lead", {' ', 0}, {}, " lead\r\n0020,0000,0\r\n\r\n"},
       {forty.c_str(), {0, 0}, {'z'}, forty + "\r\n0000,0000,1\r\nz\r\n"},
@@ -117,10 +119,14 @@ TEST_F(MacroFileTest, ReaderTable) {
       {"no line end after the last keys", "a\r\n3c00,0000,2\r\nxy", kMacroDone, {"a"}},
       {"an empty name line ends the file", a + "\r\nb\r\n3d00,0000,0\r\n\r\n", kMacroDone, {"a"}},
       {"upper case and short hexadecimal", "a\r\n3C00,b,1\r\n<D>\r\n", kMacroDone, {"a"}},
-      {"a name of 41 characters", std::string(41, 'n') + "\r\n0000,0000,0\r\n\r\n",
-       kMacroFileDamaged, {}},
-      {"a count over 255", "a\r\n3c00,0000,256\r\n" + std::string(256, 'x') + "\r\n",
-       kMacroFileDamaged, {}},
+      {"a name of 41 characters",
+       std::string(41, 'n') + "\r\n0000,0000,0\r\n\r\n",
+       kMacroFileDamaged,
+       {}},
+      {"a count over 255",
+       "a\r\n3c00,0000,256\r\n" + std::string(256, 'x') + "\r\n",
+       kMacroFileDamaged,
+       {}},
       {"a count of four digits", "a\r\n3c00,0000,0001\r\nx\r\n", kMacroFileDamaged, {}},
       {"a key that is not hexadecimal", "a\r\n3g00,0000,1\r\nx\r\n", kMacroFileDamaged, {}},
       {"five hexadecimal digits", "a\r\n3c000,0000,1\r\nx\r\n", kMacroFileDamaged, {}},
@@ -135,8 +141,10 @@ TEST_F(MacroFileTest, ReaderTable) {
       {"a NUL in the name", std::string("a\0b\r\n3c00,0000,0\r\n\r\n", 19), kMacroFileDamaged, {}},
       {"the end after the name", "a\r\n", kMacroFileDamaged, {}},
       {"the end after the numbers", "a\r\n3c00,0000,1\r\n", kMacroFileDamaged, {}},
-      {"damage in the second macro keeps the first", a + "b\r\n3d00,0000,x\r\n\r\n",
-       kMacroFileDamaged, {"a"}},
+      {"damage in the second macro keeps the first",
+       a + "b\r\n3d00,0000,x\r\n\r\n",
+       kMacroFileDamaged,
+       {"a"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

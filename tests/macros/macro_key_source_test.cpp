@@ -141,7 +141,7 @@ TEST_F(MacroTest, NoMemoryToGrowEndsTheRecordingWithWhatItHas) {
   std::vector<uint16_t> keys = Letters("0123456789012345678901234567890123456789");
   Type(keys);
   EXPECT_EQ(Receive(keys.size()), keys);
-  host::MemFailAt(1);  // the second buffer
+  host::MemFailAt(1);       // the second buffer
   Type({'x', Enter, 'y'});  // Enter answers "Not enough memory to record macro."
   EXPECT_EQ(Receive(2), Letters("xy"));
   EXPECT_FALSE(macros::IsRecording());

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "host/pc.h"
-
 #include "macros/macro_key_source.h"
 #include "macros/macro_list.h"
 #include "tests/support/headless_ui_test.h"
