@@ -1,0 +1,59 @@
+#include "tools/tool_table.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "lang/edition.h"
+
+namespace tools {
+namespace {
+
+struct BuiltInTool {
+  const char* lang::EditionTexts::*editionName;  // null: `name` is the same in every edition
+  const char* name;
+  const char* program;
+  const char* options;
+  uint16_t hotKey;
+  uint16_t flags;
+};
+
+// In the names, Alt is written as the character 0xF8 (octal 370) of code page 437.
+constexpr BuiltInTool kBuiltInTools[] = {
+    {&lang::EditionTexts::texMenuLabel, "", "", "", 0, kToolSeparator},
+    {nullptr, " - ~TeX         F7 ", "TEX.EXE", "&lplaing", 0x4100, kToolTeX | kToolAutoSave},
+    {nullptr, " - ~BigTeX     \370F7 ", "BTEX.EXE", "&lplaing", 0x6E00, kToolTeX | kToolAutoSave},
+    {&lang::EditionTexts::texMenuView, "", "DVIDRV.EXE",
+     "dviscr @lj.cnf /o3 /pt /h11.5 /ocr=1 /fl=-1 /fb", 0x4200, kToolPreviewer | kToolCloseOnExit},
+    {&lang::EditionTexts::texMenuPrint, "", "DVIDRV.EXE", "dvihplj @lj.cnf /h12 /om512 /po=prn /fb",
+     0x4300, kToolDviDriver | kToolCloseOnExit},
+    {nullptr, " ---------------- ", "", "", 0, kToolSeparator},
+    {nullptr, " B~ibTeX       \370F8 ", "BIBTEX.EXE", "", 0x6F00, kToolTeX | kToolAutoSave},
+    {nullptr, " ~MakeIndex    \370F9 ", "MAKEIDX.EXE", "", 0x7000, kToolTeX | kToolAutoSave},
+    {nullptr, " ---------------- ", "", "", 0, kToolSeparator},
+    {nullptr, " MF-~Job      \370F10 ", "MFJOB.EXE", "x", 0x7100, kToolMfJob},
+};
+static_assert(std::size(kBuiltInTools) <= kMaxToolEntries);
+
+void CopyText(char* field, int room, const char* text) {
+  const size_t length = std::min(std::strlen(text), static_cast<size_t>(room - 1));
+  std::memcpy(field, text, length);
+  field[length] = '\0';
+}
+
+}  // namespace
+
+void SetBuiltInToolTable(ToolTable& table) {
+  std::memset(&table, 0, sizeof table);
+  for (const BuiltInTool& tool : kBuiltInTools) {
+    ToolEntry& entry = table.entries[table.count++];
+    const char* name = tool.editionName != nullptr ? lang::Texts().*tool.editionName : tool.name;
+    CopyText(entry.name, kToolNameSize, name);
+    CopyText(entry.program, kToolProgramSize, tool.program);
+    CopyText(entry.options, kToolOptionsSize, tool.options);
+    entry.hotKey = tool.hotKey;
+    entry.flags = tool.flags;
+  }
+}
+
+}  // namespace tools
