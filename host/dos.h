@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace host {
 
@@ -125,5 +126,12 @@ bool DosPathFromHost(const char* hostPath, char* dosPath, std::size_t size);
 // SHELL or else "C:\bin\sh". Null when the variable is not set. A converted
 // value lives until the next call for the same variable.
 const char* DosGetEnv(const char* name);
+
+// Walks a DOS path list such as PATH ("C:\usr\bin;C:\bin"): puts the next
+// element joined with `name` ("C:\usr\bin\name") into `candidate` and
+// takes it off `list`. Empty elements and joins longer than a path field
+// are skipped. False when the list is used up.
+bool DosNextOnPath(std::string_view& list, std::string_view name,
+                   char (&candidate)[kDosPathSize]);
 
 }  // namespace host
