@@ -3,6 +3,7 @@
 #include "app/config_file.h"
 #include "app/editor_options.h"
 #include "app/file_commands.h"
+#include "app/tex_commands.h"
 #include "editor/blocks.h"
 #include "editor/clipboard.h"
 #include "editor/search.h"
@@ -98,6 +99,11 @@ constexpr CommandHandler kCommands[] = {
     {kCmdDelete, [](CommandLoop& loop) { editor::DeleteBlock(Current(loop)); }, "delete the block"},
     {kCmdSearch, [](CommandLoop& loop) { editor::EditMenuSearch(Current(loop)); },
      "search and replace"},
+    {kCmdOsWindow, OsWindow, "show the screen the last program left"},
+    {kCmdOsShell, OsShell, "run the user's shell"},
+    {kCmdViewLog, ViewLog, "open the log file of the main file or the current text"},
+    {kCmdTexEnvironment, TexEnvironment, "edit the TeX environment file"},
+    {kCmdTexOptions, TexOptions, "define the TeX menu"},
     {kCmdEditorOptions, [](CommandLoop& loop) { EditorOptionsDialog(loop.settings->editor); },
      "the Editor Options dialog"},
     {kCmdSaveOptions, [](CommandLoop& loop) { SaveOptions(*loop.settings); },
@@ -131,11 +137,17 @@ void RegisterHotKeys(const CommandLoop& loop, bool add) {
   };
   for (const HotKey& hot : kHotKeys) apply(hot.key);
   apply(loop.quitKey);
+  RegisterToolHotKeys(loop, add);
 }
 
 }  // namespace
 
 void DispatchCommand(CommandLoop& loop) {
+  if (loop.command >> 8 == kTexMenuIndex) {
+    RunToolCommand(loop);
+    loop.text = CurrentText(loop.ring);
+    return;
+  }
   for (const CommandHandler& handler : kCommands) {
     if (handler.code == loop.command) {
       handler.run(loop);
@@ -143,7 +155,7 @@ void DispatchCommand(CommandLoop& loop) {
       return;
     }
   }
-  if (!IsLabel(loop.command) && loop.command >> 8 != kTexMenuIndex) ui::Beep();
+  if (!IsLabel(loop.command)) ui::Beep();
 }
 
 CommandCode CommandForKey(const CommandLoop& loop, uint16_t resultKey, uint16_t lastKey,
@@ -151,8 +163,9 @@ CommandCode CommandForKey(const CommandLoop& loop, uint16_t resultKey, uint16_t 
   for (const HotKey& hot : kHotKeys) {
     if (hot.key == resultKey) return hot.command;
   }
-  if (lastKey == loop.quitKey) return kCmdQuit;
-  return menuChoice;
+  CommandCode command = lastKey == loop.quitKey ? CommandCode{kCmdQuit} : menuChoice;
+  ToolCommandForKey(loop, lastKey, &command);
+  return command;
 }
 
 uint8_t MainScreenCallback(void**, uint8_t*, uint8_t*, uint16_t* resultKey, uint8_t) {

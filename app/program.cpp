@@ -6,6 +6,7 @@
 #include "app/command_loop.h"
 #include "app/config_file.h"
 #include "app/settings.h"
+#include "app/tex_commands.h"
 #include "app/window_ring.h"
 #include "editor/block_file.h"
 #include "editor/clipboard.h"
@@ -16,6 +17,7 @@
 #include "host/memory.h"
 #include "host/pc.h"
 #include "lang/edition.h"
+#include "tools/tex_menu.h"
 #include "ui/char_convert.h"
 #include "ui/control_class.h"
 #include "ui/controls/file_select.h"
@@ -90,6 +92,7 @@ bool AcquireProgramResources(CommandLoop& loop) {
 void ExitSequence(CommandLoop& loop) {
   ui::DialogClose(loop.mainScreen);
   loop.mainScreen = nullptr;
+  tools::FreeTexPullDown();
   ui::WinCloseAll();
   if ((loop.settings->editor.optionFlags & kAutoSaveOptions) != 0) SaveOptions(*loop.settings);
   ui::PopSource();
@@ -120,6 +123,7 @@ int StartAndRun(int count, const char* const* arguments) {
   }
   ReadConfiguration(*loop.settings, kConfigurationFile);
   ProcessCommandLine(loop.ring, *loop.settings, count, arguments);
+  InstallTexMenu(loop);
   if (loop.ring.current == nullptr) NewWindow(loop.ring, loop.settings->editor.maxRows, true);
 
   RunCommandLoop(loop);

@@ -46,6 +46,17 @@ bool DosGetCurrentDirectory(char (&path)[kDosPathSize]);
 // not a directory.
 bool DosChangeDirectory(const char* dosPath);
 
+// The working directory, held open so that the program can go back to it
+// even when it was renamed or removed meanwhile (a removed one then refuses
+// new files, which is right: nothing lands in another directory instead).
+struct DosDirectoryMark {
+  int handle = -1;  // -1: the directory could not be held
+};
+DosDirectoryMark DosMarkCurrentDirectory();
+// Makes the marked directory current again and releases the mark; false
+// when there was none or it cannot be entered.
+bool DosReturnToMark(DosDirectoryMark& mark);
+
 // --- Files -------------------------------------------------------------------
 // Opens a file by its DOS name with an fopen mode. Null for an invalid drive
 // or when the file cannot be opened. Every stream is closed with fclose.
