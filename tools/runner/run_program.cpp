@@ -72,6 +72,9 @@ void ExpandWildcard(const std::string& mask, std::vector<std::string>& arguments
   arguments.insert(arguments.end(), names.begin(), names.end());
 }
 
+// Every child's first argument is its full path, as DOS hands it over (TeX
+// finds its installation from it).
+
 // Carries out a command interpreter's line: nothing but the one program it
 // names is started.
 int RunInterpreterLine(std::string_view line, host::ChildProgram& child) {
@@ -80,7 +83,7 @@ int RunInterpreterLine(std::string_view line, host::ChildProgram& child) {
   if (command.words.empty()) return 0;
   const std::string& program = command.words.front().text;
   if (!FindProgram(program.c_str(), &child.path)) return kRunNotFound;
-  child.arguments.push_back(program);
+  child.arguments.push_back(child.path);
   for (size_t i = 1; i < command.words.size(); ++i) {
     const DosWord& word = command.words[i];
     if (IsWildcard(word)) {
@@ -130,7 +133,7 @@ int RunProgram(const char* program, const char* commandLine, char* const* enviro
     return RunInterpreterLine(rest, child);
   }
   if (!FindProgram(name.c_str(), &child.path)) return kRunNotFound;
-  child.arguments.push_back(name);
+  child.arguments.push_back(child.path);
   for (DosWord& word : SplitDosArguments(commandLine)) child.arguments.push_back(std::move(word.text));
   return host::DosExecChild(child);
 }
