@@ -11,11 +11,13 @@
 #include "tools/runner/run_program.h"
 #include "tools/tex_menu.h"
 #include "tools/tool_run.h"
+#include "ui/key_names.h"
 #include "ui/controls/path_ops.h"
 #include "ui/dialog.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
+#include "ui/modal_dialog.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 
@@ -41,6 +43,21 @@ struct TexEnvironmentRecord {
 #pragma pack(pop)
 static_assert(sizeof(TexEnvironmentRecord) == sizeof(void*) + 1);
 constexpr uint8_t kEnvironmentOk = 0;
+
+// Runs the dialog until it is left; Ok writes a changed text, and a write
+// that failed (and was reported) runs it again.
+void EditEnvironment(ui::ModalDialog& dialog, editor::EditWindow& text) {
+  TexEnvironmentRecord record{&text, kEnvironmentOk};
+  while (true) {
+    record.button = kEnvironmentOk;
+    const uint16_t key = dialog.Run(reinterpret_cast<uint8_t*>(&record));
+    if (key == ui::keys::Esc || record.button != kEnvironmentOk) return;
+    if ((text.flags & editor::kModifiedFlag) == 0) return;
+    const uint8_t result = editor::SaveText(&text);
+    if (result == 0) return;
+    ui::ReportError(result);
+  }
+}
 
 }  // namespace
 
@@ -124,34 +141,21 @@ void ViewLog(CommandLoop& loop) {
 }
 
 void TexEnvironment(CommandLoop& loop) {
-  ui::ScrSwapColours();
-  ui::Dialog* dialog = ui::DialogOpen(kTexEnvironmentResource);
-  if (dialog == nullptr) {
-    ui::ScrSwapColours();
-    ui::ReportError(ui::kErrorNoMemory);
-    return;
+  editor::EditWindow* text = nullptr;
+  {
+    ui::ModalDialog dialog(kTexEnvironmentResource);
+    if (!dialog) return;
+    text = tools::OpenEnvironmentText(loop.settings->editor.environmentFile);
+    if (text != nullptr) {
+      EditEnvironment(dialog, *text);
+      ui::WinClose(text->windowHandle);
+    }
   }
-  editor::EditWindow* text = tools::OpenEnvironmentText(loop.settings->editor.environmentFile);
   if (text == nullptr) {
-    ui::ScrSwapColours();
-    ui::DialogClose(dialog);
     ui::ReportError(ui::kErrorNoMemory);
     return;
   }
-  TexEnvironmentRecord record{text, kEnvironmentOk};
-  while (true) {
-    record.button = kEnvironmentOk;
-    const uint16_t key = ui::DialogRun(dialog, reinterpret_cast<uint8_t*>(&record), nullptr);
-    if (key == ui::kKeyEsc || record.button != kEnvironmentOk) break;
-    if ((text->flags & editor::kModifiedFlag) == 0) break;
-    const uint8_t result = editor::SaveText(text);
-    if (result == 0) break;
-    ui::ReportError(result);
-  }
-  ui::WinClose(text->windowHandle);
   tools::CloseEnvironmentText(text);
-  ui::DialogClose(dialog);
-  ui::ScrSwapColours();
 }
 
 void TexOptions(CommandLoop& loop) {

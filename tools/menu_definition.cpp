@@ -5,17 +5,17 @@
 
 #include "host/memory.h"
 #include "ui/controls/list_box.h"
-#include "ui/dialog.h"
+#include "ui/key_names.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
-#include "ui/screen.h"
+#include "ui/modal_dialog.h"
 
 namespace tools {
 namespace {
 
-constexpr uint8_t kCtrlA = 0x01;  // in the entry dialog: the next key is the hot key
-constexpr uint16_t kKeyCtrlA = 0x0001;
+// In the entry dialog ^A ends a run: the next key is the hot key.
+constexpr uint8_t kCtrlA = static_cast<uint8_t>(ui::keys::CtrlA);
 constexpr uint8_t kCheckBoxShift = 4;
 constexpr uint16_t kCheckBoxMask = 0x00F0;
 
@@ -69,19 +69,19 @@ bool RunList(ToolTable& table, ListDialogRecord& record) {
   g_definition.header.count[1] = table.count;
   list[0] = &g_definition.header;
   for (int i = 0; i < table.count; ++i) list[i + 1] = table.entries[i].name;
-  ui::Dialog* dialog = ui::DialogOpen(kMenuDefinitionListResource);
-  if (dialog == nullptr) {
-    host::MemFree(list);
-    ui::ReportError(ui::kErrorNoMemory);
-    return false;
+  bool shown = false;
+  {
+    ui::ModalDialog dialog(kMenuDefinitionListResource);
+    if (dialog) {
+      shown = true;
+      record = {kDefinitionOk, list, 0};
+      if (dialog.Run(reinterpret_cast<uint8_t*>(&record)) == ui::keys::Esc) {
+        record.button = kDefinitionOk;
+      }
+    }
   }
-  record = {kDefinitionOk, list, 0};
-  if (ui::DialogRun(dialog, reinterpret_cast<uint8_t*>(&record), nullptr) == ui::kKeyEsc) {
-    record.button = kDefinitionOk;
-  }
-  ui::DialogClose(dialog);
   host::MemFree(list);
-  return true;
+  return shown;
 }
 
 }  // namespace
@@ -100,11 +100,8 @@ uint8_t KindDefaultCheckBoxes(uint16_t kind) {
 }
 
 bool EditEntry(ToolEntry& entry) {
-  ui::Dialog* dialog = ui::DialogOpen(kMenuDefinitionEntryResource);
-  if (dialog == nullptr) {
-    ui::ReportError(ui::kErrorNoMemory);
-    return false;
-  }
+  ui::ModalDialog dialog(kMenuDefinitionEntryResource);
+  if (!dialog) return false;
   EntryDialogRecord record;
   std::memcpy(record.name, entry.name, sizeof record.name);
   std::memcpy(record.program, entry.program, sizeof record.program);
@@ -123,15 +120,14 @@ bool EditEntry(ToolEntry& entry) {
   ui::KeySetAdd(*sets.exitChars, kCtrlA);
   ui::KeySetRemove(*sets.allowedChars, kCtrlA);
   uint16_t key;
-  while ((key = ui::DialogRun(dialog, reinterpret_cast<uint8_t*>(&record), EntryCallback)) ==
-         kKeyCtrlA) {
+  while ((key = dialog.Run(reinterpret_cast<uint8_t*>(&record), EntryCallback)) ==
+         ui::keys::CtrlA) {
     record.hotKey = ui::WaitEvent();
   }
   if (!wasExit) ui::KeySetRemove(*sets.exitChars, kCtrlA);
   if (wasAllowed) ui::KeySetAdd(*sets.allowedChars, kCtrlA);
-  ui::DialogClose(dialog);
 
-  if (key == ui::kKeyEsc || record.button != 0) return false;
+  if (key == ui::keys::Esc || record.button != 0) return false;
   std::memcpy(entry.name, record.name, sizeof record.name);
   std::memcpy(entry.program, record.program, sizeof record.program);
   std::memcpy(entry.options, record.options, sizeof record.options);
@@ -144,7 +140,6 @@ bool EditEntry(ToolEntry& entry) {
 }
 
 void MenuDefinition(ToolTable& table) {
-  ui::ScrSwapColours();
   while (true) {
     if (table.count == 0) {
       if (!EditEntry(table.entries[0])) break;
@@ -175,11 +170,9 @@ void MenuDefinition(ToolTable& table) {
         SetBuiltInToolTable(table);
         break;
       default:
-        ui::ScrSwapColours();
         return;
     }
   }
-  ui::ScrSwapColours();
 }
 
 }  // namespace tools

@@ -5,27 +5,15 @@
 #include "tools/tool_command_line.h"
 #include "tools/tool_run.h"
 #include "tools/tool_table.h"
-#include "ui/dialog.h"
-#include "ui/keyboard.h"
-#include "ui/message_box.h"
-#include "ui/screen.h"
+#include "ui/key_names.h"
+#include "ui/modal_dialog.h"
 
 namespace tools {
 namespace {
 
 // Runs the dialog once over `record`; true for Ok.
 bool RunOptionsDialog(uint16_t resource, uint8_t* record, const uint8_t& button) {
-  ui::ScrSwapColours();
-  ui::Dialog* dialog = ui::DialogOpen(resource);
-  if (dialog == nullptr) {
-    ui::ScrSwapColours();
-    ui::ReportError(ui::kErrorNoMemory);
-    return false;
-  }
-  const uint16_t key = ui::DialogRun(dialog, record, nullptr);
-  ui::ScrSwapColours();
-  ui::DialogClose(dialog);
-  return key != ui::kKeyEsc && button == kOptionsButtonOk;
+  return ui::RunModalDialog(resource, record) != ui::keys::Esc && button == kOptionsButtonOk;
 }
 
 }  // namespace

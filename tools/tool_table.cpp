@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "lang/edition.h"
+#include "ui/key_names.h"
 
 namespace tools {
 namespace {
@@ -21,17 +22,17 @@ struct BuiltInTool {
 // In the names, Alt is written as the character 0xF8 (octal 370) of code page 437.
 constexpr BuiltInTool kBuiltInTools[] = {
     {&lang::EditionTexts::texMenuLabel, "", "", "", 0, kToolSeparator},
-    {nullptr, " - ~TeX         F7 ", "TEX.EXE", "&lplaing", 0x4100, kToolTeX | kToolAutoSave},
-    {nullptr, " - ~BigTeX     \370F7 ", "BTEX.EXE", "&lplaing", 0x6E00, kToolTeX | kToolAutoSave},
+    {nullptr, " - ~TeX         F7 ", "TEX.EXE", "&lplaing", ui::keys::F7, kToolTeX | kToolAutoSave},
+    {nullptr, " - ~BigTeX     \370F7 ", "BTEX.EXE", "&lplaing", ui::keys::AltF7, kToolTeX | kToolAutoSave},
     {&lang::EditionTexts::texMenuView, "", "DVIDRV.EXE",
-     "dviscr @lj.cnf /o3 /pt /h11.5 /ocr=1 /fl=-1 /fb", 0x4200, kToolPreviewer | kToolCloseOnExit},
+     "dviscr @lj.cnf /o3 /pt /h11.5 /ocr=1 /fl=-1 /fb", ui::keys::F8, kToolPreviewer | kToolCloseOnExit},
     {&lang::EditionTexts::texMenuPrint, "", "DVIDRV.EXE", "dvihplj @lj.cnf /h12 /om512 /po=prn /fb",
-     0x4300, kToolDviDriver | kToolCloseOnExit},
+     ui::keys::F9, kToolDviDriver | kToolCloseOnExit},
     {nullptr, " ---------------- ", "", "", 0, kToolSeparator},
-    {nullptr, " B~ibTeX       \370F8 ", "BIBTEX.EXE", "", 0x6F00, kToolTeX | kToolAutoSave},
-    {nullptr, " ~MakeIndex    \370F9 ", "MAKEIDX.EXE", "", 0x7000, kToolTeX | kToolAutoSave},
+    {nullptr, " B~ibTeX       \370F8 ", "BIBTEX.EXE", "", ui::keys::AltF8, kToolTeX | kToolAutoSave},
+    {nullptr, " ~MakeIndex    \370F9 ", "MAKEIDX.EXE", "", ui::keys::AltF9, kToolTeX | kToolAutoSave},
     {nullptr, " ---------------- ", "", "", 0, kToolSeparator},
-    {nullptr, " MF-~Job      \370F10 ", "MFJOB.EXE", "x", 0x7100, kToolMfJob},
+    {nullptr, " MF-~Job      \370F10 ", "MFJOB.EXE", "x", ui::keys::AltF10, kToolMfJob},
 };
 static_assert(std::size(kBuiltInTools) <= kMaxToolEntries);
 

@@ -45,10 +45,9 @@ static_assert(sizeof(MenuEntry) == 2);
 
 inline constexpr uint8_t kMenuHorizontal = 0x01;  // one row, one blank after each entry
 inline constexpr uint8_t kMenuWrap = 0x02;        // past the last entry comes the first
-inline constexpr uint8_t kMenuChoiceEnds = 0x04;  // a hot letter ends the run with 0xFF00
+inline constexpr uint8_t kMenuChoiceEnds = 0x04;  // a hot letter ends the run with keys::Chosen
 
-// The key a MenuList or MenuBar returns when it has no enabled entry.
-inline constexpr uint16_t kKeyNothingEnabled = 0xFF01;
+// A MenuList or MenuBar with no enabled entry returns keys::UseLast.
 
 // Draws every entry, `selected` in the highlight pair.
 void MenuListDraw(void* node, uint8_t selected);
@@ -67,6 +66,9 @@ uint16_t MenuBarRun(void* node, uint8_t* data, uint8_t* changed);
 void MenuBarAddKeys(void* node, KeySet& exitKeys);
 // True for a left press on an enabled title and for any title's Alt letter.
 bool MenuBarHitTest(void* node, uint16_t key, uint16_t mousePosition);
+// True when `choice` (title × 256 + entry) is an entry of a pull-down that
+// cannot be chosen: a separator or a caption.
+bool MenuBarIsLabel(void* node, uint16_t choice);
 
 // Opens, runs and closes the pull-down of `title`, whose entry leaves start
 // at `titleColumn` of the current window; returns the key that ended it.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dos.h"
 #include "tests/support/headless_ui_test.h"
 #include "tests/support/scratch_directory.h"
 

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "host/keystrokes.h"
 #include "lang/edition.h"
+#include "host/dos.h"
 #include "tests/support/headless_ui_test.h"
 #include "tests/support/scratch_directory.h"
 #include "tools/runner/run_program.h"
@@ -20,8 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint16_t kEnter = 0x1C0D;
-constexpr uint16_t kEsc = 0x011B;
+constexpr uint16_t kEnter = host::BiosKeystroke(host::PcKey::Enter, 0);
+constexpr uint16_t kEsc = host::BiosKeystroke(host::PcKey::Esc, 0);
+constexpr uint16_t kDigit2 = host::BiosKeystroke(host::PcKey::Digit2, 0);
+constexpr uint16_t kDigit3 = host::BiosKeystroke(host::PcKey::Digit3, 0);
 
 // What the fake child saw when it ran.
 struct Seen {
@@ -170,10 +174,10 @@ TEST_F(ToolRunTest, OptionDialogsAddTheirOptionsOrCancelTheRun) {
   };
   const Case cases[] = {
       {"previewer, Ok at once", kToolPreviewer, {kEnter}, {"ARTICLE"}},
-      {"previewer, from page 2", kToolPreviewer, {0x0332, kEnter}, {"/b2", "ARTICLE"}},
+      {"previewer, from page 2", kToolPreviewer, {kDigit2, kEnter}, {"/b2", "ARTICLE"}},
       {"previewer, Esc", kToolPreviewer, {kEsc}, {}},
       {"printer, Ok at once", kToolDviDriver, {kEnter}, {"ARTICLE"}},
-      {"printer, 3 copies", kToolDviDriver, {0x0433, kEnter}, {"/nf3", "ARTICLE"}},
+      {"printer, 3 copies", kToolDviDriver, {kDigit3, kEnter}, {"/nf3", "ARTICLE"}},
       {"MF-Job, Ok at once", kToolMfJob, {kEnter}, {"f=", "s=s0", "m=lj"}},
       {"MF-Job, Esc", kToolMfJob, {kEsc}, {}},
   };
