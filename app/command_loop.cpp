@@ -3,10 +3,11 @@
 #include "app/config_file.h"
 #include "app/editor_options.h"
 #include "app/file_commands.h"
-#include "app/macro_commands.h"
+#include "app/key_word_commands.h"
 #include "app/key_word_search.h"
+#include "app/macro_commands.h"
 #include "app/patterns.h"
-#include "app/select_text.h"
+#include "app/tex_commands.h"
 #include "editor/blocks.h"
 #include "editor/clipboard.h"
 #include "editor/search.h"
@@ -93,8 +94,9 @@ constexpr CommandRecord kCommands[] = {
      [](CommandLoop& loop) { ChangePattern(loop.settings->patterns); }, "change a pattern"},
     {kCmdPatternDelete, "PatternDelete", 0,
      [](CommandLoop& loop) { DeletePattern(loop.settings->patterns); }, "delete a pattern"},
-    {kCmdSelectText, "SelectText", 0,
-     [](CommandLoop& loop) { SelectText(loop.ring, *loop.settings, loop.startupWindow, nullptr); },
+    {kCmdKeyWordSearch, "KeyWordSearch", 0, KeyWordSearchCommand,
+     "search the files for a key word, then choose one of the texts found"},
+    {kCmdSelectText, "SelectText", 0, SelectTextCommand,
      "choose one of the texts the key word search found"},
     {kCmdArchivesOptions, "ArchivesOptions", 0,
      [](CommandLoop& loop) { ArchivesOptions(loop.settings->keyWords); },
@@ -110,6 +112,11 @@ constexpr CommandRecord kCommands[] = {
      [](CommandLoop& loop) { editor::DeleteBlock(Current(loop)); }, "delete the block"},
     {kCmdSearch, "SearchReplace", kChangesText,
      [](CommandLoop& loop) { editor::EditMenuSearch(Current(loop)); }, "search and replace"},
+    {kCmdOsWindow, "OsWindow", 0, OsWindow, "show the screen the last program left"},
+    {kCmdOsShell, "OsShell", 0, OsShell, "run the user's shell"},
+    {kCmdViewLog, "ViewLog", 0, ViewLog, "open the log file of the main file or the current text"},
+    {kCmdTexEnvironment, "TexEnvironment", 0, TexEnvironment, "edit the TeX environment file"},
+    {kCmdTexOptions, "TexOptions", 0, TexOptions, "define the TeX menu"},
     {kCmdEditorOptions, "EditorOptions", 0,
      [](CommandLoop& loop) { EditorOptionsCommand(*loop.settings); },
      "the Editor Options dialog"},
@@ -145,6 +152,7 @@ void RegisterHotKeys(const CommandLoop& loop, bool add) {
   };
   for (const HotKey& hot : kHotKeys) apply(hot.key);
   apply(loop.quitKey);
+  RegisterToolHotKeys(loop, add);
 }
 
 }  // namespace
@@ -158,6 +166,11 @@ std::span<const HotKey> HotKeys() {
 }
 
 void DispatchCommand(CommandLoop& loop) {
+  if (loop.command >> 8 == kTexMenuIndex) {
+    RunToolCommand(loop);
+    loop.text = CurrentText(loop.ring);
+    return;
+  }
   for (const CommandRecord& command : kCommands) {
     if (command.code == loop.command) {
       command.run(loop);
@@ -165,7 +178,7 @@ void DispatchCommand(CommandLoop& loop) {
       return;
     }
   }
-  if (!IsLabel(loop, loop.command) && loop.command >> 8 != kTexMenuIndex) ui::Beep();
+  if (!IsLabel(loop, loop.command)) ui::Beep();
 }
 
 CommandCode CommandForKey(const CommandLoop& loop, uint16_t resultKey, uint16_t lastKey,
@@ -173,8 +186,9 @@ CommandCode CommandForKey(const CommandLoop& loop, uint16_t resultKey, uint16_t 
   for (const HotKey& hot : kHotKeys) {
     if (hot.key == resultKey) return hot.command;
   }
-  if (lastKey == loop.quitKey) return kCmdQuit;
-  return menuChoice;
+  CommandCode command = lastKey == loop.quitKey ? CommandCode{kCmdQuit} : menuChoice;
+  ToolCommandForKey(loop, lastKey, &command);
+  return command;
 }
 
 uint8_t MainScreenCallback(void**, uint8_t*, uint8_t*, uint16_t* resultKey, uint8_t) {

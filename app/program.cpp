@@ -9,6 +9,7 @@
 #include "app/patterns.h"
 #include "app/select_text.h"
 #include "app/settings.h"
+#include "app/tex_commands.h"
 #include "app/window_ring.h"
 #include "editor/editor_startup.h"
 #include "host/dos.h"
@@ -16,6 +17,7 @@
 #include "host/pc.h"
 #include "lang/edition.h"
 #include "macros/macro_key_source.h"
+#include "tools/tex_menu.h"
 #include "ui/char_convert.h"
 #include "ui/dialog.h"
 #include "ui/resource_set.h"
@@ -90,6 +92,7 @@ bool AcquireProgramResources(CommandLoop& loop) {
 void ExitSequence(CommandLoop& loop) {
   ui::DialogClose(loop.mainScreen);
   loop.mainScreen = nullptr;
+  tools::FreeTexPullDown();
   ui::WinCloseAll();
   if ((loop.settings->editor.optionFlags & kAutoSaveOptions) != 0) SaveOptions(*loop.settings);
   if ((loop.settings->editor.optionFlags & kAutoSaveMacros) != 0) SaveMacros(*loop.settings);
@@ -121,6 +124,7 @@ int StartAndRun(int count, const char* const* arguments) {
   ReadConfiguration(*loop.settings, kConfigurationFile);
   ProcessCommandLine(loop.ring, *loop.settings, count, arguments);
   LoadMacrosAtStartUp(*loop.settings);
+  InstallTexMenu(loop);
   if (loop.ring.current == nullptr) NewWindow(loop.ring, loop.settings->editor.maxRows, true);
 
   RunCommandLoop(loop);

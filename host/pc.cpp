@@ -230,6 +230,18 @@ void MouseDriverSetRangeY(uint16_t min, uint16_t max) {
 
 uint32_t BiosTicks() { return g_pc.backend->Ticks(); }
 
+int DosExecChild(const ChildProgram& child) {
+  const int result = g_pc.backend->RunChild(child);
+  if (child.handOver) {
+    // Keys typed for the child are not the program's.
+    g_pc.keyBuffer.clear();
+    g_pc.pending.clear();
+  }
+  return result;
+}
+
+void ShowHostScreen(bool shown) { g_pc.backend->ShowHostScreen(shown); }
+
 void IdleWait() {
   Present();
   const bool mouseWaiting =

@@ -70,6 +70,14 @@ uint32_t BiosTicks();
 // Every loop that waits for a key or a mouse button calls it.
 void IdleWait();
 
+// --- INT 21h function 4Bh: program execution ---------------------------------
+// Runs a child program (see Backend::RunChild); the frame the terminal
+// shows is not sent first: the caller has put the screen it wants to come
+// back to into video memory by the time the program waits again.
+int DosExecChild(const ChildProgram& child);
+// The screen as the last child left it, until ShowHostScreen(false).
+void ShowHostScreen(bool shown);
+
 // The video state as the backend sees it (tests and the terminal backend).
 const VideoState& Video();
 

@@ -32,9 +32,12 @@ class TerminalBackend : public Backend {
   void WriteDiagnostic(std::string_view text) override;
   void HandOver() override;
   void TakeBack() override;
+  int RunChild(const ChildProgram& child) override;
+  void ShowHostScreen(bool shown) override;
 
  private:
-  enum class Screen : uint8_t { NotYetShown, Shown, HandedOver };
+  // HostScreen: raw mode, but the terminal's own screen is shown.
+  enum class Screen : uint8_t { NotYetShown, Shown, HostScreen, HandedOver };
 
   void EnterScreen();
   void ReadTerminalSize();

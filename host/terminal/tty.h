@@ -55,6 +55,15 @@ size_t TtyRead(char* buffer, size_t capacity);
 // True once after each SIGWINCH.
 bool TtyTakeResize();
 
+// Throws away input that has arrived and not been read.
+void TtyDiscardInput();
+// True once after the program was stopped from outside (SIGTSTP gives the
+// terminal back before it stops, SIGCONT takes it again): the screen must
+// be repainted in full.
+bool TtyTakeContinued();
+// Leaves the alternate screen, or comes back to it, staying in raw mode.
+void TtyShowNormalScreen(bool shown);
+
 // Teletype and failure text: standard error now, or, while the program's
 // screen is shown, kept and printed once the terminal is given back at exit.
 void TtyWriteDiagnostic(std::string_view text);
