@@ -6,9 +6,7 @@
 #include "tools/tool_run.h"
 
 namespace app {
-namespace {
 
-// The first Previewer entry of the TeX menu, run on the found name.
 void ViewWithPreviewer(const Settings& settings, const char* name, uint8_t startupWindow) {
   for (int i = 0; i < settings.tools.count; ++i) {
     const tools::ToolEntry& entry = settings.tools.entries[i];
@@ -18,8 +16,6 @@ void ViewWithPreviewer(const Settings& settings, const char* name, uint8_t start
     }
   }
 }
-
-}  // namespace
 
 void KeyWordSearchCommand(CommandLoop& loop) {
   if (SearchForKeyWord(loop.settings->keyWords, tools::RunProgram) == 1) SelectTextCommand(loop);

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/key_word_commands.h"
 #include "app/result_file.h"
 #include "app/scan_command_line.h"
 #include "app/select_text.h"
 #include "host/memory.h"
 #include "ring_test_support.h"
+#include "tools/runner/run_program.h"
 
 namespace app {
 namespace {
@@ -186,6 +188,58 @@ TEST_F(KeyWordSearchTest, ViewPreselectedByTheShowModeCallsTheViewer) {
     viewed = std::string(name) + "@" + std::to_string(window);
   });
   EXPECT_EQ(viewed, "one.tex@7");
+}
+
+// The whole search with the default settings: the command interpreter
+// carries the template out itself and runs the host's grep over the .tex
+// files in any case of their names.
+class KeyWordRunTest : public KeyWordSearchTest {
+ protected:
+  void SetUp() override {
+    KeyWordSearchTest::SetUp();
+    setenv("PATH", "/usr/bin:/bin", 1);
+    WriteFile("Intro.tex", "\\section{Intro}\nA lemma here.\n");
+    WriteFile("chapter1.TEX", "No such word.\n");
+    WriteFile("Chapter2.Tex", "Lemma 2, in capitals only.\n");
+    WriteFile("notes.tex", "another lemma\nsay \"hi\" $(touch MARK)\n");
+    WriteFile("END.TEX", "the end\n");
+  }
+  // The search for `keyWord`, and the result file it left.
+  std::string Search(const std::string& keyWord) {
+    std::remove("Velkrum.FND");
+    Answer(Typed(keyWord));
+    EXPECT_EQ(SearchForKeyWord(settings_->keyWords, tools::RunProgram), 1);
+    return testing::ReadFile("Velkrum.FND");
+  }
+};
+
+TEST_F(KeyWordRunTest, FindsTheFilesThatHoldTheKeyWord) {
+  EXPECT_EQ(Search("lemma"), "Intro.tex\nnotes.tex\n");
+  EXPECT_EQ(Search("nothing like it"), "");
+}
+
+// Whatever a key word holds is searched for as text: nothing in it is run
+// and nothing redirects, so no marker file appears.
+TEST_F(KeyWordRunTest, AKeyWordStartsNothingElse) {
+  EXPECT_EQ(Search("say \"hi\" $(touch MARK)"), "notes.tex\n");
+  for (const char* keyWord : {"x\" > MARK1 \"", "x; touch MARK2", "$(touch MARK3)", "`touch MARK4`",
+                              "x\\\" > MARK5 & touch MARK6 | cat"}) {
+    Search(keyWord);
+  }
+  for (const char* marker : {"MARK", "MARK1", "MARK2", "MARK3", "MARK4", "MARK5", "MARK6"}) {
+    EXPECT_FALSE(std::filesystem::exists(marker)) << marker;
+  }
+}
+
+TEST_F(KeyWordRunTest, ViewWithoutAPreviewerDoesNothing) {
+  WriteFile("Velkrum.FND", "Intro.tex\n");
+  settings_->tools.count = 0;
+  settings_->keyWords.showMode = kShowInPreviewer;
+  Answer({kEnter});
+  const std::vector<std::string> before = Names();
+  SelectText(ring_, *settings_, 0, ViewWithPreviewer);
+  EXPECT_EQ(Names(), before);
+  EXPECT_EQ(backend_.Bells(), 0);
 }
 
 }  // namespace
