@@ -190,6 +190,23 @@ TEST_F(KeyWordSearchTest, ViewPreselectedByTheShowModeCallsTheViewer) {
   EXPECT_EQ(viewed, "one.tex@7");
 }
 
+TEST_F(KeyWordSearchTest, ArchivesOptionsKeepOnlyWhatOkConfirms) {
+  KeyWordSettings& keyWords = settings_->keyWords;
+  Answer(Typed("FIND.EXE"));  // the scan program, then Enter on Ok
+  ArchivesOptions(keyWords);
+  EXPECT_STREQ(keyWords.scanProgram, "FIND.EXE");
+  Answer({host::BiosKeystrokeForChar('X', 0), kEsc});
+  ArchivesOptions(keyWords);
+  EXPECT_STREQ(keyWords.scanProgram, "FIND.EXE");
+  // Defaults fills the dialog again; Ok then keeps the defaults.
+  Answer({host::BiosKeystroke(host::PcKey::D, host::kModAlt)});
+  Answer({kEnter});
+  ArchivesOptions(keyWords);
+  EXPECT_STREQ(keyWords.scanProgram, "COMMAND.COM");
+  EXPECT_STREQ(keyWords.parameters, "/c GREP -l \"%1\" %2 > %3");
+  EXPECT_TRUE(Shown("Archives Options"));
+}
+
 // The whole search with the default settings: the command interpreter
 // carries the template out itself and runs the host's grep over the .tex
 // files in any case of their names.
