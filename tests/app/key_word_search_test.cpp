@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@ using testing::kEnter;
 using testing::kEsc;
 using testing::RingTest;
 using testing::WriteFile;
+namespace fs = std::filesystem;
 
 std::string Built(const char* parameters, const char* keyWord, const char* files = "*.TEX",
                   const char* result = "Velkrum.FND") {
@@ -246,6 +250,36 @@ TEST_F(KeyWordRunTest, AKeyWordStartsNothingElse) {
   for (const char* marker : {"MARK", "MARK1", "MARK2", "MARK3", "MARK4", "MARK5", "MARK6"}) {
     EXPECT_FALSE(std::filesystem::exists(marker)) << marker;
   }
+}
+
+TEST_F(KeyWordRunTest, ViewRunsTheFirstPreviewerOnTheChosenName) {
+  const fs::path viewer = root_ / "lib" / "viewer";
+  std::ofstream(viewer) << "#!/bin/sh\n";
+  fs::permissions(viewer, fs::perms::owner_all);
+  setenv("PATH", (root_ / "lib").c_str(), 1);
+  host::DosInit();
+  std::vector<std::vector<std::string>> runs;
+  backend_.OnChildRun([&runs](const host::ChildProgram& child) {
+    runs.push_back(child.arguments);
+    return 0;
+  });
+  tools::ToolTable& tools = settings_->tools;
+  tools = {};
+  tools.count = 3;
+  std::strcpy(tools.entries[0].program, "TEX.EXE");
+  tools.entries[0].flags = tools::kToolTeX;
+  for (int i : {1, 2}) {
+    std::strcpy(tools.entries[i].program, i == 1 ? "VIEWER.EXE" : "OTHER.EXE");
+    std::strcpy(tools.entries[i].options, "-v %1");
+    tools.entries[i].flags = tools::kToolPreviewer | tools::kToolWithExtension;
+  }
+  WriteFile("Velkrum.FND", "Intro.tex\n");
+  settings_->keyWords.showMode = kShowInPreviewer;
+  Answer({kEnter});  // View, the preselected button
+  Answer({kEnter});  // the previewer's options
+  SelectText(ring_, *settings_, 0, ViewWithPreviewer);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0], (std::vector<std::string>{viewer.string(), "-v", "Intro.tex"}));
 }
 
 TEST_F(KeyWordRunTest, ViewWithoutAPreviewerDoesNothing) {
