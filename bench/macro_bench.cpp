@@ -135,8 +135,10 @@ void BM_PlayTypingMacro(benchmark::State& state) {
         if (text.lineCount > 1) {
           state.PauseTiming();
           timing = false;
-          editor::DeleteLines(&text, 1, static_cast<uint16_t>(text.lineCount - 1));
-          editor::DeleteText(&text, 0, 0, text.lines[0].length);
+          if (!editor::DeleteLines(&text, 1, static_cast<uint16_t>(text.lineCount - 1)) ||
+              !editor::DeleteText(&text, 0, 0, text.lines[0].length)) {
+            std::abort();
+          }
           text.topLine = 0;
           text.cursor() = {0, 0};
           text.flags |= editor::kRedrawFlag;

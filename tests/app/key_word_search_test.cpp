@@ -14,13 +14,13 @@
 #include "app/select_text.h"
 #include "host/memory.h"
 #include "ring_test_support.h"
+#include "tests/support/key_strokes.h"
 #include "tools/runner/run_program.h"
 
 namespace app {
 namespace {
 
-using testing::kEnter;
-using testing::kEsc;
+using testsupport::Stroke;
 using testing::RingTest;
 using testing::WriteFile;
 namespace fs = std::filesystem;
@@ -125,11 +125,11 @@ TEST_F(KeyWordSearchTest, SearchRunsTheScanProgramOnTheCommandLine) {
   // changed here, and the settings keep theirs.
   Answer(Typed("lemma"));
   EXPECT_EQ(SearchForKeyWord(settings_->keyWords, record), 1);
-  Answer({host::BiosKeystrokeForChar('k', 0), host::BiosKeystroke(host::PcKey::Tab, 0),
-          host::BiosKeystrokeForChar('a', 0), kEnter});
+  Answer({Stroke('k'), Stroke(ui::keys::Tab),
+          Stroke('a'), Stroke(ui::keys::Enter)});
   EXPECT_EQ(SearchForKeyWord(settings_->keyWords, record), 1);
   EXPECT_STREQ(settings_->keyWords.filesToScan, "*.TEX");
-  Answer({kEsc});
+  Answer({Stroke(ui::keys::Esc)});
   EXPECT_EQ(SearchForKeyWord(settings_->keyWords, record), 0);
   EXPECT_EQ(runs, (std::vector<std::string>{
                       "COMMAND.COM|/c GREP -l \"lemma\" *.TEX > Velkrum.FND||17",
@@ -166,8 +166,8 @@ TEST_F(KeyWordSearchTest, SelectTextLoadsTheChosenName) {
   WriteFile("one.tex", "one\n");
   WriteFile("two.tex", "two\n");
   WriteFile("Velkrum.FND", "one.tex\ntwo.tex\n");
-  Answer({host::BiosKeystroke(host::PcKey::Tab, 0), host::BiosKeystroke(host::PcKey::Tab, 0),
-          host::BiosKeystroke(host::PcKey::Down, 0), kEnter});
+  Answer({Stroke(ui::keys::Tab), Stroke(ui::keys::Tab),
+          Stroke(ui::keys::Down), Stroke(ui::keys::Enter)});
   SelectText(ring_, *settings_, 0, nullptr);
   EXPECT_TRUE(Shown("Available Texts"));
   EXPECT_EQ(Names().front(), InWork("two.tex"));
@@ -187,7 +187,7 @@ TEST_F(KeyWordSearchTest, ViewPreselectedByTheShowModeCallsTheViewer) {
   viewed.clear();
   WriteFile("Velkrum.FND", "one.tex\n");
   settings_->keyWords.showMode = kShowInPreviewer;
-  Answer({kEnter});
+  Answer({Stroke(ui::keys::Enter)});
   SelectText(ring_, *settings_, 7, [](const Settings&, const char* name, uint8_t window) {
     viewed = std::string(name) + "@" + std::to_string(window);
   });
@@ -199,12 +199,12 @@ TEST_F(KeyWordSearchTest, ArchivesOptionsKeepOnlyWhatOkConfirms) {
   Answer(Typed("FIND.EXE"));  // the scan program, then Enter on Ok
   ArchivesOptions(keyWords);
   EXPECT_STREQ(keyWords.scanProgram, "FIND.EXE");
-  Answer({host::BiosKeystrokeForChar('X', 0), kEsc});
+  Answer({Stroke('X'), Stroke(ui::keys::Esc)});
   ArchivesOptions(keyWords);
   EXPECT_STREQ(keyWords.scanProgram, "FIND.EXE");
   // Defaults fills the dialog again; Ok then keeps the defaults.
-  Answer({host::BiosKeystroke(host::PcKey::D, host::kModAlt)});
-  Answer({kEnter});
+  Answer({Stroke(ui::keys::AltD)});
+  Answer({Stroke(ui::keys::Enter)});
   ArchivesOptions(keyWords);
   EXPECT_STREQ(keyWords.scanProgram, "COMMAND.COM");
   EXPECT_STREQ(keyWords.parameters, "/c GREP -l \"%1\" %2 > %3");
@@ -275,8 +275,8 @@ TEST_F(KeyWordRunTest, ViewRunsTheFirstPreviewerOnTheChosenName) {
   }
   WriteFile("Velkrum.FND", "Intro.tex\n");
   settings_->keyWords.showMode = kShowInPreviewer;
-  Answer({kEnter});  // View, the preselected button
-  Answer({kEnter});  // the previewer's options
+  Answer({Stroke(ui::keys::Enter)});  // View, the preselected button
+  Answer({Stroke(ui::keys::Enter)});  // the previewer's options
   SelectText(ring_, *settings_, 0, ViewWithPreviewer);
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0], (std::vector<std::string>{viewer.string(), "-v", "Intro.tex"}));
@@ -286,7 +286,7 @@ TEST_F(KeyWordRunTest, ViewWithoutAPreviewerDoesNothing) {
   WriteFile("Velkrum.FND", "Intro.tex\n");
   settings_->tools.count = 0;
   settings_->keyWords.showMode = kShowInPreviewer;
-  Answer({kEnter});
+  Answer({Stroke(ui::keys::Enter)});
   const std::vector<std::string> before = Names();
   SelectText(ring_, *settings_, 0, ViewWithPreviewer);
   EXPECT_EQ(Names(), before);
