@@ -16,7 +16,11 @@ void HandMacroFileName(const Settings& settings) {
 
 void LoadMacrosAtStartUp(const Settings& settings) {
   HandMacroFileName(settings);
-  if (macros::MacroFileName() != nullptr) macros::LoadMacroFile(macros::MacroFileName());
+  // Start-up takes what the file gives: a missing file is no macros, and a
+  // damaged or too large one the macros before the damage.
+  if (macros::MacroFileName() != nullptr) {
+    static_cast<void>(macros::LoadMacroFile(macros::MacroFileName()));
+  }
 }
 
 void SaveMacros(const Settings& settings) {

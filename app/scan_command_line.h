@@ -14,7 +14,7 @@
 namespace app {
 
 // A new host::MemAlloc string; null when memory is short.
-char* BuildScanCommandLine(const char* parameters, const char* keyWord, const char* files,
+[[nodiscard]] char* BuildScanCommandLine(const char* parameters, const char* keyWord, const char* files,
                            const char* resultFile);
 
 }  // namespace app

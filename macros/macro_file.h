@@ -29,9 +29,9 @@ const char* MacroFileName();
 // a count over 255, keys that do not fill the count exactly, a file that
 // ends inside a macro) stops it with kMacroFileDamaged, keeping the macros
 // before it. A failing allocation stops it with kMacroNoMemory likewise.
-MacroStatus LoadMacroFile(const char* name);
+[[nodiscard]] MacroStatus LoadMacroFile(const char* name);
 // The same reader over bytes in memory.
-MacroStatus LoadMacroBytes(const uint8_t* bytes, std::size_t size);
+[[nodiscard]] MacroStatus LoadMacroBytes(const uint8_t* bytes, std::size_t size);
 
 // Writes the whole list to an open stream; false when the stream reports
 // a write error.
