@@ -177,6 +177,9 @@ uint16_t MacroKeySource(uint8_t mode) {
     } else {
       key = m.previous(ui::kKeySourceRead);
     }
+    // A new terminal size is no key the user typed: it is neither recorded
+    // nor part of a trigger, and a held first key stays held.
+    if (key == ui::keys::ScreenResized) return key;
     if (key == kMacroMenuKey) {
       // A held first key is not kept from the program by the dialogs: it goes
       // out now, and Alt+F1 comes back as the pending second key.

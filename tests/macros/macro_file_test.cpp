@@ -13,6 +13,7 @@
 #include "tests/host/file_size_limit.h"
 #include "tests/macros/macro_test_support.h"
 #include "tests/support/scratch_directory.h"
+#include "ui/pasted_key.h"
 
 namespace macrotest {
 namespace {

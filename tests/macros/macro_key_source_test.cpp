@@ -8,6 +8,7 @@
 #include "host/memory.h"
 #include "macros/macro_list.h"
 #include "tests/macros/macro_test_support.h"
+#include "ui/pasted_key.h"
 
 namespace macrotest {
 namespace {
@@ -172,6 +173,19 @@ TEST_F(MacroTest, AltF1AfterAHeldKeyDeliversTheHeldKeyFirst) {
   EXPECT_EQ(ui::ReadKey(), 'q');
   EXPECT_TRUE(ShownAtARead("Makro Management"));
   EXPECT_TRUE(Typed().empty());
+}
+
+// Pasted keys are keys like any other; a new terminal size is none.
+TEST_F(MacroTest, PastedKeysAreRecordedAndANewSizeIsNot) {
+  macros::StartRecording("paste", {F6, 0});
+  const std::vector<uint16_t> typed = {ui::PastedKey('p'), ScreenResized, ui::PastedKey(0x0D), 'k'};
+  Type(typed);
+  EXPECT_EQ(Receive(typed.size()), typed);
+  Type({AltF1, Enter});
+  Define("pair", {CtrlK, 'x'}, Letters("p"));
+  Type({CtrlK, ScreenResized, 'x'});
+  EXPECT_EQ(Receive(2), (std::vector<uint16_t>{ScreenResized, 'p'}));
+  EXPECT_EQ(KeysOf("paste"), (std::vector<uint16_t>{ui::PastedKey('p'), ui::PastedKey(0x0D), 'k'}));
 }
 
 TEST_F(MacroTest, ListOrderAndTriggerKinds) {
