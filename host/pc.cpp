@@ -231,13 +231,10 @@ void MouseDriverSetRangeY(uint16_t min, uint16_t max) {
 uint32_t BiosTicks() { return g_pc.backend->Ticks(); }
 
 int DosExecChild(const ChildProgram& child) {
-  const int result = g_pc.backend->RunChild(child);
-  if (child.handOver) {
-    // Keys typed for the child are not the program's.
-    g_pc.keyBuffer.clear();
-    g_pc.pending.clear();
-  }
-  return result;
+  // Keys already taken in were typed for the program, before the child
+  // started; what is typed while it runs is the child's, and the backend
+  // discards what the child left unread.
+  return g_pc.backend->RunChild(child);
 }
 
 void ShowHostScreen(bool shown) { g_pc.backend->ShowHostScreen(shown); }
