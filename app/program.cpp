@@ -17,6 +17,7 @@
 #include "host/pc.h"
 #include "lang/edition.h"
 #include "tools/tex_menu.h"
+#include "tools/tools_startup.h"
 #include "ui/char_convert.h"
 #include "ui/dialog.h"
 #include "ui/resource_set.h"
@@ -65,6 +66,7 @@ void InitModules() {
   host::DosInit();
   ui::ResetUiModules();
   editor::ResetEditorModules();
+  tools::ResetToolModules();
 }
 
 // The exit code of each start-up failure.

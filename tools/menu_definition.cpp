@@ -26,6 +26,14 @@ struct MenuDefinitionState {
 };
 MenuDefinitionState g_definition;
 
+}  // namespace
+
+void MenuDefinitionInit() {
+  g_definition = MenuDefinitionState{};
+}
+
+namespace {
+
 #pragma pack(push, 1)
 struct ListDialogRecord {
   uint8_t button;

@@ -96,7 +96,12 @@ void TerminalBackend::EnterScreen() {
 }
 
 void TerminalBackend::Present(const VideoState& video) {
-  if (!geometry_.usable || screen_ == Screen::HandedOver || screen_ == Screen::HostScreen) return;
+  if (!geometry_.usable || screen_ == Screen::HandedOver) return;
+  if (screen_ == Screen::HostScreen) {
+    // Taken again after a stop: that re-entered the program's screen.
+    if (TtyTakeContinued()) TtyShowNormalScreen(true);
+    return;
+  }
   if (screen_ == Screen::NotYetShown) EnterScreen();
   if (TtyTakeContinued()) {
     ReadTerminalSize();
