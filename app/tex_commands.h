@@ -19,11 +19,11 @@ bool ToolCommandForKey(const CommandLoop& loop, uint16_t lastKey, CommandCode* c
 // Command 1024 + i: saves the current text first when the entry asks for
 // it, then runs the entry on the main file or the current text's file.
 void RunToolCommand(CommandLoop& loop);
-void OsWindow(CommandLoop& loop);         // 1280
-void OsShell(CommandLoop& loop);          // 1281
-void ViewLog(CommandLoop& loop);          // 1282
-void TexEnvironment(CommandLoop& loop);   // 1284
-void TexOptions(CommandLoop& loop);       // 1285
+void OsWindow(CommandLoop& loop);        // 1280
+void OsShell(CommandLoop& loop);         // 1281
+void ViewLog(CommandLoop& loop);         // 1282
+void TexEnvironment(CommandLoop& loop);  // 1284
+void TexOptions(CommandLoop& loop);      // 1285
 
 // Main set resource of the TeX Environment dialog.
 inline constexpr uint16_t kTexEnvironmentResource = 15;

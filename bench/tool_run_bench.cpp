@@ -74,7 +74,9 @@ class ToolRunBackend : public host::Backend {
   }
   uint32_t Ticks() override { return 0; }
   void Bell() override {}
-  void WriteDiagnostic(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), stderr); }
+  void WriteDiagnostic(std::string_view text) override {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  }
   void HandOver() override {}
   void TakeBack() override {}
   int RunChild(const host::ChildProgram& child) override {

@@ -117,8 +117,7 @@ TEST_F(MenuDefinitionTest, ChoosingAKindPresetsItsCheckBoxes) {
     uint16_t flags;
   };
   const Case cases[] = {
-      {0, 0x0040}, {1, 0x0011}, {2, 0x0082}, {3, 0x0083},
-      {4, 0x0004}, {5, 0x00E5}, {6, 0x0046},
+      {0, 0x0040}, {1, 0x0011}, {2, 0x0082}, {3, 0x0083}, {4, 0x0004}, {5, 0x00E5}, {6, 0x0046},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.downs);

@@ -178,11 +178,13 @@ TEST_F(RunProgramTest, EnvironmentIsTheListOrTheHostsOwn) {
 }
 
 TEST_F(RunProgramTest, ChildStartsCleanReadsEndOfFileAndSeesOnlyThreeDescriptors) {
-  Script("fds", "ls /proc/self/fd > fds.txt; cat > input.txt; "
-                "grep -E '^Sig(Blk|Ign)' /proc/self/status > signals.txt");
+  Script("fds",
+         "ls /proc/self/fd > fds.txt; cat > input.txt; "
+         "grep -E '^Sig(Blk|Ign)' /proc/self/status > signals.txt");
   const int leaked = open("/dev/null", O_RDONLY);  // without close-on-exec
   ASSERT_GE(leaked, 3);
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &previous);
   sigset_t usr1, mask;

@@ -45,11 +45,11 @@ TEST_F(TexMenuTest, TheBuiltInTableGivesTheTexPullDown) {
     const char* text;
   };
   const Row rows[] = {
-      {0, 0, " TeX:             "},   {1, 3, " - TeX         F7 "},
+      {0, 0, " TeX:             "},    {1, 3, " - TeX         F7 "},
       {1, 3, " - BigTeX     \370F7 "}, {1, 1, " View          F8 "},
-      {1, 1, " Print         F9 "},   {0, 0, " ---------------- "},
+      {1, 1, " Print         F9 "},    {0, 0, " ---------------- "},
       {1, 2, " BibTeX       \370F8 "}, {1, 1, " MakeIndex    \370F9 "},
-      {0, 0, " ---------------- "},   {1, 4, " MF-Job      \370F10 "},
+      {0, 0, " ---------------- "},    {1, 4, " MF-Job      \370F10 "},
   };
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(i);

@@ -39,9 +39,8 @@ bool TestWithExtensions(std::string_view base, bool hasExtension,
 }
 
 bool FindDosProgram(std::string_view name, char (&found)[host::kDosPathSize]) {
-  const size_t nameStart = name.find_last_of("\\/:") == std::string_view::npos
-                               ? 0
-                               : name.find_last_of("\\/:") + 1;
+  const size_t nameStart =
+      name.find_last_of("\\/:") == std::string_view::npos ? 0 : name.find_last_of("\\/:") + 1;
   const std::string_view fileName = name.substr(nameStart);
   const bool hasExtension = fileName.find('.') != std::string_view::npos;
   if (TestWithExtensions(name, hasExtension, found)) return true;
