@@ -78,6 +78,20 @@ TEST_F(RunProgramTest, FindsProgramsAsDosThenAsTheHostKnowsThem) {
   }
 }
 
+TEST_F(RunProgramTest, WithoutExtensionDosFindsComBeforeExe) {
+  Script("both.exe", "echo exe > ran.txt");
+  Script("BOTH.COM", "echo com > ran.txt");
+  Script("both", "echo plain > ran.txt");
+  EXPECT_EQ(Run("both", ""), 0);
+  EXPECT_EQ(Read("ran.txt"), "com\n");
+  fs::remove(scratch_.Root() / "BOTH.COM");
+  EXPECT_EQ(Run("Both", ""), 0);
+  EXPECT_EQ(Read("ran.txt"), "exe\n");
+  fs::remove(scratch_.Root() / "both.exe");
+  EXPECT_EQ(Run("both", ""), 0);
+  EXPECT_EQ(Read("ran.txt"), "plain\n");
+}
+
 TEST_F(RunProgramTest, ExitCodesSignalsAndFailuresToStart) {
   Script("three", "exit 3");
   Script("killed", "kill -TERM $$");
