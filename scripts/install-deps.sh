@@ -14,9 +14,6 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-# TeX itself, for the TeX Live example `make run` starts with; it brings
-# dvi2tty and xdvi.
-command -v latex >/dev/null 2>&1 || missing+=(texlive-latex-base)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 line="apt-get install -y --no-install-recommends ${missing[*]}"
