@@ -9,6 +9,9 @@ namespace app {
 // Builds the TeX pull-down from the tool table and puts it into the main
 // screen's menu bar (start-up, and after the menu definition).
 void InstallTexMenu(CommandLoop& loop);
+// Puts the pull-down built last into the main screen's menu bar (a main
+// screen opened anew after a resize).
+void AttachTexMenu(CommandLoop& loop);
 // The exit keys and characters of the tool entries' hot keys: added before
 // each run of the main screen, removed after it.
 void RegisterToolHotKeys(const CommandLoop& loop, bool add);

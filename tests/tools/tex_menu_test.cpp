@@ -97,10 +97,12 @@ TEST_F(TexMenuTest, NoMemoryGivesNoMenuAndTheNextBuildStartsClean) {
   for (long n = 1; n <= 11; ++n) {
     host::MemFailAt(n);
     EXPECT_EQ(BuildTexPullDown(table), nullptr) << n;
+    EXPECT_EQ(TexPullDown(), nullptr) << n;  // a main screen opened anew gets none either
   }
   host::MemFailAt(0);
   void** pullDown = BuildTexPullDown(table);
   ASSERT_NE(pullDown, nullptr);
+  EXPECT_EQ(TexPullDown(), pullDown);
   EXPECT_EQ(static_cast<const ui::PullDownHeader*>(pullDown[0])->list.count, 10);
 }
 
