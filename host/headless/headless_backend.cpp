@@ -214,7 +214,6 @@ int HeadlessBackend::RunChild(const ChildProgram& child) {
   run.program.environment = nullptr;
   run.inheritsEnvironment = child.environment == nullptr;
   if (child.environment != nullptr) run.environment = *child.environment;
-  run.screenShownBefore = presents_ > 0;
   childRuns_.push_back(std::move(run));
   if (fakeChild_) return fakeChild_(child);
   return Backend::RunChild(child);

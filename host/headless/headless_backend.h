@@ -52,7 +52,6 @@ class HeadlessBackend : public Backend {
     ChildProgram program;                // its environment pointer is null
     bool inheritsEnvironment = true;
     std::vector<std::string> environment;  // the list it was given
-    bool screenShownBefore = false;  // what the program had shown was still up
   };
   void OnChildRun(std::function<int(const ChildProgram&)> fakeChild);
   const std::vector<ChildRun>& ChildRuns() const { return childRuns_; }

@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/settings.h"
+#include "host/dos.h"
+#include "host/keystrokes.h"
+#include "tests/support/headless_ui_test.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/key_names.h"
 #include "ui/key_sets.h"
+#include "ui/keyboard.h"
+#include "ui/windows.h"
 
 namespace app {
 namespace {
@@ -71,6 +80,60 @@ TEST_F(ToolHotKeysTest, HotKeysAreRegisteredAndRemovedWithTheTable) {
   RegisterToolHotKeys(loop_, true);
   EXPECT_FALSE(ui::KeySetHas(*sets.exitKeys, static_cast<uint8_t>(ui::keys::F7 >> 8)));
   EXPECT_EQ(CommandForKey(loop_, 0, ui::keys::F7, kCmdAbout), kCmdAbout);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+class OsCommandsTest : public testsupport::HeadlessUiTest {
+ protected:
+  void SetUp() override {
+    testsupport::HeadlessUiTest::SetUp();
+    loop_.startupWindow = ui::WinCurrent();
+    editorWindow_ = ui::WinOpen(0, 1, 80, 24, 0x1F);
+  }
+  CommandLoop loop_;
+  uint8_t editorWindow_ = 0;
+};
+
+TEST_F(OsCommandsTest, OsWindowShowsTheTerminalsScreenUntilAKey) {
+  bool shownWhileWaiting = false;
+  bool startupWindowCurrent = false;
+  backend_.OnScriptExhausted([&](host::HeadlessBackend& backend) {
+    shownWhileWaiting = backend.HostScreenShown();
+    startupWindowCurrent = ui::WinCurrent() == loop_.startupWindow;
+    backend.Key(host::BiosKeystroke(host::PcKey::Space, 0));
+  });
+  OsWindow(loop_);
+  EXPECT_TRUE(shownWhileWaiting);
+  EXPECT_TRUE(startupWindowCurrent);
+  EXPECT_FALSE(backend_.HostScreenShown());
+  EXPECT_EQ(ui::WinCurrent(), editorWindow_);
+  EXPECT_EQ(ui::Input().lastKey, ui::keys::Space);
+}
+
+TEST_F(OsCommandsTest, OsShellRunsTheUsersShellOnTheTerminal) {
+  testsupport::ScratchDirectory scratch("velkrum-shell", {"SHELL", "COMSPEC"});
+  setenv("SHELL", "/bin/sh", 1);
+  unsetenv("COMSPEC");
+  host::DosInit();
+  bool startupWindowCurrent = false;
+  backend_.OnChildRun([&](const host::ChildProgram&) {
+    startupWindowCurrent = ui::WinCurrent() == loop_.startupWindow;
+    return 0;
+  });
+  OsShell(loop_);
+  ASSERT_EQ(backend_.ChildRuns().size(), 1u);
+  const host::ChildProgram& shell = backend_.ChildRuns()[0].program;
+  EXPECT_EQ(shell.path, "/bin/sh");
+  EXPECT_EQ(shell.arguments, std::vector<std::string>{"/bin/sh"});
+  EXPECT_TRUE(shell.handOver);
+  EXPECT_TRUE(backend_.ChildRuns()[0].inheritsEnvironment);
+  EXPECT_TRUE(startupWindowCurrent);
+  EXPECT_EQ(ui::WinCurrent(), editorWindow_);
 }
 
 }  // namespace

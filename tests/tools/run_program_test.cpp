@@ -189,6 +189,13 @@ TEST_F(RunProgramTest, EnvironmentIsTheListOrTheHostsOwn) {
   char* empty[] = {nullptr};
   EXPECT_EQ(showEnv(empty), 0);
   EXPECT_NE(Read("env.txt").find("VELKRUM_PROBE="), std::string::npos);
+
+  const auto& runs = backend_.ChildRuns();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_TRUE(runs[0].inheritsEnvironment);
+  EXPECT_FALSE(runs[1].inheritsEnvironment);
+  EXPECT_EQ(runs[1].environment, (std::vector<std::string>{"TEXINPUTS=.;C:\\TEX", "B=2"}));
+  EXPECT_TRUE(runs[2].inheritsEnvironment);
 }
 
 TEST_F(RunProgramTest, ChildStartsCleanReadsEndOfFileAndSeesOnlyThreeDescriptors) {
