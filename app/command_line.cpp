@@ -26,7 +26,7 @@ void SetRowLimit(Settings& settings, const char* value) {
   uint16_t rows = RowLimitValue(value);
   if (rows == 0) {
     if (ui::MessageBoxRes(kBadRowLimitMessage, kOkButtonRow) == ui::kNoMessageBox) ui::Beep();
-    rows = kFallbackMaxRows;
+    rows = kDefaultMaxRows;
   }
   settings.editor.maxRows = rows;
 }

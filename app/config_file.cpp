@@ -124,7 +124,9 @@ bool ReadEditorOptions(ConfigReader& reader, EditorOptions& options) {
   }
   uint32_t values[4];
   ParseNumbers(numbers, values, 4);
-  options.maxRows = static_cast<uint16_t>(values[0]);
+  // No text fits in zero rows: a 0 here is read as /N0 is, as the default.
+  const auto rows = static_cast<uint16_t>(values[0]);
+  options.maxRows = rows != 0 ? rows : kDefaultMaxRows;
   options.wrapColumn = static_cast<uint16_t>(values[1]);
   options.tabSize = static_cast<uint8_t>(values[2]);
   options.optionFlags = static_cast<uint8_t>(values[3]);
