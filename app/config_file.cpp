@@ -5,6 +5,7 @@
 
 #include "app/editor_options.h"
 #include "host/dos.h"
+#include "host/dos_safe_write.h"
 #include "ui/message_box.h"
 #include "ui/resource_set.h"
 #include "ui/screen.h"
@@ -133,6 +134,10 @@ bool ReadEditorOptions(ConfigReader& reader, EditorOptions& options) {
   return true;
 }
 
+bool WriteSettings(std::FILE* file, const void* settings) {
+  return WriteConfigSections(*static_cast<const Settings*>(settings), file);
+}
+
 // One line of text in the form the file keeps on disk.
 bool WriteLine(std::FILE* file, const char* text) {
   return std::fputs(text, file) >= 0 && std::fputs("\r\n", file) >= 0;
@@ -216,21 +221,8 @@ bool WriteConfigSections(const Settings& settings, std::FILE* file) {
 }
 
 bool SaveOptions(const Settings& settings) {
-  // The new file is written beside the old one and takes its place only when
-  // every byte reached the disk, so a full disk never costs the old file.
-  char replacement[host::kDosPathSize];
-  std::FILE* file = host::DosCreateReplacement(settings.configFileName, replacement);
-  bool saved = file != nullptr;
-  if (saved) {
-    const bool written = WriteConfigSections(settings, file);
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed) {
-      saved = host::DosReplaceFile(replacement, settings.configFileName, nullptr);
-    } else {
-      host::DosDeleteFile(replacement);
-      saved = false;
-    }
-  }
+  const bool saved = host::DosWriteFileSafely(settings.configFileName, WriteSettings, &settings,
+                                              nullptr) == host::SafeWriteResult::kWritten;
   if (!saved && ui::MessageBoxRes(kConfigNotSavedText, kOkRow) == ui::kNoMessageBox) ui::Beep();
   return saved;
 }

@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "editor/text_buffer.h"
+#include "host/dos_safe_write.h"
 
 namespace editor {
 
@@ -39,7 +40,13 @@ bool ReadTextLine(std::FILE* file, uint8_t* flags, LineRecord* record);
 // Replaces the text by the file of its file name (which must be set).
 // Returns 0, ui::kErrorFileNotFound (the file cannot be opened or read; the text
 // is one empty line) or ui::kErrorNoMemory (memory ran out, or the file has more
-// lines than the capacity; the lines read so far stay).
+// lines than the capacity; the lines read so far stay). Only a regular file
+// is read. The text's fileStamp becomes the file's; partialLoad tells
+// whether saving the text would not give the file back: a result other than
+// 0 for a file that exists, or a load that dropped more than the line ends'
+// carriage returns (a lone carriage return, a NUL and the rest of its
+// piece, bytes after a Ctrl-Z) or split a line longer than a piece.
+// Trailing blanks and a final Ctrl-Z are the format's and do not count.
 uint8_t LoadText(EditWindow* window);
 
 // Writes the text to the file of its file name (which must be set). The
@@ -49,9 +56,19 @@ uint8_t LoadText(EditWindow* window);
 // the file name cut at its last '.' after its last '\' or '/' (when there
 // is one) followed by ".BAK", so REPORT.TEX keeps REPORT.BAK and README
 // README.BAK; a file named like its own backup gets none. Returns 0,
-// ui::kErrorCannotCreate (also for a file the user may not write, and for a
-// directory) or ui::kErrorDiskFull; on failure the file on disk is as it was.
-uint8_t SaveText(const EditWindow* window);
+// ui::kErrorCannotCreate (also for a file the user may not write, and for
+// anything but a regular file) or ui::kErrorDiskFull; on failure the file on
+// disk is as it was. A save sets the text's fileStamp to the new file's and
+// clears partialLoad.
+uint8_t SaveText(EditWindow* window);
+
+// Writes the text as SaveText does to a new file `dosPath`, which must not
+// exist yet (host::DosWriteNewFile); the text's own file and stamps stay.
+[[nodiscard]] host::SafeWriteResult WriteTextCopy(const EditWindow* window, const char* dosPath);
+
+// The save result code of a safe write: 0, ui::kErrorDiskFull for a failed
+// write, else ui::kErrorCannotCreate.
+uint8_t SaveResultOf(host::SafeWriteResult result);
 
 // Inserts an open text file at the cursor (c, r) and marks it as the block:
 // its first line continues line r at column c (filled with blanks up to c),
@@ -61,6 +78,10 @@ uint8_t SaveText(const EditWindow* window);
 // unchanged; later, what was inserted so far stays, marked, and what
 // followed the cursor stands on a line of its own right after it.
 bool InsertFile(EditWindow* window, std::FILE* file);
+
+// ^K^W's write: the block (which must be valid) replaces the file `dosPath`
+// safely, as SaveText replaces a text's file. A save result code.
+uint8_t WriteBlockToFile(const EditWindow* window, const char* dosPath);
 
 // Writes the block, which must be valid, to an open file: its lines
 // separated by CR LF, each cut at its line's end. False when a write

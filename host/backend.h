@@ -13,7 +13,9 @@ namespace host {
 
 struct ScreenGeometry {
   bool usable = false;    // false: no terminal, or one too small
-  std::string problem;    // when not usable: one line saying what is needed
+  // When not usable: what is needed, as the rest of a line that begins with
+  // the program's name ("needs a terminal ...").
+  std::string problem;
   int rows = 25;          // 25..255
   int columns = 80;       // 80..255
   bool colour = true;     // false: video mode 7 (monochrome scheme)

@@ -1,7 +1,5 @@
 #include "host/terminal/terminal_backend.h"
 
-#include <errno.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -25,10 +23,6 @@ constexpr uint16_t kSynchronizedOutputMode = 2026;
 
 const char* Environment(const char* name) {
   return std::getenv(name);
-}
-
-std::string ProgramName() {
-  return program_invocation_short_name;
 }
 
 // What frames may have left switched on when the terminal is given back
@@ -55,18 +49,27 @@ uint64_t TicksToMs(uint32_t ticks) {
 TerminalBackend::TerminalBackend() : start_(std::chrono::steady_clock::now()) {
   geometry_.usable = false;
   if (!TtyOpen()) {
-    geometry_.problem = ProgramName() + " needs a terminal (it could not open /dev/tty).";
+    geometry_.problem = "needs a terminal (it could not open /dev/tty).";
     return;
   }
   ReadTerminalSize();
   if (terminalRows_ < kMinRows || terminalColumns_ < kMinColumns) {
-    geometry_.problem = ProgramName() + " needs a terminal of at least " +
-                        std::to_string(kMinColumns) + " columns and " + std::to_string(kMinRows) +
-                        " rows (this one has " + std::to_string(terminalColumns_) + " × " +
-                        std::to_string(terminalRows_) + ").";
+    geometry_.problem = "needs a terminal of at least " + std::to_string(kMinColumns) +
+                        " columns and " + std::to_string(kMinRows) + " rows (this one has " +
+                        std::to_string(terminalColumns_) + " × " + std::to_string(terminalRows_) +
+                        ").";
     return;
   }
   TerminfoEntry terminfo = ReadTerminfo(TtyDescriptor());
+  // A terminal terminfo does not know is taken for a modern emulator; one it
+  // knows without cursor addressing (a dumb or hard-copy terminal) cannot
+  // show a full screen at all.
+  if (terminfo.found && !terminfo.cursorAddressing) {
+    const char* term = Environment("TERM");
+    geometry_.problem = std::string("needs a terminal that can place its cursor (TERM=") +
+                        (term != nullptr ? term : "") + " cannot).";
+    return;
+  }
   caps_ = CapsFor(terminfo, Environment);
   renderer_.SetCaps(caps_);
   decoder_ = InputDecoder(DecoderConfigFor(TtyEraseCharacter(), terminfo, Environment));

@@ -189,6 +189,7 @@ TerminfoEntry ReadTerminfo(int fd) {
   entry.eraseCharacters = !StringCap("ech").empty();
   entry.insertCharacters = !StringCap("ich").empty() || !StringCap("ich1").empty();
   entry.deleteCharacters = !StringCap("dch").empty() || !StringCap("dch1").empty();
+  entry.cursorAddressing = !StringCap("cup").empty();
   del_curterm(cur_term);
   return entry;
 }

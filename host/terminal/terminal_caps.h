@@ -31,6 +31,7 @@ struct TerminfoEntry {
   bool eraseCharacters = false;   // ech
   bool insertCharacters = false;  // ich or ich1
   bool deleteCharacters = false;  // dch or dch1
+  bool cursorAddressing = false;  // cup: the cursor can be put on any cell
   std::vector<std::pair<std::string, uint16_t>> keys;
 };
 
