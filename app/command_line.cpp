@@ -4,6 +4,7 @@
 
 #include "app/command_line_args.h"
 #include "app/config_file.h"
+#include "app/emergency_copies.h"
 #include "app/replace_questions.h"
 #include "editor/text_file.h"
 #include "host/dos.h"
@@ -69,6 +70,7 @@ bool OpenFile(CommandLineWork& work, const char* argument) {
     RemoveCurrent(work.ring);
     return false;
   }
+  TellAboutEmergencyCopy(text.fileName);
   const uint8_t result = editor::LoadText(&text);
   text.flags &= static_cast<uint8_t>(~editor::kModifiedFlag);
   if (result != 0) ui::ReportError(result);

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/command_loop.h"
 #include "app/config_file.h"
+#include "app/emergency_copies.h"
 #include "app/settings.h"
 #include "app/window_ring.h"
 #include "editor/block_file.h"
@@ -43,6 +44,10 @@ constexpr uint16_t kMainScreenResource = 0;
 constexpr const char* kConfigurationFile = "EDIT.CFG";
 
 ProgramState g_program;
+
+void WriteEmergencyCopiesOfTheRing() {
+  WriteEmergencyCopies(g_program.loop.ring);
+}
 
 void SayWhyNoScreen() {
   const std::string line = std::string(lang::ProgramName()) + ": " + host::VideoProblem() + "\r\n";
@@ -136,7 +141,9 @@ ProgramState& Program() {
 int RunProgram(int count, const char* const* arguments) {
   g_program = ProgramState{};
   InitModules();
+  host::PcSetEndHook(WriteEmergencyCopiesOfTheRing);
   const int code = StartAndRun(count, arguments);
+  host::PcSetEndHook(nullptr);
   editor::ClipboardEmpty();
   editor::BlockFileReset();
   editor::RestoreBufferReset();

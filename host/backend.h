@@ -2,6 +2,7 @@
 // The narrow interface between the PC personality (pc.h) and what really
 // shows the screen and delivers input: a terminal, or a test script.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,13 @@ class Backend {
   // program runs); TakeBack re-enters the program's screen and repaints.
   virtual void HandOver() = 0;
   virtual void TakeBack() = 0;
+
+  // True once something outside asked the program to end (a signal, a
+  // terminal that hung up). The program then writes what it must not lose
+  // and calls EndAsRequested, which gives the terminal back (unless it hung
+  // up) and ends the process as the request asks. It never returns.
+  virtual bool EndRequested() { return false; }
+  [[noreturn]] virtual void EndAsRequested() { std::abort(); }
 };
 
 }  // namespace host

@@ -33,15 +33,27 @@ struct PcState {
   std::vector<InputEvent> collected;  // reused buffer for Backend::Collect
   MouseDriver mouse;
   bool screenShown = false;  // the backend has been given a frame
+  EndHook endHook = nullptr;
+  bool ending = false;  // the end hook runs
 };
 PcState g_pc;
 
 bool IsMouse(const InputEvent& e) { return e.kind == InputEvent::Kind::Mouse; }
 
+// Answers a request to end once the end hook has had its say.
+void EndIfRequested() {
+  if (g_pc.ending || !g_pc.backend->EndRequested()) return;
+  g_pc.ending = true;
+  if (g_pc.endHook != nullptr) g_pc.endHook();
+  g_pc.backend->EndAsRequested();
+}
+
 void TakeFromBackend(uint32_t timeoutTicks) {
   g_pc.collected.clear();
+  if (g_pc.ending) return;
   g_pc.backend->Collect(g_pc.collected, timeoutTicks);
   g_pc.pending.insert(g_pc.pending.end(), g_pc.collected.begin(), g_pc.collected.end());
+  EndIfRequested();
 }
 
 void ApplyMouse(const InputEvent& e) {
@@ -118,6 +130,8 @@ void TeletypeOnScreen(uint8_t c) {
 }
 
 }  // namespace
+
+void PcSetEndHook(EndHook hook) { g_pc.endHook = hook; }
 
 void PcInit(Backend& backend) {
   g_pc = PcState{};

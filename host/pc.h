@@ -70,6 +70,16 @@ uint32_t BiosTicks();
 // Every loop that waits for a key or a mouse button calls it.
 void IdleWait();
 
+// What the program does when something outside asks it to end (a signal,
+// a terminal that hung up): write what it must not lose. The request is
+// answered in the program's own flow, by the next wait for input or poll
+// of the keyboard (IdleWait, BiosKeyWaiting, BiosReadKey): the hook runs
+// once, then the process ends as the request asks and the call never
+// returns. Null (the default) ends without a hook. The hook must not wait
+// for input; a poll inside it returns as if no key were there.
+using EndHook = void (*)();
+void PcSetEndHook(EndHook hook);
+
 // The video state as the backend sees it (tests and the terminal backend).
 const VideoState& Video();
 

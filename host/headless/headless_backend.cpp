@@ -87,6 +87,16 @@ void HeadlessBackend::Mouse(uint8_t buttons, uint8_t column, uint8_t row) {
 
 void HeadlessBackend::Wait(uint32_t ticks) { scriptTime_ = std::max(scriptTime_, now_) + ticks; }
 
+void HeadlessBackend::EndRequest(int signal) {
+  scriptTime_ = std::max(scriptTime_, now_);
+  script_.push_back({scriptTime_, InputEvent{}, signal});
+}
+
+void HeadlessBackend::EndAsRequested() {
+  std::fflush(nullptr);
+  std::_Exit(128 + endSignal_);
+}
+
 void HeadlessBackend::OnScriptExhausted(std::function<void(HeadlessBackend&)> handler) {
   exhausted_ = std::move(handler);
 }
@@ -113,8 +123,9 @@ void HeadlessBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTick
   if (!script_.empty() && script_.front().due > now_ && timeoutTicks > 0) {
     now_ = std::min(now_ + timeoutTicks, script_.front().due);
   }
-  while (!script_.empty() && script_.front().due <= now_) {
-    out.push_back(script_.front().event);
+  while (endSignal_ == 0 && !script_.empty() && script_.front().due <= now_) {
+    endSignal_ = script_.front().endSignal;
+    if (endSignal_ == 0) out.push_back(script_.front().event);
     script_.pop_front();
   }
 }

@@ -30,6 +30,10 @@ class HeadlessBackend : public Backend {
   void Text(std::string_view text);  // US-keyboard keystrokes for ASCII text
   void Mouse(uint8_t buttons, uint8_t column, uint8_t row);  // new button state
   void Wait(uint32_t ticks);         // the next event comes `ticks` later
+  // A request from outside to end the program (a signal's number, SIGHUP
+  // for a terminal that hung up); input scripted after it never arrives.
+  // The run then ends the process with status 128 + signal.
+  void EndRequest(int signal);
   bool ScriptDone() const { return script_.empty(); }
 
   // --- Clock.
@@ -59,6 +63,8 @@ class HeadlessBackend : public Backend {
   void WriteDiagnostic(std::string_view text) override { diagnostics_.append(text); }
   void HandOver() override { handedOver_ = true; }
   void TakeBack() override { handedOver_ = false; }
+  bool EndRequested() override { return endSignal_ != 0; }
+  [[noreturn]] void EndAsRequested() override;
 
  private:
   void Refuse();  // a character the terminal would have refused
@@ -66,6 +72,7 @@ class HeadlessBackend : public Backend {
   struct Scripted {
     uint32_t due;  // tick at which the event becomes available
     InputEvent event;
+    int endSignal = 0;  // not an event: the request to end
   };
   Options options_;
   std::deque<Scripted> script_;
@@ -78,6 +85,7 @@ class HeadlessBackend : public Backend {
   int bells_ = 0;
   std::string diagnostics_;
   bool handedOver_ = false;
+  int endSignal_ = 0;
 };
 
 }  // namespace host

@@ -98,7 +98,7 @@ void TerminalBackend::EnterScreen() {
 }
 
 void TerminalBackend::Present(const VideoState& video) {
-  if (!geometry_.usable || screen_ == Screen::HandedOver) return;
+  if (!geometry_.usable || screen_ == Screen::HandedOver || TtyHungUp()) return;
   if (screen_ == Screen::NotYetShown) EnterScreen();
   if (TtyTakeResize()) {
     ReadTerminalSize();
@@ -132,7 +132,7 @@ void TerminalBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTick
     uint64_t now = NowMs();
     decoder_.Advance(now);
     Drain(out);
-    if (out.size() > before || (!first && now >= deadline)) return;
+    if (out.size() > before || (!first && now >= deadline) || TtyEndRequest() != 0) return;
     int64_t wait = now < deadline ? static_cast<int64_t>(deadline - now) : 0;
     // While a child program has the terminal (or before the screen is
     // shown) its input is not the program's: only the time passes.
