@@ -52,14 +52,6 @@ TerminalBackend::TerminalBackend() : start_(std::chrono::steady_clock::now()) {
     geometry_.problem = "needs a terminal (it could not open /dev/tty).";
     return;
   }
-  ReadTerminalSize();
-  if (terminalRows_ < kMinRows || terminalColumns_ < kMinColumns) {
-    geometry_.problem = "needs a terminal of at least " + std::to_string(kMinColumns) +
-                        " columns and " + std::to_string(kMinRows) + " rows (this one has " +
-                        std::to_string(terminalColumns_) + " × " + std::to_string(terminalRows_) +
-                        ").";
-    return;
-  }
   TerminfoEntry terminfo = ReadTerminfo(TtyDescriptor());
   // A terminal terminfo does not know is taken for a modern emulator; one it
   // knows without cursor addressing (a dumb or hard-copy terminal) cannot
@@ -68,6 +60,14 @@ TerminalBackend::TerminalBackend() : start_(std::chrono::steady_clock::now()) {
     const char* term = Environment("TERM");
     geometry_.problem = std::string("needs a terminal that can place its cursor (TERM=") +
                         (term != nullptr ? term : "") + " cannot).";
+    return;
+  }
+  ReadTerminalSize();
+  if (terminalRows_ < kMinRows || terminalColumns_ < kMinColumns) {
+    geometry_.problem = "needs a terminal of at least " + std::to_string(kMinColumns) +
+                        " columns and " + std::to_string(kMinRows) + " rows (this one has " +
+                        std::to_string(terminalColumns_) + " × " + std::to_string(terminalRows_) +
+                        ").";
     return;
   }
   caps_ = CapsFor(terminfo, Environment);

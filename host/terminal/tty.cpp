@@ -114,14 +114,16 @@ void OnFatalSignal(int signal) {
 
 // A first request is noted for the program's flow. A second one finds the
 // program not answering the first (busy, or stuck in a call that never
-// returns): it ends at once, as an unhandled signal would.
+// returns): it ends at once, as an unhandled signal would. A hang-up comes
+// with more than one SIGHUP (to the session, then to the foreground group
+// when the shell has gone), so those repeat the first request.
 void OnEndRequest(int signal) {
   if (signal == SIGHUP) tty.hungUp = 1;
   if (tty.endSignal == 0) {
     tty.endSignal = signal;
     return;
   }
-  OnFatalSignal(signal);
+  if (signal != SIGHUP) OnFatalSignal(signal);
 }
 
 void NoteHangUp() {
