@@ -56,7 +56,10 @@ bool DosChangeDirectory(const char* dosPath);
 // writing only, a pipe to `lpr` found along the host PATH, null when there is
 // none. In text mode (no 'b' in the mode) every "\n" written goes out as
 // "\r\n". fclose waits for lpr and fails when lpr failed or stopped reading;
-// a write after lpr stopped reading fails (it never raises SIGPIPE).
+// a write after lpr stopped reading fails (it never raises SIGPIPE). Nothing
+// waits for ever: a write that lpr takes nothing of for 3 seconds fails, and
+// an lpr still running 3 seconds after the close is left to finish (the
+// print then counts as done) and reaped by a later open.
 std::FILE* DosOpen(const char* dosPath, const char* mode);
 // Function 43h: the attributes of a file or directory. False when it does
 // not exist (a dangling symbolic link exists, as a system file).
