@@ -55,6 +55,16 @@ uint16_t CutCount(int column, uint16_t count, uint8_t mode) {
   return static_cast<uint16_t>(std::min<int>(count, g_screen.limitColumn - column + 1));
 }
 
+// However a caller places a run of cells (a position from a damaged
+// resource, say), it never leaves the target's rows × columns cells: a
+// start off the screen writes nothing, and a run that would pass the last
+// cell stops there.
+uint16_t OnScreen(int column, int row, uint16_t count) {
+  if (column < 0 || row < 0 || column >= g_screen.columns || row >= g_screen.rows) return 0;
+  const int left = g_screen.cellCount - (row * g_screen.columns + column);
+  return static_cast<uint16_t>(std::min<int>(count, left));
+}
+
 uint16_t Cell(uint8_t character, uint8_t attribute) {
   return static_cast<uint16_t>(attribute << 8 | character);
 }
@@ -92,8 +102,9 @@ bool ScrInit() {
 uint16_t ScrWriteText(const char* text, uint8_t column, uint8_t row, uint16_t count,
                       uint8_t attribute, uint8_t mode) {
   const int x = AbsoluteColumn(column, mode);
-  count = CutCount(x, count, mode);
-  uint16_t* cell = CellAt(x, AbsoluteRow(row, mode));
+  const int y = AbsoluteRow(row, mode);
+  count = OnScreen(x, y, CutCount(x, count, mode));
+  uint16_t* cell = CellAt(x, y);
   uint16_t written = 0;
   for (; written < count && text[written] != '\0'; ++written) {
     cell[written] = Cell(static_cast<uint8_t>(text[written]), attribute);
@@ -104,8 +115,9 @@ uint16_t ScrWriteText(const char* text, uint8_t column, uint8_t row, uint16_t co
 uint16_t ScrFillChar(uint8_t character, uint8_t column, uint8_t row, uint16_t count,
                      uint8_t attribute, uint8_t mode) {
   const int x = AbsoluteColumn(column, mode);
-  count = CutCount(x, count, mode);
-  std::fill_n(CellAt(x, AbsoluteRow(row, mode)), count, Cell(character, attribute));
+  const int y = AbsoluteRow(row, mode);
+  count = OnScreen(x, y, CutCount(x, count, mode));
+  if (count > 0) std::fill_n(CellAt(x, y), count, Cell(character, attribute));
   return count;
 }
 
