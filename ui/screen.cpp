@@ -69,6 +69,15 @@ uint16_t Cell(uint8_t character, uint8_t attribute) {
   return static_cast<uint16_t>(attribute << 8 | character);
 }
 
+// `count` cells from (column, row) on one row, the part off the screen left
+// out: the rectangles and boxes stay on the screen whatever their place.
+void PutCells(int column, int row, int count, uint16_t cell) {
+  if (row < 0 || row >= g_screen.rows) return;
+  const int from = std::max(column, 0);
+  const int to = std::min(column + count, static_cast<int>(g_screen.columns));
+  if (from < to) std::fill_n(CellAt(from, row), to - from, cell);
+}
+
 }  // namespace
 
 ScreenState& Screen() {
@@ -125,7 +134,7 @@ void ScrFillRect(uint8_t column, uint8_t row, uint8_t width, uint8_t height, uin
                  uint8_t attribute, uint8_t mode) {
   const int x = AbsoluteColumn(column, mode);
   const int y = AbsoluteRow(row, mode);
-  for (int r = 0; r < height; ++r) std::fill_n(CellAt(x, y + r), width, Cell(character, attribute));
+  for (int r = 0; r < height; ++r) PutCells(x, y + r, width, Cell(character, attribute));
 }
 
 void ScrBox(uint8_t borderSet, uint8_t column, uint8_t row, uint8_t width, uint8_t height,
@@ -135,17 +144,15 @@ void ScrBox(uint8_t borderSet, uint8_t column, uint8_t row, uint8_t width, uint8
   const int left = AbsoluteColumn(column, mode) - 1;
   const int top = AbsoluteRow(row, mode) - 1;
   const auto line = [&](int y, BorderPart first, BorderPart middle, BorderPart last) {
-    uint16_t* cell = CellAt(left, y);
-    cell[0] = part(first);
-    std::fill_n(cell + 1, width, part(middle));
-    cell[width + 1] = part(last);
+    PutCells(left, y, 1, part(first));
+    PutCells(left + 1, y, width, part(middle));
+    PutCells(left + width + 1, y, 1, part(last));
   };
   line(top, kBorderTopLeft, kBorderTop, kBorderTopRight);
   for (int r = 1; r <= height; ++r) {
-    uint16_t* cell = CellAt(left, top + r);
-    cell[0] = part(kBorderLeft);
-    if (fill == 1) std::fill_n(cell + 1, width, part(kBorderInterior));
-    cell[width + 1] = part(kBorderRight);
+    PutCells(left, top + r, 1, part(kBorderLeft));
+    if (fill == 1) PutCells(left + 1, top + r, width, part(kBorderInterior));
+    PutCells(left + width + 1, top + r, 1, part(kBorderRight));
   }
   line(top + height + 1, kBorderBottomLeft, kBorderBottom, kBorderBottomRight);
 }

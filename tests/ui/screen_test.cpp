@@ -196,10 +196,12 @@ TEST_F(ScreenTest, NothingIsWrittenOutsideTheScreen) {
     EXPECT_EQ(ScrFillChar('x', c.column, c.row, c.count, 0x4E, c.mode), c.written);
     const std::string text(c.count, 'y');
     EXPECT_EQ(ScrWriteText(text.c_str(), c.column, c.row, c.count, 0x4E, c.mode), c.written);
+    ScrBox(kBorderSingle, c.column, c.row, static_cast<uint8_t>(c.count), 3, 1, 0x4E, c.mode);
+    ScrFillRect(c.column, c.row, static_cast<uint8_t>(c.count), 3, 'z', 0x4E, c.mode);
   }
   EXPECT_EQ(ScrSetTarget(nullptr), buffer.data());
   for (size_t i = cells; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], host::MakeCell('.', 0x07)) << i;
-  EXPECT_EQ(buffer[cells - 1], host::MakeCell('y', 0x4E));
+  EXPECT_EQ(buffer[cells - 1], host::MakeCell('z', 0x4E));
 }
 
 TEST_F(ScreenTest, FillRectIsRelativeUncutAndEmptyForZeroSizes) {
