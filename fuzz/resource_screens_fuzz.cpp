@@ -9,21 +9,15 @@
 #include <iterator>
 #include <string>
 
-#include "editor/editor_state.h"
-#include "editor/editor_window.h"
+#include "editor/editor_startup.h"
+#include "host/dos.h"
 #include "host/headless/headless_backend.h"
 #include "host/pc.h"
-#include "ui/control_class.h"
-#include "ui/controls/file_select.h"
-#include "ui/controls/path_ops.h"
 #include "ui/dialog.h"
-#include "ui/insert_mode.h"
 #include "ui/key_names.h"
-#include "ui/key_sets.h"
-#include "ui/keyboard.h"
 #include "ui/message_box.h"
 #include "ui/resource_set.h"
-#include "ui/screen.h"
+#include "ui/ui_startup.h"
 #include "ui/windows.h"
 
 namespace {
@@ -38,26 +32,17 @@ alignas(8) uint8_t g_record[4096];
 
 bool BringUp(host::HeadlessBackend& backend) {
   host::PcInit(backend);
-  if (!ui::ScrInit()) return false;
-  ui::InputInit();
-  if (!ui::MouseInit() || !ui::WinInit()) return false;
-  ui::ResourceSetInit();
-  if (!ui::InitKeySets()) return false;
-  ui::InitControlClasses();
-  ui::InsertModeInit();
-  ui::PathOpsInit();
-  ui::FileSelectInit();
-  editor::RegisterEditorWindowClass();
-  editor::EditorStateInit();
-  editor::EditorWindowInit();
+  ui::ResetUiModules();
+  if (ui::StartUi() != ui::UiStart::kStarted) return false;
+  editor::ResetEditorModules();
   return true;
 }
 
 void TakeDown() {
+  editor::StopEditorModules();
   ui::ResourceSetInit();
   ui::WinCloseAll();
-  ui::FreeKeySets();
-  ui::MouseShutdown();
+  ui::StopUi();
   host::PcShutdown();
 }
 
