@@ -21,23 +21,25 @@ namespace {
 // from its own flow once it has written what it must not lose (TtyEndRequest).
 // The faults arise from the instruction just run: the program cannot go on,
 // so the handler gives the terminal back and lets the default act.
-constexpr int kEndRequestSignals[] = {SIGHUP,  SIGTERM, SIGQUIT,   SIGINT,  SIGUSR1,
-                                      SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
+constexpr int kEndRequestSignals[] = {SIGHUP,  SIGTERM,   SIGQUIT, SIGINT,  SIGUSR1, SIGUSR2,
+                                      SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,
+#ifdef SIGSTKFLT
+                                      SIGSTKFLT,
+#endif
+};
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS};
-constexpr size_t kEndRequestSignalCount = std::size(kEndRequestSignals);
-constexpr size_t kFatalSignalCount = kEndRequestSignalCount + std::size(kFaultSignals);
+// The real-time signals end the process by default as well; their range is
+// known only at run time.
+constexpr size_t kMostWatchedSignals =
+    std::size(kEndRequestSignals) + std::size(kFaultSignals) + 64;
 
-constexpr int FatalSignal(size_t i) {
-  return i < kEndRequestSignalCount ? kEndRequestSignals[i]
-                                    : kFaultSignals[i - kEndRequestSignalCount];
-}
-
-// Requests the parent chose to ignore (a job started with nohup or in the
-// background) stay ignored; the program must not become killable by them
-// just because it watches them.
-constexpr bool MayStayIgnored(size_t i) {
-  return i < kEndRequestSignalCount;
-}
+// One signal the terminal watches, and the action it had before.
+struct WatchedSignal {
+  int signal;
+  bool endRequest;
+  bool installed;
+  struct sigaction previous;
+};
 
 // Each mode the program switches on, and how it is switched off again.
 struct ModeSwitch {
@@ -68,8 +70,8 @@ struct TtyState {
   volatile sig_atomic_t hungUp = 0;     // nothing may be written to the terminal
   std::array<char, 1024> restore{};
   size_t restoreLength = 0;
-  std::array<struct sigaction, kFatalSignalCount> previous{};
-  std::array<bool, kFatalSignalCount> installed{};
+  std::array<WatchedSignal, kMostWatchedSignals> watched{};
+  size_t watchedCount = 0;
   bool exitHookInstalled = false;
   std::string keptDiagnostics;
 };
@@ -97,8 +99,8 @@ void GiveBackFromSignal() {
 }
 
 void RestorePreviousAction(int signal) {
-  for (size_t i = 0; i < kFatalSignalCount; ++i) {
-    if (FatalSignal(i) == signal) sigaction(signal, &tty.previous[i], nullptr);
+  for (size_t i = 0; i < tty.watchedCount; ++i) {
+    if (tty.watched[i].signal == signal) sigaction(signal, &tty.watched[i].previous, nullptr);
   }
 }
 
@@ -135,20 +137,26 @@ void OnWindowChange(int) {
   tty.resized = 1;
 }
 
+void Watch(int signal, bool endRequest) {
+  if (tty.watchedCount == tty.watched.size()) return;
+  WatchedSignal& watched = tty.watched[tty.watchedCount++];
+  watched = {signal, endRequest, false, {}};
+  sigaction(signal, nullptr, &watched.previous);
+  // Requests the parent chose to ignore (a job started with nohup or in the
+  // background) stay ignored; the program must not become killable by them
+  // just because it watches them.
+  if (endRequest && watched.previous.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = endRequest ? OnEndRequest : OnFatalSignal;  // no SA_RESTART: it ends a wait
+  sigfillset(&action.sa_mask);
+  watched.installed = sigaction(signal, &action, nullptr) == 0;
+}
+
 void InstallSignalHandlers() {
-  struct sigaction fatal {};
-  fatal.sa_handler = OnFatalSignal;
-  sigfillset(&fatal.sa_mask);
-  struct sigaction request {};
-  request.sa_handler = OnEndRequest;  // no SA_RESTART: a request ends a wait
-  sigfillset(&request.sa_mask);
-  for (size_t i = 0; i < kFatalSignalCount; ++i) {
-    int signal = FatalSignal(i);
-    sigaction(signal, nullptr, &tty.previous[i]);
-    if (MayStayIgnored(i) && tty.previous[i].sa_handler == SIG_IGN) continue;
-    sigaction(signal, i < kEndRequestSignalCount ? &request : &fatal, nullptr);
-    tty.installed[i] = true;
-  }
+  tty.watchedCount = 0;
+  for (int signal : kEndRequestSignals) Watch(signal, true);
+  for (int signal : kFaultSignals) Watch(signal, false);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Watch(signal, true);
   // SIGTSTP keeps its default: in raw mode Ctrl+Z is a key.
   struct sigaction resize {};
   resize.sa_handler = OnWindowChange;  // no SA_RESTART: a resize ends a wait
@@ -164,10 +172,12 @@ void InstallSignalHandlers() {
 }
 
 void RemoveSignalHandlers() {
-  for (size_t i = 0; i < kFatalSignalCount; ++i) {
-    if (tty.installed[i]) sigaction(FatalSignal(i), &tty.previous[i], nullptr);
-    tty.installed[i] = false;
+  for (size_t i = 0; i < tty.watchedCount; ++i) {
+    WatchedSignal& watched = tty.watched[i];
+    if (watched.installed) sigaction(watched.signal, &watched.previous, nullptr);
+    watched.installed = false;
   }
+  tty.watchedCount = 0;
 }
 
 termios RawMode(const termios& cooked) {

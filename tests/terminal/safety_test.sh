@@ -110,9 +110,9 @@ poll "Alt+X did not end the second start" pane_shows "status 0"
 grep -qxF "velkrum-en: an emergency copy of ch1.tex is kept as ch1.tex.save" "$work/stderr" ||
   fail "the second start said: $(cat "$work/stderr")"
 
-# SIGTERM, and a signal with no meaning for the program: copies, then the
+# SIGTERM, and signals with no meaning for the program: copies, then the
 # terminal given back, then the signal's own end.
-for signal in TERM USR1; do
+for signal in TERM USR1 RTMIN+3; do
   edit_new_file "ch-$signal.tex" "typed before SIG$signal"
   pid=$(program_pid)
   [ -n "$pid" ] || fail "the program's process was not found"

@@ -13,6 +13,7 @@
 
 #include "lang/edition.h"
 #include "ui/dialog.h"
+#include "ui/key_names.h"
 #include "ui/message_box.h"
 #include "ui/resource_set.h"
 #include "tests/support/headless_ui_test.h"
@@ -60,7 +61,7 @@ TEST_F(ResourceFitTest, EveryBuiltInDialogFitsAlsoAsAFile) {
       .write(reinterpret_cast<const char*>(main.bytes), static_cast<std::streamsize>(main.size));
   ASSERT_TRUE(PushFileSource("EDIT.RSC"));
   for (uint16_t index : kMainSetDialogs) EXPECT_TRUE(Opens(index)) << index;
-  backend_.Key(0x011B);
+  backend_.Key(keys::Esc);
   EXPECT_EQ(MessageBoxRes(kAMessage, kOkRow), 0);
   // A message is no dialog, a dialog no message, and neither a button row.
   EXPECT_FALSE(Opens(kAMessage));
@@ -90,7 +91,7 @@ TEST_F(ResourceFitTest, DamagedSetsAreRefusedWhereTheyDoNotFit) {
     fs::copy_file(corpus / c.file, "EDIT.RSC", fs::copy_options::overwrite_existing);
     ASSERT_TRUE(PushFileSource("EDIT.RSC")) << "the loader takes the tree";
     for (uint16_t index : kMainSetDialogs) EXPECT_EQ(Opens(index), index != c.dialog) << index;
-    if (c.okRowFits) backend_.Key(0x011B);
+    if (c.okRowFits) backend_.Key(keys::Esc);
     EXPECT_EQ(MessageBoxRes(kAMessage, kOkRow), c.okRowFits ? 0 : kNoMessageBox);
     PopSource();
   }
