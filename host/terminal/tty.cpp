@@ -235,10 +235,11 @@ bool TtyOpen() {
 
 void TtyClose() {
   TtyLeave();
-  if (!tty.keptDiagnostics.empty()) {
+  // Standard error on the terminal that hung up is gone with it.
+  if (!tty.keptDiagnostics.empty() && !(tty.hungUp && isatty(STDERR_FILENO))) {
     WriteFully(STDERR_FILENO, tty.keptDiagnostics.data(), tty.keptDiagnostics.size());
-    tty.keptDiagnostics.clear();
   }
+  tty.keptDiagnostics.clear();
   if (tty.fd < 0) return;
   RemoveSignalHandlers();
   close(tty.fd);
