@@ -114,8 +114,9 @@ bool ScrollBarFits(const void* node, uint16_t dataSize) {
   return IsLeafOfAtLeast(node, sizeof(ScrollBarRecord)) && DataIs(dataSize, 2);
 }
 
-bool FileListFits(const void* node, uint16_t) {
-  return IsLeafOfAtLeast(node, sizeof(FileListNode));
+// Its slot points to the caller's FileSelection.
+bool FileListFits(const void* node, uint16_t dataSize) {
+  return IsLeafOfAtLeast(node, sizeof(FileListNode)) && dataSize == kDataPointer;
 }
 
 bool ListBoxFits(const void* node, uint16_t dataSize) {
@@ -147,8 +148,9 @@ bool MenuBarFits(const void* node, uint16_t dataSize) {
   return true;
 }
 
+// The selected index, when there is a slot for it.
 bool MenuListFits(const void* node, uint16_t dataSize) {
-  return MenuListNodeFits(node, sizeof(MenuListHeader)) && DataIs(dataSize, 1);
+  return MenuListNodeFits(node, sizeof(MenuListHeader)) && (dataSize == 0 || DataIs(dataSize, 1));
 }
 
 // The editor window's node: seven bytes of place and state, then its title.
