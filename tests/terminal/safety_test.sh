@@ -88,9 +88,16 @@ program_pid() {
 }
 
 # A terminal that cannot place its cursor: one line, status 1, at once.
-message=$(TERM=dumb timeout 10 script -qec "$program" /dev/null </dev/null 2>&1 | tr -d '\r')
-[ "$message" = "velkrum-en: needs a terminal that can place its cursor (TERM=dumb cannot)." ] ||
-  fail "TERM=dumb gave: '$message'"
+unset TMUX
+on_tmux new-session -d -s dumb -x 80 -y 25 \
+  sh -c 'TERM=dumb "$0"; echo "status $?"; exec sleep 60' "$program" ||
+  fail "tmux could not start a session"
+dumb_done() { on_tmux capture-pane -p -t dumb | grep -qF "status 1"; }
+poll "TERM=dumb did not end the program with status 1" dumb_done
+[ "$(on_tmux capture-pane -p -t dumb | grep -v '^$')" = \
+  "velkrum-en: needs a terminal that can place its cursor (TERM=dumb cannot).
+status 1" ] || fail "TERM=dumb showed: $(on_tmux capture-pane -p -t dumb)"
+on_tmux kill-session -t dumb
 
 # The pane is closed while the text is modified: the terminal hangs up.
 start_shell
