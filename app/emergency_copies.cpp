@@ -84,7 +84,7 @@ void TellAboutEmergencyCopy(const char* fileName) {
     if (!host::DosGetAttributes(copyName, &attributes)) continue;
     const std::string line = std::string(lang::ProgramName()) + ": an emergency copy of " +
                              fileName + " is kept as " + BaseName(copyName) + "\n";
-    host::CurrentBackend().WriteDiagnostic(line);
+    host::PcDiagnostic(line);
     return;
   }
 }

@@ -35,7 +35,7 @@ inline constexpr uint8_t kReadLineEnd = 0x02;   // the last piece read ended its
 // clears kReadLineEnd for the piece read, and leaves it at the end of the
 // file. False at the end of the file, on a read error and when memory is
 // short.
-bool ReadTextLine(std::FILE* file, uint8_t* flags, LineRecord* record);
+[[nodiscard]] bool ReadTextLine(std::FILE* file, uint8_t* flags, LineRecord* record);
 
 // Replaces the text by the file of its file name (which must be set).
 // Returns 0, ui::kErrorFileNotFound (the file cannot be opened or read; the text
@@ -47,7 +47,7 @@ bool ReadTextLine(std::FILE* file, uint8_t* flags, LineRecord* record);
 // carriage returns (a lone carriage return, a NUL and the rest of its
 // piece, bytes after a Ctrl-Z) or split a line longer than a piece.
 // Trailing blanks and a final Ctrl-Z are the format's and do not count.
-uint8_t LoadText(EditWindow* window);
+[[nodiscard]] uint8_t LoadText(EditWindow* window);
 
 // Writes the text to the file of its file name (which must be set). The
 // file on disk is replaced only by a completely written new one, which keeps
@@ -60,7 +60,7 @@ uint8_t LoadText(EditWindow* window);
 // anything but a regular file) or ui::kErrorDiskFull; on failure the file on
 // disk is as it was. A save sets the text's fileStamp to the new file's and
 // clears partialLoad.
-uint8_t SaveText(EditWindow* window);
+[[nodiscard]] uint8_t SaveText(EditWindow* window);
 
 // Writes the text as SaveText does to a new file `dosPath`, which must not
 // exist yet (host::DosWriteNewFile); the text's own file and stamps stay.
@@ -68,7 +68,7 @@ uint8_t SaveText(EditWindow* window);
 
 // The save result code of a safe write: 0, ui::kErrorDiskFull for a failed
 // write, else ui::kErrorCannotCreate.
-uint8_t SaveResultOf(host::SafeWriteResult result);
+[[nodiscard]] uint8_t SaveResultOf(host::SafeWriteResult result);
 
 // Inserts an open text file at the cursor (c, r) and marks it as the block:
 // its first line continues line r at column c (filled with blanks up to c),
@@ -77,7 +77,7 @@ uint8_t SaveResultOf(host::SafeWriteResult result);
 // runs out. When that happens before line r is touched the text is
 // unchanged; later, what was inserted so far stays, marked, and what
 // followed the cursor stands on a line of its own right after it.
-bool InsertFile(EditWindow* window, std::FILE* file);
+[[nodiscard]] bool InsertFile(EditWindow* window, std::FILE* file);
 
 // ^K^W's write: the block (which must be valid) replaces the file `dosPath`
 // safely, as SaveText replaces a text's file. A save result code.
@@ -86,6 +86,6 @@ uint8_t WriteBlockToFile(const EditWindow* window, const char* dosPath);
 // Writes the block, which must be valid, to an open file: its lines
 // separated by CR LF, each cut at its line's end. False when a write
 // failed; the file then holds what was written before.
-bool WriteBlock(const EditWindow* window, std::FILE* file);
+[[nodiscard]] bool WriteBlock(const EditWindow* window, std::FILE* file);
 
 }  // namespace editor

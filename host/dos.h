@@ -60,7 +60,7 @@ bool DosChangeDirectory(const char* dosPath);
 // waits for ever: a write that lpr takes nothing of for 3 seconds fails, and
 // an lpr still running 3 seconds after the close is left to finish (the
 // print then counts as done) and reaped by a later open.
-std::FILE* DosOpen(const char* dosPath, const char* mode);
+[[nodiscard]] std::FILE* DosOpen(const char* dosPath, const char* mode);
 // Function 43h: the attributes of a file or directory. False when it does
 // not exist (a dangling symbolic link exists, as a system file).
 bool DosGetAttributes(const char* dosPath, uint8_t* attributes);
@@ -68,7 +68,7 @@ bool DosGetAttributes(const char* dosPath, uint8_t* attributes);
 bool DosDeleteFile(const char* dosPath);
 // Function 56h: renames a file or directory. False when the new name exists
 // already, or the two are on different host file systems.
-bool DosRenameFile(const char* oldPath, const char* newPath);
+[[nodiscard]] bool DosRenameFile(const char* oldPath, const char* newPath);
 
 // Saving a file safely is two steps. DosCreateReplacement opens a new, empty
 // file for writing in byte mode, under a unique hidden name in the directory
@@ -76,7 +76,7 @@ bool DosRenameFile(const char* oldPath, const char* newPath);
 // is), and puts that file's DOS name into `replacementPath`. Null when it
 // cannot be created or its name does not fit a path field. The caller writes
 // and closes it, then calls DosReplaceFile.
-std::FILE* DosCreateReplacement(const char* dosPath, char (&replacementPath)[kDosPathSize]);
+[[nodiscard]] std::FILE* DosCreateReplacement(const char* dosPath, char (&replacementPath)[kDosPathSize]);
 // Puts the replacement in the place of `dosPath`, once its contents have
 // reached the disk. The file keeps the
 // permissions (and, as far as the host allows, the owner and group) the old
@@ -90,7 +90,8 @@ std::FILE* DosCreateReplacement(const char* dosPath, char (&replacementPath)[kDo
 // place, or `dosPath` is anything but a regular file (a directory, device,
 // FIFO or socket, also behind a link): the old file and an older backup are
 // as they were and the replacement is deleted.
-bool DosReplaceFile(const char* replacementPath, const char* dosPath, const char* backupPath);
+[[nodiscard]] bool DosReplaceFile(const char* replacementPath, const char* dosPath,
+                                  const char* backupPath);
 
 // --- Directory searches -----------------------------------------------------
 // The record of one search, as the DTA is on DOS: the caller owns it, and a

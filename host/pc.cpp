@@ -152,8 +152,6 @@ void PcShutdown() {
   g_pc.backend = nullptr;
 }
 
-Backend& CurrentBackend() { return *g_pc.backend; }
-bool PcActive() { return g_pc.backend != nullptr; }
 const VideoState& Video() { return g_pc.video; }
 
 uint8_t BiosVideoMode() { return g_pc.geometry.usable ? g_pc.video.mode : kNoTextMode; }
@@ -186,6 +184,8 @@ void BiosTeletype(uint8_t character) {
 }
 
 void BiosBell() { g_pc.backend->Bell(); }
+
+void PcDiagnostic(std::string_view text) { g_pc.backend->WriteDiagnostic(text); }
 
 bool BiosKeyWaiting() {
   if (g_pc.keyBuffer.empty()) {

@@ -4,6 +4,7 @@
 // above host/ talks to the machine through these calls only; a Backend
 // (terminal or headless) stands behind them.
 #include <cstdint>
+#include <string_view>
 
 #include "host/backend.h"
 #include "host/video_state.h"
@@ -15,8 +16,6 @@ namespace host {
 void PcInit(Backend& backend);
 // Ends the PC: the last frame is shown and the terminal given back.
 void PcShutdown();
-Backend& CurrentBackend();
-bool PcActive();
 
 // --- INT 10h video services -------------------------------------------------
 // Service 0Fh: AL, the video mode: 3 colour text, 7 monochrome text, 0x12
@@ -40,6 +39,9 @@ void BiosSetCursorShape(uint16_t shape);
 // screen has been shown (and after PcShutdown) it goes to standard error.
 void BiosTeletype(uint8_t character);
 void BiosBell();
+// A line for the user that is no part of the screen: standard error before
+// the screen is shown, else kept and printed once the terminal is given back.
+void PcDiagnostic(std::string_view text);
 
 // --- INT 16h keyboard services ----------------------------------------------
 // Function 1: is a keystroke waiting? Takes in what the terminal has sent,

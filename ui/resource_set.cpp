@@ -7,6 +7,7 @@
 
 #include "host/dos.h"
 #include "host/memory.h"
+#include "ui/find_on_path.h"
 
 namespace ui {
 namespace {
@@ -34,7 +35,6 @@ static_assert(sizeof(BlockTail) % alignof(NodeEntry) == 0);
 
 struct ResourceSetState {
   ResourceSource* top = nullptr;
-  char foundName[kPathFieldSize] = {};
   BlockTail* loaded = nullptr;  // the blocks loaded and not yet freed
 };
 ResourceSetState g_resources;
@@ -185,13 +185,6 @@ bool SetIsSound(const ResourceSource& source) {
   return true;
 }
 
-bool Opens(const char* dosPath) {
-  std::FILE* file = host::DosOpen(dosPath, "rb");
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
-}
-
 // Reads a whole set file into a new block; false when it cannot be read or
 // is too large to be a set.
 bool ReadSetFile(const char* dosPath, uint8_t** image, uint32_t* size) {
@@ -220,31 +213,6 @@ void Push(ResourceSource* source) {
 void ResourceSetInit() {
   while (g_resources.top != nullptr) PopSource();
   g_resources = ResourceSetState{};
-}
-
-const char* FindOnPath(const char* name) {
-  const size_t nameLength = std::strlen(name);
-  if (nameLength < kPathFieldSize && Opens(name)) {
-    std::memcpy(g_resources.foundName, name, nameLength + 1);
-    return g_resources.foundName;
-  }
-  const char* path = host::DosGetEnv("PATH");
-  if (path == nullptr) return nullptr;
-  std::string_view rest = path;
-  while (!rest.empty()) {
-    const std::string_view element = rest.substr(0, rest.find(';'));
-    rest.remove_prefix(element.size() == rest.size() ? element.size() : element.size() + 1);
-    if (element.empty() || element.size() + 1 + nameLength >= kPathFieldSize) continue;
-    char candidate[kPathFieldSize];
-    std::memcpy(candidate, element.data(), element.size());
-    candidate[element.size()] = '\\';
-    std::memcpy(candidate + element.size() + 1, name, nameLength + 1);
-    if (Opens(candidate)) {
-      std::memcpy(g_resources.foundName, candidate, sizeof candidate);
-      return g_resources.foundName;
-    }
-  }
-  return nullptr;
 }
 
 bool PushFileSource(const char* name) {

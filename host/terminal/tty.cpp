@@ -298,10 +298,6 @@ void TtyLeave() {
   tty.entered = 0;
 }
 
-bool TtyEntered() {
-  return tty.entered != 0;
-}
-
 void TtyWrite(std::string_view bytes) {
   if (tty.fd < 0 || tty.hungUp) return;
   if (!WriteFully(tty.fd, bytes.data(), bytes.size()) && errno == EIO) NoteHangUp();

@@ -12,12 +12,12 @@ namespace app {
 namespace {
 
 using namespace std::string_literals;
-using testing::kEnter;
-using testing::kEsc;
 using testing::ReadFile;
 using testing::RingTest;
 using testing::WriteFile;
 
+const uint16_t kEsc = testsupport::Stroke(ui::keys::Esc);
+const uint16_t kEnter = testsupport::Stroke(ui::keys::Enter);
 const uint16_t kSaveAnyway = host::BiosKeystrokeForChar('s', 0);
 constexpr const char* kPartial = "File was not loaded completely!";
 constexpr const char* kChanged = "File was changed by another program!";

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -19,6 +18,7 @@
 #include "host/dos.h"
 #include "host/dos_safe_write.h"
 #include "tests/host/file_size_limit.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_directory.h"
 
 namespace host {
@@ -26,15 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 bool WriteText(std::FILE* file, const void* context) {
   const char* text = static_cast<const char*>(context);

@@ -17,6 +17,7 @@
 #include "ui/message_box.h"
 #include "ui/resource_set.h"
 #include "tests/support/headless_ui_test.h"
+#include "tests/support/key_strokes.h"
 #include "tests/support/scratch_directory.h"
 
 namespace ui {
@@ -61,7 +62,7 @@ TEST_F(ResourceFitTest, EveryBuiltInDialogFitsAlsoAsAFile) {
       .write(reinterpret_cast<const char*>(main.bytes), static_cast<std::streamsize>(main.size));
   ASSERT_TRUE(PushFileSource("EDIT.RSC"));
   for (uint16_t index : kMainSetDialogs) EXPECT_TRUE(Opens(index)) << index;
-  backend_.Key(keys::Esc);
+  backend_.Key(testsupport::Stroke(keys::Esc));
   EXPECT_EQ(MessageBoxRes(kAMessage, kOkRow), 0);
   // A message is no dialog, a dialog no message, and neither a button row.
   EXPECT_FALSE(Opens(kAMessage));
@@ -91,7 +92,7 @@ TEST_F(ResourceFitTest, DamagedSetsAreRefusedWhereTheyDoNotFit) {
     fs::copy_file(corpus / c.file, "EDIT.RSC", fs::copy_options::overwrite_existing);
     ASSERT_TRUE(PushFileSource("EDIT.RSC")) << "the loader takes the tree";
     for (uint16_t index : kMainSetDialogs) EXPECT_EQ(Opens(index), index != c.dialog) << index;
-    if (c.okRowFits) backend_.Key(keys::Esc);
+    if (c.okRowFits) backend_.Key(testsupport::Stroke(keys::Esc));
     EXPECT_EQ(MessageBoxRes(kAMessage, kOkRow), c.okRowFits ? 0 : kNoMessageBox);
     PopSource();
   }
