@@ -12,8 +12,6 @@
 namespace ui {
 namespace {
 
-constexpr size_t kPathFieldSize = 140;  // 139 characters and the terminator
-
 // What a loaded block keeps after its pointers and texts, so that the
 // shape of every node can be told later (ResourceNodeShape): its place in
 // the list of loaded blocks and one entry per node.
