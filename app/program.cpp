@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/command_loop.h"
 #include "app/config_file.h"
+#include "app/emergency_copies.h"
 #include "app/key_listing.h"
 #include "app/settings.h"
 #include "app/tex_commands.h"
@@ -39,6 +40,10 @@ enum ExitCode : int {
 constexpr const char* kConfigurationFile = "EDIT.CFG";
 
 ProgramState g_program;
+
+void WriteEmergencyCopiesOfTheRing() {
+  WriteEmergencyCopies(g_program.loop.ring);
+}
 
 void SayWhyNoScreen() {
   const std::string line = std::string(lang::ProgramName()) + ": " + host::VideoProblem() + "\r\n";
@@ -155,7 +160,9 @@ int RunProgram(int count, const char* const* arguments) {
   ReleaseProgramTexts();
   g_program = ProgramState{};
   InitModules();
+  host::PcSetEndHook(WriteEmergencyCopiesOfTheRing);
   const int code = StartAndRun(count, arguments);
+  host::PcSetEndHook(nullptr);
   editor::StopEditorModules();
   ui::StopUi();
   return code;
