@@ -180,8 +180,8 @@ void RegisterHotKeys(const CommandLoop& loop, bool add) {
   apply(kNextTexErrorKey);
   for (const HotKey& hot : kHotKeys) apply(hot.key);
   apply(loop.quitKey);
-  RegisterToolHotKeys(loop, add);
   apply(ui::keys::ScreenResized);
+  RegisterToolHotKeys(loop, add);
 }
 
 // The terminal has a new size and only the main screen is open: its windows
@@ -251,7 +251,9 @@ uint8_t MainScreenCallback(void**, uint8_t*, uint8_t*, uint16_t* resultKey, uint
 
 bool OpenMainScreen(CommandLoop& loop) {
   loop.mainScreen = ui::DialogOpen(kMainScreenResource);
-  return loop.mainScreen != nullptr;
+  if (loop.mainScreen == nullptr) return false;
+  AttachTexMenu(loop);
+  return true;
 }
 
 void RunCommandLoop(CommandLoop& loop) {

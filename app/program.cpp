@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/command_loop.h"
 #include "app/config_file.h"
+#include "app/emergency_copies.h"
 #include "app/key_listing.h"
 #include "app/macro_commands.h"
 #include "app/patterns.h"
@@ -21,6 +22,7 @@
 #include "lang/edition.h"
 #include "macros/macro_key_source.h"
 #include "tools/tex_menu.h"
+#include "tools/tools_startup.h"
 #include "ui/char_convert.h"
 #include "ui/dialog.h"
 #include "ui/resource_set.h"
@@ -42,6 +44,10 @@ enum ExitCode : int {
 constexpr const char* kConfigurationFile = "EDIT.CFG";
 
 ProgramState g_program;
+
+void WriteEmergencyCopiesOfTheRing() {
+  WriteEmergencyCopies(g_program.loop.ring);
+}
 
 void SayWhyNoScreen() {
   const std::string line = std::string(lang::ProgramName()) + ": " + host::VideoProblem() + "\r\n";
@@ -70,6 +76,7 @@ void InitModules() {
   editor::ResetEditorModules();
   PatternsInit();
   SelectTextInit();
+  tools::ResetToolModules();
 }
 
 // The exit code of each start-up failure.
@@ -162,8 +169,10 @@ int RunProgram(int count, const char* const* arguments) {
   ReleaseProgramTexts();
   g_program = ProgramState{};
   InitModules();
+  host::PcSetEndHook(WriteEmergencyCopiesOfTheRing);
   const int code = StartAndRun(count, arguments);
   macros::MacroShutdown();
+  host::PcSetEndHook(nullptr);
   editor::StopEditorModules();
   ui::StopUi();
   return code;

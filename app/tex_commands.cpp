@@ -11,9 +11,9 @@
 #include "tools/runner/run_program.h"
 #include "tools/tex_menu.h"
 #include "tools/tool_run.h"
-#include "ui/key_names.h"
 #include "ui/controls/path_ops.h"
 #include "ui/dialog.h"
+#include "ui/key_names.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
@@ -61,12 +61,14 @@ void EditEnvironment(ui::ModalDialog& dialog, editor::EditWindow& text) {
 
 }  // namespace
 
+void AttachTexMenu(CommandLoop& loop) {
+  const ui::ItemSlot menuBar = ui::LocateItem(loop.mainScreen->root, nullptr, kMenuBarItem);
+  static_cast<void**>(menuBar.node)[kTexPullDownChild] = tools::TexPullDown();
+}
+
 void InstallTexMenu(CommandLoop& loop) {
-  MainScreenRecord record{loop.text, loop.command};
-  const ui::ItemSlot menuBar =
-      ui::LocateItem(loop.mainScreen->root, reinterpret_cast<uint8_t*>(&record), kMenuBarItem);
-  static_cast<void**>(menuBar.node)[kTexPullDownChild] =
-      tools::BuildTexPullDown(loop.settings->tools);
+  tools::BuildTexPullDown(loop.settings->tools);
+  AttachTexMenu(loop);
 }
 
 void RegisterToolHotKeys(const CommandLoop& loop, bool add) {

@@ -158,11 +158,13 @@ int RunChildProcess(const ChildProgram& child, int terminal) {
   if (!PrepareDescriptors(child, descriptors)) return kChildFailed;
 
   std::vector<char*> argv;
-  for (const std::string& argument : child.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  for (const std::string& argument : child.arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> envp;
   if (child.environment != nullptr) {
-    for (const std::string& variable : *child.environment) envp.push_back(const_cast<char*>(variable.c_str()));
+    for (const std::string& variable : *child.environment)
+      envp.push_back(const_cast<char*>(variable.c_str()));
     envp.push_back(nullptr);
   }
   char* const* environment = child.environment != nullptr ? envp.data() : environ;

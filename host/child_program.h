@@ -14,8 +14,8 @@ struct ChildProgram {
   // environment the program runs in, in host form.
   const std::vector<std::string>* environment = nullptr;
   // DOS paths of the redirections; empty: none.
-  std::string input;        // '<'
-  std::string output;       // '>' or '>>'
+  std::string input;          // '<'
+  std::string output;         // '>' or '>>'
   bool appendOutput = false;  // '>>'
   // The child gets the terminal (the screen has been handed over): it runs
   // in the terminal's foreground with the program's standard descriptors.

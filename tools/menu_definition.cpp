@@ -26,6 +26,14 @@ struct MenuDefinitionState {
 };
 MenuDefinitionState g_definition;
 
+}  // namespace
+
+void MenuDefinitionInit() {
+  g_definition = MenuDefinitionState{};
+}
+
+namespace {
+
 #pragma pack(push, 1)
 struct ListDialogRecord {
   uint8_t button;
@@ -109,7 +117,8 @@ bool EditEntry(ToolEntry& entry) {
   record.hotKey = entry.hotKey;
   record.kind = ToolKindOf(entry.flags);
   record.checkBoxes = static_cast<uint8_t>((entry.flags & kCheckBoxMask) >> kCheckBoxShift);
-  record.startMode = static_cast<uint8_t>((entry.flags & kToolStartModeMask) >> kToolStartModeShift);
+  record.startMode =
+      static_cast<uint8_t>((entry.flags & kToolStartModeMask) >> kToolStartModeShift);
   record.windowSize =
       static_cast<uint8_t>((entry.flags & kToolWindowSizeMask) >> kToolWindowSizeShift);
   record.button = 0;

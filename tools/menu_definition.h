@@ -41,6 +41,9 @@ static_assert(sizeof(EntryDialogRecord) == 21 + 140 + 128 + 2 + 2 + 4);
 // The check boxes a kind starts with (flags bits 4 to 7, shifted down).
 uint8_t KindDefaultCheckBoxes(uint16_t kind);
 
+// The list box's first visible entry back at the first entry.
+void MenuDefinitionInit();
+
 // The list dialog until Ok or Esc.
 void MenuDefinition(ToolTable& table);
 // The entry dialog on `entry`: true (the entry overwritten) on Ok.

@@ -17,10 +17,15 @@ struct TexMenuState {
   ui::PullDownHeader header = kHeader;  // the menu writes the computed size into it
   void** pullDown = nullptr;
   uint8_t items = 0;  // entry leaves allocated in pullDown
+  bool complete = false;  // every entry made it
 };
 TexMenuState g_texMenu;
 
 }  // namespace
+
+void** TexPullDown() {
+  return g_texMenu.complete ? g_texMenu.pullDown : nullptr;
+}
 
 void FreeTexPullDown() {
   if (g_texMenu.pullDown != nullptr) {
@@ -29,6 +34,7 @@ void FreeTexPullDown() {
   }
   g_texMenu.pullDown = nullptr;
   g_texMenu.items = 0;
+  g_texMenu.complete = false;
 }
 
 void** BuildTexPullDown(const ToolTable& table) {
@@ -59,6 +65,7 @@ void** BuildTexPullDown(const ToolTable& table) {
     }
     ++g_texMenu.header.list.count;
   }
+  g_texMenu.complete = true;
   return pullDown;
 }
 

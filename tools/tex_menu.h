@@ -11,6 +11,9 @@ namespace tools {
 // Null when the table is empty or memory ran out; the TeX menu then has no
 // items, and what was allocated is released by the next build.
 void** BuildTexPullDown(const ToolTable& table);
+// The pull-down built last (null before the first build, and for an empty
+// table), to be put into a main screen opened anew.
+void** TexPullDown();
 // Releases the pull-down; the program's end, and every test's start.
 void FreeTexPullDown();
 

@@ -37,6 +37,10 @@ class HeadlessBackend : public Backend {
   // last usable one, as a terminal's does.
   void Resize(int rows, int columns);
   void Wait(uint32_t ticks);         // the next event comes `ticks` later
+  // A request from outside to end the program (a signal's number, SIGHUP
+  // for a terminal that hung up); input scripted after it never arrives.
+  // The run then ends the process with status 128 + signal.
+  void EndRequest(int signal);
   bool ScriptDone() const { return script_.empty(); }
 
   // --- Clock.
@@ -52,7 +56,6 @@ class HeadlessBackend : public Backend {
     ChildProgram program;                // its environment pointer is null
     bool inheritsEnvironment = true;
     std::vector<std::string> environment;  // the list it was given
-    bool screenShownBefore = false;  // what the program had shown was still up
   };
   void OnChildRun(std::function<int(const ChildProgram&)> fakeChild);
   const std::vector<ChildRun>& ChildRuns() const { return childRuns_; }
@@ -80,6 +83,8 @@ class HeadlessBackend : public Backend {
   void TakeBack() override { handedOver_ = false; }
   int RunChild(const ChildProgram& child) override;
   void ShowHostScreen(bool shown) override { hostScreen_ = shown; }
+  bool EndRequested() override { return endSignal_ != 0; }
+  [[noreturn]] void EndAsRequested() override;
 
  private:
   void Refuse(bool pasted);  // a character the terminal would have refused
@@ -91,6 +96,7 @@ class HeadlessBackend : public Backend {
     InputEvent event;
     int resizeRows = 0;  // not 0: a resize to this size instead of an event
     int resizeColumns = 0;
+    int endSignal = 0;  // not an event: the request to end
   };
   bool TooSmall() const;
   void ApplyResize(const Scripted& step);
@@ -112,6 +118,7 @@ class HeadlessBackend : public Backend {
   bool hostScreen_ = false;
   std::function<int(const ChildProgram&)> fakeChild_;
   std::vector<ChildRun> childRuns_;
+  int endSignal_ = 0;
 };
 
 }  // namespace host

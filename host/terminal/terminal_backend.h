@@ -34,6 +34,8 @@ class TerminalBackend : public Backend {
   void TakeBack() override;
   int RunChild(const ChildProgram& child) override;
   void ShowHostScreen(bool shown) override;
+  bool EndRequested() override { return TtyEndRequest() != 0; }
+  [[noreturn]] void EndAsRequested() override { TtyEndAsRequested(); }
 
  private:
   // HostScreen: raw mode, but the terminal's own screen is shown.

@@ -7,7 +7,9 @@
 # `exit`; Ctrl+C stops a looping TeX and the editor survives; Ctrl+Z in TeX
 # stops the whole job and `fg` goes on with it; a SIGTSTP from outside gives
 # the terminal back and `fg` repaints the editor, which answers keys again;
-# after Alt+X the terminal is exactly as the shell had it.
+# a program that does not exist leaves the editor as it is, one killed by a
+# signal gives it back at once; after Alt+X the terminal is exactly as the
+# shell had it.
 set -u
 
 program=${1:?usage: tex_run_test.sh VELKRUM-EN EXAMPLES-DIR}
@@ -20,7 +22,17 @@ socket="velkrum-tex-$$-$RANDOM"
 state=$(mktemp -d)
 work=$state/work
 mkdir "$work"
-cp "$examples/EDIT.CFG" "$examples/sample.tex" "$work/"
+cp "$examples/sample.tex" "$work/"
+# The example's TeX menu and two entries for the faults: Ctrl+F8 a program
+# that does not exist, Ctrl+F9 one that is killed by a signal.
+awk '/^%$/ && ++seen == 2 {
+       print " Missing        ^F8 "; print "no-such-program"; print ""; print "25856,81"
+       print " Killed         ^F9 "; print "velkrum-killed"; print ""; print "26112,81"
+     }
+     { print }' "$examples/EDIT.CFG" > "$work/EDIT.CFG"
+mkdir "$state/bin"
+printf '#!/bin/sh\necho "about to be killed"\nkill -KILL $$\n' > "$state/bin/velkrum-killed"
+chmod +x "$state/bin/velkrum-killed"
 on_tmux() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
   on_tmux kill-server >/dev/null 2>&1
@@ -79,7 +91,7 @@ expect_terminal_as_before() {
 unset TMUX
 on_tmux new-session -d -s t -x 80 -y 25 \
   env -u ENV -u ESCDELAY -u NO_COLOR -u DISPLAY PS1='$ ' PROGRAM="$program" STATE="$state" \
-  PATH="$examples:$PATH" bash --norc --noprofile -i || fail "tmux could not start a session"
+  PATH="$examples:$state/bin:$PATH" bash --norc --noprofile -i || fail "tmux could not start a session"
 poll "the shell did not start" pane_shows '$'
 type_line 'stty -g > "$STATE/stty.0"'
 poll "stty did not report the shell's modes" file_written "$state/stty.0"
@@ -170,6 +182,19 @@ on_tmux send-keys -t t -l 'Z'
 poll "the editor did not answer a key after fg" pane_row_has 6 'Z\maketitle'
 on_tmux send-keys -t t BSpace F2
 poll "F2 did not save the text without the loop" saved_line_is '\maketitle'
+
+before=$(editor_state)
+on_tmux send-keys -t t C-F8
+sleep 0.5
+[ "$(editor_state)" = "$before" ] || fail "a program that does not exist changed the screen"
+on_tmux send-keys -t t C-F9
+sleep 0.5
+poll "the editor did not come back after the killed program" editor_shown sample.tex
+[ "$(editor_state)" = "$before" ] || fail "the editor came back changed after the killed program"
+on_tmux send-keys -t t M-F5
+poll "the killed program did not run" pane_shows "about to be killed"
+on_tmux send-keys -t t Space
+poll "a key did not end OS-Window" editor_shown sample.tex
 
 # The job was stopped, so the shell has gone on with its line; fg's status
 # is the program's.

@@ -30,9 +30,9 @@ TEST(DosCommandLineTest, SplitsArgumentsAsTheDosRunTimeDoes) {
       {"a \"\" b", {"a", "", "b"}},
       {"\\section", {"\\section"}},
       {"C:\\TEX\\INPUTS", {"C:\\TEX\\INPUTS"}},
-      {"a\\\\\"b c\"", {"a\\b c"}},       // 2 backslashes + quote: one backslash, quote groups
-      {"a\\\"b", {"a\"b"}},               // 1 backslash + quote: a quote character
-      {"a\\\\\\\"b", {"a\\\"b"}},         // 3 backslashes + quote
+      {"a\\\\\"b c\"", {"a\\b c"}},  // 2 backslashes + quote: one backslash, quote groups
+      {"a\\\"b", {"a\"b"}},          // 1 backslash + quote: a quote character
+      {"a\\\\\\\"b", {"a\\\"b"}},    // 3 backslashes + quote
       {"\"unterminated a b", {"unterminated a b"}},
       {"a > b < c >> d", {"a", ">", "b", "<", "c", ">>", "d"}},  // plain programs: no redirections
       {"x f= s=s0 m=lj ", {"x", "f=", "s=s0", "m=lj"}},
@@ -53,7 +53,11 @@ TEST(DosCommandLineTest, InterpreterLinesKnowRedirectionsAndNothingElse) {
     bool append;
   };
   const Case cases[] = {
-      {"GREP -l \"x\" *.TEX > Velkrum.FND", true, {"GREP", "-l", "x", "*.TEX"}, "", "Velkrum.FND",
+      {"GREP -l \"x\" *.TEX > Velkrum.FND",
+       true,
+       {"GREP", "-l", "x", "*.TEX"},
+       "",
+       "Velkrum.FND",
        false},
       {"sort <in.txt >>out.txt", true, {"sort"}, "in.txt", "out.txt", true},
       {"a>b", true, {"a"}, "", "b", false},
@@ -64,8 +68,12 @@ TEST(DosCommandLineTest, InterpreterLinesKnowRedirectionsAndNothingElse) {
       {"a > > b", false, {"a"}, "", "b", false},
       {"a <", false, {"a"}, "", "", false},
       // What a shell would act on is text here.
-      {"grep \"x; rm -rf /\" $(touch y) `id` | cat & echo", true,
-       {"grep", "x; rm -rf /", "$(touch", "y)", "`id`", "|", "cat", "&", "echo"}, "", "", false},
+      {"grep \"x; rm -rf /\" $(touch y) `id` | cat & echo",
+       true,
+       {"grep", "x; rm -rf /", "$(touch", "y)", "`id`", "|", "cat", "&", "echo"},
+       "",
+       "",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -78,6 +78,20 @@ TEST_F(RunProgramTest, FindsProgramsAsDosThenAsTheHostKnowsThem) {
   }
 }
 
+TEST_F(RunProgramTest, WithoutExtensionDosFindsComBeforeExe) {
+  Script("both.exe", "echo exe > ran.txt");
+  Script("BOTH.COM", "echo com > ran.txt");
+  Script("both", "echo plain > ran.txt");
+  EXPECT_EQ(Run("both", ""), 0);
+  EXPECT_EQ(Read("ran.txt"), "com\n");
+  fs::remove(scratch_.Root() / "BOTH.COM");
+  EXPECT_EQ(Run("Both", ""), 0);
+  EXPECT_EQ(Read("ran.txt"), "exe\n");
+  fs::remove(scratch_.Root() / "both.exe");
+  EXPECT_EQ(Run("both", ""), 0);
+  EXPECT_EQ(Read("ran.txt"), "plain\n");
+}
+
 TEST_F(RunProgramTest, ExitCodesSignalsAndFailuresToStart) {
   Script("three", "exit 3");
   Script("killed", "kill -TERM $$");
@@ -175,14 +189,23 @@ TEST_F(RunProgramTest, EnvironmentIsTheListOrTheHostsOwn) {
   char* empty[] = {nullptr};
   EXPECT_EQ(showEnv(empty), 0);
   EXPECT_NE(Read("env.txt").find("VELKRUM_PROBE="), std::string::npos);
+
+  const auto& runs = backend_.ChildRuns();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_TRUE(runs[0].inheritsEnvironment);
+  EXPECT_FALSE(runs[1].inheritsEnvironment);
+  EXPECT_EQ(runs[1].environment, (std::vector<std::string>{"TEXINPUTS=.;C:\\TEX", "B=2"}));
+  EXPECT_TRUE(runs[2].inheritsEnvironment);
 }
 
 TEST_F(RunProgramTest, ChildStartsCleanReadsEndOfFileAndSeesOnlyThreeDescriptors) {
-  Script("fds", "ls /proc/self/fd > fds.txt; cat > input.txt; "
-                "grep -E '^Sig(Blk|Ign)' /proc/self/status > signals.txt");
+  Script("fds",
+         "ls /proc/self/fd > fds.txt; cat > input.txt; "
+         "grep -E '^Sig(Blk|Ign)' /proc/self/status > signals.txt");
   const int leaked = open("/dev/null", O_RDONLY);  // without close-on-exec
   ASSERT_GE(leaked, 3);
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &previous);
   sigset_t usr1, mask;

@@ -45,11 +45,11 @@ TEST_F(TexMenuTest, TheBuiltInTableGivesTheTexPullDown) {
     const char* text;
   };
   const Row rows[] = {
-      {0, 0, " TeX:             "},   {1, 3, " - TeX         F7 "},
+      {0, 0, " TeX:             "},    {1, 3, " - TeX         F7 "},
       {1, 3, " - BigTeX     \370F7 "}, {1, 1, " View          F8 "},
-      {1, 1, " Print         F9 "},   {0, 0, " ---------------- "},
+      {1, 1, " Print         F9 "},    {0, 0, " ---------------- "},
       {1, 2, " BibTeX       \370F8 "}, {1, 1, " MakeIndex    \370F9 "},
-      {0, 0, " ---------------- "},   {1, 4, " MF-Job      \370F10 "},
+      {0, 0, " ---------------- "},    {1, 4, " MF-Job      \370F10 "},
   };
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(i);
@@ -97,10 +97,12 @@ TEST_F(TexMenuTest, NoMemoryGivesNoMenuAndTheNextBuildStartsClean) {
   for (long n = 1; n <= 11; ++n) {
     host::MemFailAt(n);
     EXPECT_EQ(BuildTexPullDown(table), nullptr) << n;
+    EXPECT_EQ(TexPullDown(), nullptr) << n;  // a main screen opened anew gets none either
   }
   host::MemFailAt(0);
   void** pullDown = BuildTexPullDown(table);
   ASSERT_NE(pullDown, nullptr);
+  EXPECT_EQ(TexPullDown(), pullDown);
   EXPECT_EQ(static_cast<const ui::PullDownHeader*>(pullDown[0])->list.count, 10);
 }
 

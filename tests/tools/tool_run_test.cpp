@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "host/dos.h"
 #include "host/keystrokes.h"
 #include "lang/edition.h"
-#include "host/dos.h"
 #include "tests/support/headless_ui_test.h"
 #include "tests/support/scratch_directory.h"
 #include "tools/runner/run_program.h"
@@ -95,8 +95,12 @@ TEST_F(ToolRunTest, CommandLineAndDirectoryByKind) {
   };
   const Case cases[] = {
       {"TeX", "&lplaing", kToolTeX, Article(), {"&lplaing", "ARTICLE"}, papers},
-      {"with extension", "&lplaing", kToolTeX | kToolWithExtension, Article(),
-       {"&lplaing", "ARTICLE.TEX"}, papers},
+      {"with extension",
+       "&lplaing",
+       kToolTeX | kToolWithExtension,
+       Article(),
+       {"&lplaing", "ARTICLE.TEX"},
+       papers},
       {"%1 in the middle", "-a %1 -b", kToolEditor, Article(), {"-a", "ARTICLE", "-b"}, papers},
       {"other: no file name", "-v", kToolOther, Article(), {"-v"}, root},
       {"a text never saved", "", kToolTeX, "Noname.TEX", {"Noname"}, root},

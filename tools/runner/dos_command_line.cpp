@@ -3,7 +3,9 @@
 namespace tools {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 enum class Target : uint8_t { Word, Input, Output };
 

@@ -134,7 +134,8 @@ int RunProgram(const char* program, const char* commandLine, char* const* enviro
   }
   if (!FindProgram(name.c_str(), &child.path)) return kRunNotFound;
   child.arguments.push_back(child.path);
-  for (DosWord& word : SplitDosArguments(commandLine)) child.arguments.push_back(std::move(word.text));
+  for (DosWord& word : SplitDosArguments(commandLine))
+    child.arguments.push_back(std::move(word.text));
   return host::DosExecChild(child);
 }
 
