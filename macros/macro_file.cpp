@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/dos.h"
+#include "host/dos_safe_write.h"
 #include "host/memory.h"
 #include "macros/macro_module.h"
 
@@ -190,16 +191,15 @@ bool WriteMacroList(std::FILE* file) {
 }
 
 MacroStatus SaveMacroFile(const char* name) {
-  char replacement[host::kDosPathSize];
-  std::FILE* file = host::DosCreateReplacement(name, replacement);
-  if (file == nullptr) return kMacroCannotCreate;
-  const bool written = WriteMacroList(file);
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    host::DosDeleteFile(replacement);
-    return kMacroWriteError;
+  const auto write = [](std::FILE* file, const void*) { return WriteMacroList(file); };
+  switch (host::DosWriteFileSafely(name, write, nullptr, nullptr)) {
+    case host::SafeWriteResult::kWritten:
+      return kMacroDone;
+    case host::SafeWriteResult::kWriteFailed:
+      return kMacroWriteError;
+    default:
+      return kMacroCannotCreate;
   }
-  return host::DosReplaceFile(replacement, name, nullptr) ? kMacroDone : kMacroCannotCreate;
 }
 
 }  // namespace macros
