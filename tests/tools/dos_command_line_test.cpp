@@ -67,6 +67,9 @@ TEST(DosCommandLineTest, InterpreterLinesKnowRedirectionsAndNothingElse) {
       {"a >", false, {"a"}, "", "", false},
       {"a > > b", false, {"a"}, "", "b", false},
       {"a <", false, {"a"}, "", "", false},
+      // A key word with a quote: the rest of the line is one word, and no
+      // redirection is left to act on.
+      {"GREP -l \"a\"b\" *.TEX > V.FND", true, {"GREP", "-l", "ab *.TEX > V.FND"}, "", "", false},
       // What a shell would act on is text here.
       {"grep \"x; rm -rf /\" $(touch y) `id` | cat & echo",
        true,
