@@ -2,10 +2,12 @@
 // The narrow interface between the PC personality (pc.h) and what really
 // shows the screen and delivers input: a terminal, or a test script.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/child_program.h"
 #include "host/input_event.h"
 #include "host/video_state.h"
 
@@ -13,7 +15,9 @@ namespace host {
 
 struct ScreenGeometry {
   bool usable = false;    // false: no terminal, or one too small
-  std::string problem;    // when not usable: one line saying what is needed
+  // When not usable: what is needed, as the rest of a line that begins with
+  // the program's name ("needs a terminal ...").
+  std::string problem;
   int rows = 25;          // 24..255
   int columns = 80;       // 80..255
   bool colour = true;     // false: video mode 7 (monochrome scheme)
@@ -51,6 +55,24 @@ class Backend {
   // program runs); TakeBack re-enters the program's screen and repaints.
   virtual void HandOver() = 0;
   virtual void TakeBack() = 0;
+
+  // Runs a child program and waits for it: its exit code, or kChildFailed.
+  // A child that is handed over gets the terminal, given back as it was
+  // found; afterwards what was typed for it is discarded and the program's
+  // screen comes back in full with the next Present. By default the child
+  // runs without the terminal, as if it were not handed over.
+  virtual int RunChild(const ChildProgram& child);
+
+  // Shows the terminal's own screen (what the last child left there)
+  // instead of the program's, input still arriving; false shows the
+  // program's screen again, repainted. By default there is no other screen.
+  virtual void ShowHostScreen(bool) {}
+  // True once something outside asked the program to end (a signal, a
+  // terminal that hung up). The program then writes what it must not lose
+  // and calls EndAsRequested, which gives the terminal back (unless it hung
+  // up) and ends the process as the request asks. It never returns.
+  virtual bool EndRequested() { return false; }
+  [[noreturn]] virtual void EndAsRequested() { std::abort(); }
 };
 
 }  // namespace host

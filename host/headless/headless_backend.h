@@ -37,6 +37,10 @@ class HeadlessBackend : public Backend {
   // last usable one, as a terminal's does.
   void Resize(int rows, int columns);
   void Wait(uint32_t ticks);         // the next event comes `ticks` later
+  // A request from outside to end the program (a signal's number, SIGHUP
+  // for a terminal that hung up); input scripted after it never arrives.
+  // The run then ends the process with status 128 + signal.
+  void EndRequest(int signal);
   bool ScriptDone() const { return script_.empty(); }
 
   // --- Clock.
@@ -44,6 +48,18 @@ class HeadlessBackend : public Backend {
   // Called when the program waits and the script is empty; by default the
   // run aborts after a long virtual idle time (a test that never ends).
   void OnScriptExhausted(std::function<void(HeadlessBackend&)> handler);
+
+  // --- Child programs. Each run is recorded; by default the child really
+  // runs, with /dev/null for what it does not redirect (it never gets the
+  // test's terminal). A fake child replaces that: its result is the run's.
+  struct ChildRun {
+    ChildProgram program;                // its environment pointer is null
+    bool inheritsEnvironment = true;
+    std::vector<std::string> environment;  // the list it was given
+  };
+  void OnChildRun(std::function<int(const ChildProgram&)> fakeChild);
+  const std::vector<ChildRun>& ChildRuns() const { return childRuns_; }
+  bool HostScreenShown() const { return hostScreen_; }
 
   // --- What the program showed (as of the last Present).
   std::string ScreenText() const;        // rows joined with '\n', UTF-8
@@ -65,6 +81,10 @@ class HeadlessBackend : public Backend {
   void WriteDiagnostic(std::string_view text) override { diagnostics_.append(text); }
   void HandOver() override { handedOver_ = true; }
   void TakeBack() override { handedOver_ = false; }
+  int RunChild(const ChildProgram& child) override;
+  void ShowHostScreen(bool shown) override { hostScreen_ = shown; }
+  bool EndRequested() override { return endSignal_ != 0; }
+  [[noreturn]] void EndAsRequested() override;
 
  private:
   void Refuse(bool pasted);  // a character the terminal would have refused
@@ -76,6 +96,7 @@ class HeadlessBackend : public Backend {
     InputEvent event;
     int resizeRows = 0;  // not 0: a resize to this size instead of an event
     int resizeColumns = 0;
+    int endSignal = 0;  // not an event: the request to end
   };
   bool TooSmall() const;
   void ApplyResize(const Scripted& step);
@@ -94,6 +115,10 @@ class HeadlessBackend : public Backend {
   int bells_ = 0;
   std::string diagnostics_;
   bool handedOver_ = false;
+  bool hostScreen_ = false;
+  std::function<int(const ChildProgram&)> fakeChild_;
+  std::vector<ChildRun> childRuns_;
+  int endSignal_ = 0;
 };
 
 }  // namespace host
