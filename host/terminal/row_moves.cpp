@@ -24,7 +24,12 @@ class Frames {
  public:
   Frames(std::span<const uint32_t> shown, std::span<const uint32_t> target, int rows, int columns,
          int left, int width)
-      : shown_(shown), target_(target), rows_(rows), columns_(columns), left_(left), width_(width) {}
+      : shown_(shown),
+        target_(target),
+        rows_(rows),
+        columns_(columns),
+        left_(left),
+        width_(width) {}
 
   int Rows() const { return rows_; }
 

@@ -341,7 +341,7 @@ TEST(ScreenRendererTest, ScrollBarStaysInPlaceWhereTheTerminalHasMargins) {
   struct Case {
     const char* name;
     bool margins;
-    int left;  // the first column of the window's text
+    int left;          // the first column of the window's text
     size_t mostBytes;  // for each scroll of a row
   };
   const Case cases[] = {
