@@ -77,10 +77,11 @@ struct Scored {
 
 // The best upward move by `distance` rows, scored on rows seen through
 // `Row` (the identity, or a flip that turns downward moves into upward ones).
-// `staying[i]` is what row i costs to paint without a move.
+// `staying[i]` is what row i costs to paint without a move. A region that
+// reaches the last row (seen first when flipped) saves `lastRowBonus` more.
 template <typename RowMap>
 Scored BestUpwardMove(const Frames& frames, const std::vector<int>& staying, int distance,
-                      RowMap Row) {
+                      RowMap Row, bool flipped, int lastRowBonus) {
   const int rows = frames.Rows();
   std::vector<int> exposedCost(rows + 1, 0);  // prefix sums of repainting a whole row
   for (int row = 0; row < rows; ++row) {
@@ -97,7 +98,9 @@ Scored BestUpwardMove(const Frames& frames, const std::vector<int>& staying, int
     } else {
       runGain += gain;
     }
-    const int saving = runGain - (exposedCost[end + distance + 1] - exposedCost[end + 1]);
+    const bool lastRow = flipped ? runStart == 0 : end + distance == rows - 1;
+    const int saving = runGain - (exposedCost[end + distance + 1] - exposedCost[end + 1]) +
+                       (lastRow ? lastRowBonus : 0);
     if (saving > best.saving) best = {{runStart, end + distance, distance}, saving};
   }
   return best;
@@ -129,7 +132,7 @@ std::vector<int> CandidateDistances(const Frames& frames, const std::vector<int>
 
 std::optional<RowMove> FindRowMove(std::span<const uint32_t> shown,
                                    std::span<const uint32_t> target, int rows, int columns,
-                                   int moveCost, ColumnSpan span) {
+                                   int moveCost, ColumnSpan span, int lastRowBonus) {
   const int right = span.right < 0 ? columns - 1 : span.right;
   if (span.left > right) return std::nullopt;
   const Frames frames(shown, target, rows, columns, span.left, right + 1 - span.left);
@@ -147,10 +150,12 @@ std::optional<RowMove> FindRowMove(std::span<const uint32_t> shown,
   for (int distance : CandidateDistances(frames, staying)) {
     Scored scored;
     if (distance > 0) {
-      scored = BestUpwardMove(frames, staying, distance, [](int row) { return row; });
+      scored = BestUpwardMove(
+          frames, staying, distance, [](int row) { return row; }, false, lastRowBonus);
     } else {
       scored =
-          BestUpwardMove(frames, staying, -distance, [rows](int row) { return rows - 1 - row; });
+          BestUpwardMove(frames, staying, -distance, [rows](int row) { return rows - 1 - row; },
+                         true, lastRowBonus);
       scored.move = {rows - 1 - scored.move.bottom, rows - 1 - scored.move.top, distance};
     }
     if (scored.saving > best.saving) best = scored;

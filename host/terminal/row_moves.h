@@ -29,12 +29,14 @@ struct ColumnSpan {
 
 // The move of rows within one region that saves the most cells to paint in
 // turning `shown` into `target`, counting the rows the move exposes as
-// repainted; nullopt unless it saves more than `moveCost` cells. Only the
-// columns of `span` move and are compared: those beside it stay put, as
-// they do on a terminal with left and right margins set.
+// repainted; nullopt unless it saves more than `moveCost` cells, which is
+// `lastRowBonus` less for a region that reaches the last row (it scrolls
+// without setting a region). Only the columns of `span` move and are
+// compared: those beside it stay put, as they do on a terminal with left
+// and right margins set.
 std::optional<RowMove> FindRowMove(std::span<const uint32_t> shown,
                                    std::span<const uint32_t> target, int rows, int columns,
-                                   int moveCost, ColumnSpan span = {});
+                                   int moveCost, ColumnSpan span = {}, int lastRowBonus = 0);
 
 // `grid` as the terminal has it after the move: the move's columns of the
 // region's rows shifted, those of the exposed rows filled with `exposed`

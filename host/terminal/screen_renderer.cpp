@@ -12,8 +12,11 @@ namespace host {
 namespace {
 
 // What setting and resetting a scroll region and re-placing the cursor
-// cost, in cells: a move must save more to be worth it.
+// cost, in cells: a move must save more to be worth it. A region that
+// reaches the last row needs no region set (lines are deleted or inserted
+// at its top, or the whole screen scrolls): it costs this much less.
 constexpr int kRowMoveCost = 20;
+constexpr int kLastRowBonus = 10;
 // Several regions may scroll in one frame (two windows); beyond a few the
 // frame is a repaint anyway.
 constexpr int kMaxRowMovesPerFrame = 4;
@@ -267,12 +270,14 @@ void ScreenRenderer::Restart(std::string& out) {
 // margins, of rows without their first or last column when that saves more
 // (a scroll bar or a frame beside the text stays in place).
 std::optional<RowMove> ScreenRenderer::NextRowMove() const {
-  std::optional<RowMove> best = FindRowMove(shown_, target_, rows_, columns_, kRowMoveCost);
+  const int lastRowBonus = rows_ == terminalRows_ ? kLastRowBonus : 0;
+  std::optional<RowMove> best =
+      FindRowMove(shown_, target_, rows_, columns_, kRowMoveCost, {}, lastRowBonus);
   if (!caps_.leftRightMargins || caps_.linuxConsole || columns_ < 3) return best;
   const int marginCost = kMarginsCost + (marginMode_ ? 0 : kMarginModeCost);
   for (const ColumnSpan span : {ColumnSpan{0, columns_ - 2}, ColumnSpan{1, columns_ - 2}}) {
-    const std::optional<RowMove> confined =
-        FindRowMove(shown_, target_, rows_, columns_, kRowMoveCost + marginCost, span);
+    const std::optional<RowMove> confined = FindRowMove(
+        shown_, target_, rows_, columns_, kRowMoveCost + marginCost, span, lastRowBonus);
     if (confined && (!best || confined->saving - marginCost > best->saving)) best = confined;
   }
   return best;

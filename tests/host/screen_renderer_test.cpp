@@ -379,6 +379,34 @@ TEST(ScreenRendererTest, ScrollBarStaysInPlaceWhereTheTerminalHasMargins) {
   }
 }
 
+// Numbered lines differ from their neighbours in a digit or two, so a
+// region that leaves the window's first or last row in place scores about
+// as well as the whole window; the one that reaches the last row needs no
+// region set and wins.
+TEST(ScreenRendererTest, NumberedLinesScrollWithoutSettingARegion) {
+  VideoState video;
+  video.Resize(25, 80);
+  const auto writeLine = [&](int row, int line) {
+    const std::string text = "line " + std::to_string(10000 + line) + " of a long text";
+    for (int column = 0; column < 79; ++column) {
+      const char c = column < static_cast<int>(text.size()) ? text[column] : ' ';
+      video.cells[row * 80 + column] = MakeCell(static_cast<uint8_t>(c), 0x1A);
+    }
+  };
+  for (int row = 0; row < 25; ++row) writeLine(row, row);
+  for (int row = 2; row < 25; ++row) {
+    const uint8_t bar = row == 2 ? 0x1E : row == 24 ? 0x1F : row == 9 ? 0xB2 : 0xB1;
+    video.cells[row * 80 + 79] = MakeCell(bar, 0x1A);
+  }
+  Renderer r;
+  r.Show(video);
+  for (int row = 2; row < 25; ++row) writeLine(row, row + 1);
+  const std::string bytes = r.Show(video);
+  EXPECT_TRUE(ShowsInColour(r.terminal, video));
+  EXPECT_EQ(bytes.find("\x1b[r"), std::string::npos) << bytes;
+  EXPECT_LE(bytes.size(), 80u) << bytes;
+}
+
 TEST(ScreenRendererTest, TwoWindowsScrollingInOneFrameAreTwoScrolls) {
   VideoState video = EditorScreen();
   Renderer r;
