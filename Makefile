@@ -3,6 +3,8 @@ BUILD      ?= build
 TEST_BUILD ?= build-test
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
+# The edition `make run` builds and starts: en (velkrum-en) or de (velkrum-de).
+EDITION    ?= en
 
 .PHONY: run build test bench install deps clean
 
@@ -13,10 +15,10 @@ $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target velkrum-en
+	cmake --build $(BUILD) -j $(JOBS) --target velkrum-$(EDITION)
 
 run: build
-	./$(BUILD)/app/velkrum-en
+	./$(BUILD)/app/velkrum-$(EDITION)
 
 $(TEST_BUILD)/build.ninja: | deps
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKRUM_SANITIZE=ON
