@@ -17,14 +17,20 @@ constexpr EditionTexts kGerman = {
     .statusInsert = "Einf\x81gen",
     .statusIndent = "Auto-Tab",
     .statusTab = "Tab",
-    .statusUnindent = "R\x81" "ck-Tab",
+    .statusUnindent =
+        "R\x81"
+        "ck-Tab",
     .statusWrap = "Umb",
 };
 
 }  // namespace
 
-const char* ProgramName() { return "velkrum-de"; }
+const char* ProgramName() {
+  return "velkrum-de";
+}
 
-const EditionTexts& Texts() { return kGerman; }
+const EditionTexts& Texts() {
+  return kGerman;
+}
 
 }  // namespace lang
