@@ -302,7 +302,9 @@ constexpr Difference kDifferences[] = {
     {kEditor, "11.3.5", Text("[ ] Replace without confirmation"), Text("[ ] Ohne Bestätigung ersetzen")},
     {kEditor, "11.4.1", Text(" Search "), Text(" Suchen ")},
     {kEditor, "11.4.2", Text(" Replace "), Text(" Ersetzen ")},
-    {kEditor, "11.4.3", Text(" Cancel "), Text(" Abbruch "), "01 01 00 1B 0B"},
+    // Column 31: at column 27 its frame would cover the end of the wider
+    // " Ersetzen " before it; at 31 a blank parts the two, as in English.
+    {kEditor, "11.4.3", Text(" Cancel "), Text(" Abbruch "), "01 01 00 1F 0B"},
     {kEditor, "11.6", Text("Search and Replace"), Text("Suchen und Ersetzen")},
     {kEditor, "12.1.1", Text("[ ] Replace without confirmation"), Text("[ ] Ohne Bestätigung ersetzen")},
     {kEditor, "12.2.1", Text(" Replace "), Text(" Ersetzen ")},

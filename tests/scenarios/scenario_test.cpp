@@ -1,13 +1,17 @@
 // Runs the whole program on the headless backend, one case per directory
-// under cases/: `keys` is the key script (key_notation.h); `args`, when
-// present, the command line, one argument per line. Each case runs in a
-// fresh working directory holding a copy of the case's `files/` folder.
+// under cases/ (cases_de/ for the German edition, which links its own
+// runner): `keys` is the key script (key_notation.h); `args`, when present,
+// the command line, one argument per line. Each case runs in a fresh working
+// directory holding a copy of the case's `files/` folder and, when the case
+// has a file `edit.rsc` naming a resource source under lang/ (such as
+// "de/main.rsrc"), that source compiled to EDIT.RSC.
 // When the keys have run out, the screen and the current text are compared
 // with `expect.screen` and `expect.text`, the screen's attribute bytes with
 // `expect.attrs` (key_notation.h) and the number of beeps so far with
 // `expect.bells` (each optional); then the changes of every open text are
-// given up and Alt+X ends the run (with "Throw away" for a question and Esc
-// for a message box that was open). Afterwards each file of `expect.files/`
+// given up and Alt+X ends the run (with "Throw away" for a question, its
+// hot letter given by the build for the edition, and Esc for a message box
+// that was open). Afterwards each file of `expect.files/`
 // must be in the working directory byte for byte. Rows of screens and lines
 // of texts are compared without trailing blanks, and a failure prints both
 // sides.
@@ -26,6 +30,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/program.h"
@@ -33,6 +38,9 @@
 #include "host/headless/headless_backend.h"
 #include "host/pc.h"
 #include "key_notation.h"
+#include "lang/edition.h"
+#include "rsc/set_image.h"
+#include "rsc/source_parser.h"
 
 namespace scenario {
 namespace {
@@ -40,8 +48,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint16_t kAltX = 0x2D00;
-constexpr uint16_t kThrowAway = 0x1474;  // 't', the question's "Throw away"
-constexpr uint16_t kEsc = 0x011B;        // and a message box's answer
+constexpr uint16_t kThrowAway = VELKRUM_SCENARIO_THROW_AWAY;  // the question's "Throw away"
+constexpr uint16_t kEsc = 0x011B;                             // and a message box's answer
 constexpr int kQuitAttempts = 3;
 
 std::string ReadFile(const fs::path& path) {
@@ -114,8 +122,8 @@ std::string AttributeRuns(const std::vector<std::vector<uint8_t>>& rows) {
     for (size_t first = 0, last = 0; first < rows[row].size(); first = last + 1) {
       last = first;
       while (last + 1 < rows[row].size() && rows[row][last + 1] == rows[row][first]) ++last;
-      text += std::to_string(row) + " " + std::to_string(first) + "-" + std::to_string(last) +
-              " " + Hex(rows[row][first]) + "\n";
+      text += std::to_string(row) + " " + std::to_string(first) + "-" + std::to_string(last) + " " +
+              Hex(rows[row][first]) + "\n";
     }
   }
   return text;
@@ -131,7 +139,7 @@ void WriteActual(const std::string& name, const std::string& key, const std::str
 
 // The case's command line: the program's name, then one argument per line.
 std::vector<std::string> Arguments(const fs::path& dir) {
-  std::vector<std::string> arguments{"velkrum-en"};
+  std::vector<std::string> arguments{lang::ProgramName()};
   std::istringstream in(ReadFile(dir / "args"));
   for (std::string line; std::getline(in, line);) {
     if (!line.empty()) arguments.push_back(line);
@@ -139,13 +147,17 @@ std::vector<std::string> Arguments(const fs::path& dir) {
   return arguments;
 }
 
-// A fresh working directory for one case, removed again afterwards.
+constexpr std::string_view kWorkPrefix = "velkrum-scenario-";
+constexpr size_t kWorkDigits = 10;
+
+// A fresh working directory for one case, removed again afterwards. Its
+// path has one form, /tmp/velkrum-scenario- and ten digits, so that a screen
+// showing it (the file selection dialog's path) can be compared once the
+// digits are masked.
 class WorkingDirectory {
  public:
   explicit WorkingDirectory(const fs::path& files)
-      : saved_(fs::current_path()),
-        path_(fs::temp_directory_path() /
-              ("velkrum-scenario-" + std::to_string(std::random_device{}()))) {
+      : saved_(fs::current_path()), path_(fs::path("/tmp") / Name()) {
     fs::create_directories(path_);
     if (fs::exists(files)) fs::copy(files, path_, fs::copy_options::recursive);
     fs::current_path(path_);
@@ -157,9 +169,44 @@ class WorkingDirectory {
   const fs::path& path() const { return path_; }
 
  private:
+  static std::string Name() {
+    std::string digits = std::to_string(std::random_device{}());
+    digits.insert(0, kWorkDigits - digits.size(), '0');
+    return std::string(kWorkPrefix) + digits;
+  }
+
   fs::path saved_;
   fs::path path_;
 };
+
+// Compiles a resource source into the set file the program looks for.
+::testing::AssertionResult CompileEditRsc(const fs::path& source, const fs::path& image) {
+  rsc::ResourceSetTree set;
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!rsc::ParseResourceSource(ReadFile(source), source.string(), &set, &error) ||
+      !rsc::BuildSetImage(set, source.string(), &bytes, &error)) {
+    return ::testing::AssertionFailure() << error;
+  }
+  std::ofstream(image, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  return ::testing::AssertionSuccess();
+}
+
+// The screen with the digits of the working directory's name shown as '#'.
+std::string MaskWorkingDirectory(std::string screen) {
+  for (size_t at = screen.find(kWorkPrefix); at != std::string::npos;
+       at = screen.find(kWorkPrefix, at)) {
+    at += kWorkPrefix.size();
+    for (size_t i = 0; i < kWorkDigits && at < screen.size() &&
+                       std::isdigit(static_cast<unsigned char>(screen[at]));
+         ++i) {
+      screen[at++] = '#';
+    }
+  }
+  return screen;
+}
 
 Outcome RunScenario(const std::vector<ScriptStep>& steps,
                     const std::vector<std::string>& arguments) {
@@ -181,7 +228,7 @@ Outcome RunScenario(const std::vector<ScriptStep>& steps,
   int quits = 0;
   backend.OnScriptExhausted([&](host::HeadlessBackend& b) {
     if (!outcome.captured) {
-      outcome.screen = b.ScreenText();
+      outcome.screen = MaskWorkingDirectory(b.ScreenText());
       outcome.text = CurrentTextAsUtf8();
       outcome.attributes = Attributes(b);
       outcome.bells = b.Bells();
@@ -223,6 +270,11 @@ TEST_P(Scenario, EndsAsExpected) {
   std::string error;
   ASSERT_TRUE(ParseKeyScript(ReadFile(dir / "keys"), steps, error)) << error;
   const WorkingDirectory work(dir / "files");
+  if (fs::exists(dir / "edit.rsc")) {
+    const std::vector<std::string> source = Lines(ReadFile(dir / "edit.rsc"));
+    ASSERT_FALSE(source.empty()) << "edit.rsc names no source";
+    ASSERT_TRUE(CompileEditRsc(fs::path(VELKRUM_LANG_DIR) / source[0], work.path() / "EDIT.RSC"));
+  }
   const Outcome outcome = RunScenario(steps, Arguments(dir));
   ASSERT_TRUE(outcome.captured) << "the program ended before its keys ran out";
   EXPECT_EQ(outcome.exitCode, 0);
