@@ -22,17 +22,12 @@ struct HotKey {
 // The keys that end the main screen's run wherever the focus is, with the
 // command each stands for.
 constexpr HotKey kHotKeys[] = {
-    {0x3C00, kCmdSave},           // F2
-    {0x3D00, kCmdLoad},           // F3
-    {0x3E00, kCmdClose},          // F4
-    {0x3F00, kCmdNext},           // F5
-    {0x4000, kCmdPrevious},       // F6
-    {0x6700, kCmdViewLog},        // Ctrl+F10
-    {0x6900, kCmdSaveAs},         // Alt+F2
-    {0x6A00, kCmdLoadNewWindow},  // Alt+F3
-    {0x6B00, kCmdQuit},           // Alt+F4
-    {0x6C00, kCmdOsWindow},       // Alt+F5
-    {0x6D00, kCmdOsShell},        // Alt+F6
+    {ui::keys::F2, kCmdSave},       {ui::keys::F3, kCmdLoad},
+    {ui::keys::F4, kCmdClose},      {ui::keys::F5, kCmdNext},
+    {ui::keys::F6, kCmdPrevious},   {ui::keys::CtrlF10, kCmdViewLog},
+    {ui::keys::AltF2, kCmdSaveAs},  {ui::keys::AltF3, kCmdLoadNewWindow},
+    {ui::keys::AltF4, kCmdQuit},    {ui::keys::AltF5, kCmdOsWindow},
+    {ui::keys::AltF6, kCmdOsShell},
 };
 
 struct CommandHandler {
@@ -156,9 +151,9 @@ CommandCode CommandForKey(const CommandLoop& loop, uint16_t resultKey, uint16_t 
 }
 
 uint8_t MainScreenCallback(void**, uint8_t*, uint8_t*, uint16_t* resultKey, uint8_t) {
-  if (*resultKey == ui::kKeyEsc) {
-    *resultKey = ui::kKeyTab;
-    ui::Input().lastKey = ui::kKeyTab;
+  if (*resultKey == ui::keys::Esc) {
+    *resultKey = ui::keys::Tab;
+    ui::Input().lastKey = ui::keys::Tab;
   }
   return ui::kRedrawNothing;
 }

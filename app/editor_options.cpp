@@ -4,9 +4,9 @@
 
 #include "editor/editor_state.h"
 #include "ui/controls/file_select.h"
-#include "ui/dialog.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
+#include "ui/modal_dialog.h"
 #include "ui/screen.h"
 
 namespace app {
@@ -24,20 +24,15 @@ void ApplyEditorOptions(const EditorOptions& options) {
 }
 
 bool EditorOptionsDialog(EditorOptions& options) {
-  ui::ScrSwapColours();
-  ui::Dialog* dialog = ui::DialogOpen(kEditorOptionsResource);
-  if (dialog == nullptr) {
-    ui::ScrSwapColours();
-    ui::ReportError(ui::kErrorNoMemory);
-    return false;
-  }
+  ui::ModalDialog dialog(kEditorOptionsResource);
+  if (!dialog) return false;
   EditorOptionsRecord record;
   record.options = options;
   bool accepted = false;
   while (true) {
     record.button = kOptionsOk;
-    const uint16_t key = ui::DialogRun(dialog, reinterpret_cast<uint8_t*>(&record), nullptr);
-    if (key == ui::kKeyEsc || record.button == kOptionsCancel) break;
+    const uint16_t key = dialog.Run(reinterpret_cast<uint8_t*>(&record));
+    if (key == ui::keys::Esc || record.button == kOptionsCancel) break;
     if (record.button == kOptionsDefaults) {
       SetEditorOptionsDefaults(record.options);
       continue;
@@ -47,8 +42,6 @@ bool EditorOptionsDialog(EditorOptions& options) {
     accepted = true;
     break;
   }
-  ui::DialogClose(dialog);
-  ui::ScrSwapColours();
   return accepted;
 }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "host/memory.h"
+#include "ui/key_names.h"
 
 namespace app {
 namespace {
@@ -20,17 +21,17 @@ struct BuiltInTool {
 // In the names, Alt is written as the character 0xF8 (octal 370) of code page 437.
 constexpr BuiltInTool kBuiltInTools[] = {
     {" TeX:             ", "", "", 0, kToolSeparator},
-    {" - ~TeX         F7 ", "TEX.EXE", "&lplaing", 0x4100, kToolTeX | kToolAutoSave},
-    {" - ~BigTeX     \370F7 ", "BTEX.EXE", "&lplaing", 0x6E00, kToolTeX | kToolAutoSave},
-    {" ~View          F8 ", "DVIDRV.EXE", "dviscr @lj.cnf /o3 /pt /h11.5 /ocr=1 /fl=-1 /fb", 0x4200,
-     kToolPreviewer | kToolCloseOnExit},
-    {" ~Print         F9 ", "DVIDRV.EXE", "dvihplj @lj.cnf /h12 /om512 /po=prn /fb", 0x4300,
+    {" - ~TeX         F7 ", "TEX.EXE", "&lplaing", ui::keys::F7, kToolTeX | kToolAutoSave},
+    {" - ~BigTeX     \370F7 ", "BTEX.EXE", "&lplaing", ui::keys::AltF7, kToolTeX | kToolAutoSave},
+    {" ~View          F8 ", "DVIDRV.EXE", "dviscr @lj.cnf /o3 /pt /h11.5 /ocr=1 /fl=-1 /fb",
+     ui::keys::F8, kToolPreviewer | kToolCloseOnExit},
+    {" ~Print         F9 ", "DVIDRV.EXE", "dvihplj @lj.cnf /h12 /om512 /po=prn /fb", ui::keys::F9,
      kToolDviDriver | kToolCloseOnExit},
     {" ---------------- ", "", "", 0, kToolSeparator},
-    {" B~ibTeX       \370F8 ", "BIBTEX.EXE", "", 0x6F00, kToolTeX | kToolAutoSave},
-    {" ~MakeIndex    \370F9 ", "MAKEIDX.EXE", "", 0x7000, kToolTeX | kToolAutoSave},
+    {" B~ibTeX       \370F8 ", "BIBTEX.EXE", "", ui::keys::AltF8, kToolTeX | kToolAutoSave},
+    {" ~MakeIndex    \370F9 ", "MAKEIDX.EXE", "", ui::keys::AltF9, kToolTeX | kToolAutoSave},
     {" ---------------- ", "", "", 0, kToolSeparator},
-    {" MF-~Job      \370F10 ", "MFJOB.EXE", "x", 0x7100, kToolMfJob},
+    {" MF-~Job      \370F10 ", "MFJOB.EXE", "x", ui::keys::AltF10, kToolMfJob},
 };
 static_assert(std::size(kBuiltInTools) <= kMaxToolEntries);
 

@@ -3,9 +3,9 @@
 #include "app/file_commands.h"
 #include "host/memory.h"
 #include "lang/edition.h"
-#include "ui/dialog.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
+#include "ui/modal_dialog.h"
 #include "ui/screen.h"
 
 namespace app {
@@ -89,18 +89,9 @@ void FreeRing(WindowRing& ring) {
 
 uint8_t AskToSave(editor::EditWindow& text) {
   while ((text.flags & editor::kModifiedFlag) != 0) {
-    ui::ScrSwapColours();
-    ui::Dialog* question = ui::DialogOpen(kUnsavedQuestionResource);
-    if (question == nullptr) {
-      ui::ScrSwapColours();
-      ui::ReportError(ui::kErrorNoMemory);
-      return 0;
-    }
     uint8_t answer = kAnswerSave;
-    const uint16_t key = ui::DialogRun(question, &answer, nullptr);
-    ui::DialogClose(question);
-    ui::ScrSwapColours();
-    if (key == ui::kKeyEsc) return 0;
+    const uint16_t key = ui::RunModalDialog(kUnsavedQuestionResource, &answer);
+    if (key == ui::keys::Esc) return 0;
     if (answer == kAnswerThrowAway) return 1;
     SaveFile(text, answer == kAnswerSaveAs);
   }

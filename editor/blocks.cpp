@@ -155,9 +155,23 @@ void MarkChanged(EditWindow& window) {
   window.flags |= kModifiedFlag | kRedrawFlag;
 }
 
+// Where the block's begin stands once a block over several lines has gone.
+// As for a deletion within one line (DeleteText), a deletion that leaves
+// nothing behind it on the joined line takes the blanks in front of it as
+// well, and the begin moves back over them; with text behind, that text
+// continues at the begin column.
+TextPosition BeginAfterRemoval(const EditWindow& window, TextPosition b, TextPosition e) {
+  const LineRecord& first = window.lines[b.line];
+  if (e.column < window.lines[e.line].length || b.column >= first.length) return b;
+  while (b.column > 0 && first.text[b.column - 1] == ' ') --b.column;
+  return b;
+}
+
 // The block over several lines goes; line b.line continues at column
-// b.column (padded up to it) with what followed the block.
+// b.column (padded up to it) with what followed the block. Positions from
+// the new begin up to the block's end go to the new begin.
 bool RemoveLines(EditWindow& window, TextPosition b, TextPosition e) {
+  const TextPosition begin = BeginAfterRemoval(window, b, e);
   NewLine joined;
   const LineRecord& first = window.lines[b.line];
   if (!BuildLine(
@@ -168,7 +182,9 @@ bool RemoveLines(EditWindow& window, TextPosition b, TextPosition e) {
   const Positions before = SavePositions(window);
   Store(window.lines[b.line], joined);
   DeleteLines(&window, static_cast<uint16_t>(b.line + 1), static_cast<uint16_t>(e.line - b.line));
-  MovePositions(window, before, [&](TextPosition p) { return AfterRemoval(p, b, e); });
+  MovePositions(window, before, [&](TextPosition p) {
+    return begin <= p && p < e ? begin : AfterRemoval(p, b, e);
+  });
   return true;
 }
 

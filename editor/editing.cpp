@@ -51,14 +51,16 @@ bool OverwriteAt(EditWindow& window, uint16_t column, char character) {
 
 // How many characters Backspace removes in front of column c of line r.
 // Within the indentation (only blanks before the cursor) it goes back to the
-// indentation of the nearest line above that is indented less.
+// indentation of the nearest line above that is indented less. An empty
+// line has no indentation to go back to and is passed over.
 uint16_t BackspaceWidth(EditWindow& window, uint16_t c, uint16_t r) {
   if ((Editor().modeFlags & kModeUnindent) == 0 || r == 0) return 1;
   const LineRecord& line = window.lines[r];
   if (line.length != 0 && FirstNonBlank(line) != c) return 1;
   for (uint16_t above = r; above-- > 0;) {
-    const uint16_t indent = FirstNonBlank(window.lines[above]);
-    if (indent < c) return static_cast<uint16_t>(c - indent);
+    const LineRecord& candidate = window.lines[above];
+    const uint16_t indent = FirstNonBlank(candidate);
+    if (indent < candidate.length && indent < c) return static_cast<uint16_t>(c - indent);
   }
   return c;
 }

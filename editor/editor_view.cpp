@@ -148,13 +148,17 @@ void DrawLine(EditWindow& window, uint16_t line, uint16_t column, bool rest) {
   const bool block = BlockValid(&window);
   uint8_t attribute =
       block && PositionInBlock(&window, {column, line}) ? Scheme().highlight : Scheme().normal;
-  const uint16_t length = line < window.lineCount ? window.lines[line].length : 0;
-  if (column >= length) {
+  // The end of a line (column 0 of an empty one too) is drawn like any
+  // other column: the block's begin or end on it still switches the
+  // attribute of the blanks that fill the row.
+  if (line >= window.lineCount || column > window.lines[line].length) {
     ui::ScrFillChar(' ', start, row, static_cast<uint16_t>(room), attribute, ui::kScrCut);
     return;
   }
-  RowPen pen{window.lines[line].text + column, row, start, room};
-  if (!rest) {
+  const LineRecord& text = window.lines[line];
+  const uint16_t length = text.length;
+  RowPen pen{column < length ? text.text + column : nullptr, row, start, room};
+  if (!rest && column < length) {
     pen.Characters(1, attribute);
     return;
   }

@@ -17,10 +17,6 @@ namespace {
 
 EditorWindowState g_state;
 
-// The run hands this back when it has no text, so that the dialog engine
-// takes the key that was read last instead.
-constexpr uint16_t kUseLastKey = 0xFF01;
-
 EditWindow* WindowOf(const uint8_t* data) {
   EditWindow* window = nullptr;
   if (data != nullptr) std::memcpy(&window, data, sizeof window);
@@ -127,7 +123,7 @@ uint16_t EditorWindowRun(void* node, uint8_t* data, uint8_t* changed) {
   EditWindow* window = WindowOf(data);
   if (window == nullptr) {
     *changed = 0;
-    return kUseLastKey;
+    return ui::keys::UseLast;
   }
   g_state.dragState = kNoPress;
   const uint8_t previous = ui::WinCurrent();
@@ -139,8 +135,8 @@ uint16_t EditorWindowRun(void* node, uint8_t* data, uint8_t* changed) {
   // A click inside the window that gave the editor the focus (the menu bar
   // handed it on) is acted on before any key is read. A click elsewhere is
   // not ours: acting on it again would hand it back for ever.
-  bool enteredByClick = ui::Input().lastKey == ui::kMouseLeftPress &&
-                        EditorWindowHitTest(node, ui::kMouseLeftPress, 0);
+  bool enteredByClick = ui::Input().lastKey == ui::keys::MouseLeftPress &&
+                        EditorWindowHitTest(node, ui::keys::MouseLeftPress, 0);
   uint16_t key;
   do {
     EnsureCursorVisible(*window);
@@ -150,7 +146,7 @@ uint16_t EditorWindowRun(void* node, uint8_t* data, uint8_t* changed) {
                      static_cast<uint8_t>(cursor.line - window->topLine + 1), ui::kScrRelative);
     DrawStatusNumbers(*window);
     DrawScrollBar(*window);
-    key = enteredByClick ? ui::kMouseLeftPress : ReadEditorKey();
+    key = enteredByClick ? ui::keys::MouseLeftPress : ReadEditorKey();
     enteredByClick = false;
   } while (Dispatch(*window, key));
   ui::ScrSetCursorShape(shape);
@@ -160,7 +156,7 @@ uint16_t EditorWindowRun(void* node, uint8_t* data, uint8_t* changed) {
 }
 
 bool EditorWindowHitTest(void* node, uint16_t key, uint16_t) {
-  if (key != ui::kMouseLeftPress) return false;
+  if (key != ui::keys::MouseLeftPress) return false;
   const uint8_t previous = ui::WinCurrent();
   ui::WinSelect(NodeOf(node).handle);
   const ui::ScreenState& screen = ui::Screen();

@@ -29,7 +29,7 @@ void GoToRowAndColumn(EditWindow& window) {
   GoToRecord record{static_cast<uint16_t>(cursor.line + 1),
                     static_cast<uint16_t>(cursor.column + 1), kButtonOk};
   const uint16_t key = RunEditorSetDialog(kGoToResource, reinterpret_cast<uint8_t*>(&record));
-  if (key == ui::kKeyEsc || record.button != kButtonOk) return;
+  if (key == ui::keys::Esc || record.button != kButtonOk) return;
   if (record.column == 0 || record.column - 1 > kMaxLineLength) {
     ui::ReportError(ui::kErrorInvalidColumn);
   } else {

@@ -19,26 +19,26 @@ namespace editor {
 
 // The order is the lookup order; a key appears once.
 const EditorKey EditorKeyTable[] = {
-    {0x5300, DeleteKey, "Del: delete the character at the cursor"},
-    {ui::kKeyBackspace, BackspaceKey, "Backspace: delete left, join lines, unindent"},
-    {ui::kKeyTab, TabKey, "Tab: to the next tab stop"},
-    {ui::kKeyEnter, EnterKey, "Enter: split the line, auto-indent"},
-    {ui::kKeyCtrlBackspace, DeleteLine, "^Y, Ctrl+Backspace: delete the line"},
-    {ui::kKeyUp, CursorUp, "Up: cursor up"},
-    {ui::kKeyDown, CursorDown, "Down: cursor down"},
-    {ui::kKeyLeft, CursorLeft, "Left: cursor left"},
-    {ui::kKeyRight, CursorRight, "Right: cursor right"},
-    {0x4700, LineStart, "Home: start of the line"},
-    {0x4F00, LineEnd, "End: end of the line"},
-    {0x8400, TextStart, "Ctrl+PgUp: start of the text"},
-    {0x7600, TextEnd, "Ctrl+PgDn: end of the text"},
-    {0x7700, WindowTop, "Ctrl+Home: first row of the window"},
-    {0x7500, WindowBottom, "Ctrl+End: last row of the window"},
-    {0x4900, PageUp, "PgUp: page up"},
-    {0x5100, PageDown, "PgDn: page down"},
-    {0x7300, WordLeft, "Ctrl+Left: word left"},
-    {0x7400, WordRight, "Ctrl+Right: word right"},
-    {0x5200, ToggleInsertMode, "Ins: insert or overwrite"},
+    {ui::keys::Del, DeleteKey, "Del: delete the character at the cursor"},
+    {ui::keys::Backspace, BackspaceKey, "Backspace: delete left, join lines, unindent"},
+    {ui::keys::Tab, TabKey, "Tab: to the next tab stop"},
+    {ui::keys::Enter, EnterKey, "Enter: split the line, auto-indent"},
+    {ui::keys::CtrlBackspace, DeleteLine, "^Y, Ctrl+Backspace: delete the line"},
+    {ui::keys::Up, CursorUp, "Up: cursor up"},
+    {ui::keys::Down, CursorDown, "Down: cursor down"},
+    {ui::keys::Left, CursorLeft, "Left: cursor left"},
+    {ui::keys::Right, CursorRight, "Right: cursor right"},
+    {ui::keys::Home, LineStart, "Home: start of the line"},
+    {ui::keys::End, LineEnd, "End: end of the line"},
+    {ui::keys::CtrlPgUp, TextStart, "Ctrl+PgUp: start of the text"},
+    {ui::keys::CtrlPgDn, TextEnd, "Ctrl+PgDn: end of the text"},
+    {ui::keys::CtrlHome, WindowTop, "Ctrl+Home: first row of the window"},
+    {ui::keys::CtrlEnd, WindowBottom, "Ctrl+End: last row of the window"},
+    {ui::keys::PgUp, PageUp, "PgUp: page up"},
+    {ui::keys::PgDn, PageDown, "PgDn: page down"},
+    {ui::keys::CtrlLeft, WordLeft, "Ctrl+Left: word left"},
+    {ui::keys::CtrlRight, WordRight, "Ctrl+Right: word right"},
+    {ui::keys::Ins, ToggleInsertMode, "Ins: insert or overwrite"},
     {kSetBlockBegin, SetBlockBegin, "^K^B: set the block begin"},
     {kSetBlockEnd, SetBlockEnd, "^K^K: set the block end"},
     {kSetMarker1, SetMarkerCommand<1>, "^K1: set marker 1"},
@@ -82,16 +82,12 @@ const EditorKey EditorKeyTable[] = {
     {kToggleAutoIndent, ToggleAutoIndent, "^Q^I: auto-indent on or off"},
     {kToggleUnindent, ToggleUnindent, "^Q^U: unindent on or off"},
     {kTabSize, TabSizeDialog, "^Q^S: size of the tabulator"},
-    {ui::kMouseLeftPress, MouseLeftPress, "left mouse press: cursor, scroll bar"},
-    {ui::kMouseLeftHeld, MouseLeftHeld, "left mouse button held: mark the block"},
+    {ui::keys::MouseLeftPress, MouseLeftPress, "left mouse press: cursor, scroll bar"},
+    {ui::keys::MouseLeftHeld, MouseLeftHeld, "left mouse button held: mark the block"},
     {0, nullptr, nullptr},
 };
 
 namespace {
-
-constexpr uint16_t kCtrlK = 0x000B;
-constexpr uint16_t kCtrlQ = 0x0011;
-constexpr uint16_t kCtrlO = 0x000F;
 
 // Second keys, as upper-case characters (control characters count as
 // their letters).
@@ -138,9 +134,9 @@ struct PrefixKey {
   const SecondKey* seconds;
 };
 constexpr PrefixKey kPrefixKeys[] = {
-    {kCtrlK, kBlockKeys},
-    {kCtrlQ, kQuickKeys},
-    {kCtrlO, kQuickKeys},
+    {ui::keys::CtrlK, kBlockKeys},
+    {ui::keys::CtrlQ, kQuickKeys},
+    {ui::keys::CtrlO, kQuickKeys},
 };
 
 struct ControlKey {
@@ -148,9 +144,9 @@ struct ControlKey {
   uint16_t code;
 };
 constexpr ControlKey kControlKeys[] = {
-    {0x000C, kRepeatSearch},          // ^L
-    {0x0014, kDeleteWord},            // ^T
-    {0x0019, ui::kKeyCtrlBackspace},  // ^Y
+    {ui::keys::CtrlL, kRepeatSearch},
+    {ui::keys::CtrlT, kDeleteWord},
+    {ui::keys::CtrlY, ui::keys::CtrlBackspace},
 };
 
 // ^B, b and B are one second key; an extended key (low byte 0) becomes '@'.
@@ -192,7 +188,7 @@ uint16_t ReadEditorKey() {
 bool Dispatch(EditWindow& window, uint16_t key) {
   if (const EditorKey* entry = FindEditorKey(key); entry != nullptr) {
     entry->command(window);
-    return ui::Input().lastKey != ui::kMouseLeftPress;
+    return ui::Input().lastKey != ui::keys::MouseLeftPress;
   }
   if (ui::IsExitKey(key)) return false;
   TypeChar(window, key);

@@ -139,7 +139,7 @@ Answer AskReplace(EditWindow& window, SearchRun& run) {
   QuestionRecord record{0, kAnswerReplace};
   const uint16_t key =
       RunEditorSetDialog(kReplaceQuestionResource, reinterpret_cast<uint8_t*>(&record));
-  if (key == ui::kKeyEsc || record.button == kAnswerCancel) {
+  if (key == ui::keys::Esc || record.button == kAnswerCancel) {
     DrawLine(window, at.line, at.column, true);
     return Answer::kStop;
   }
@@ -191,7 +191,7 @@ bool AskSearchDialog() {
       ((state.optionFlags & kOptionNoConfirmation) != 0 ? kBoxNoConfirmation : 0));
   record.button = (state.modeFlags & kModeReplace) != 0 ? kButtonReplace : kButtonSearch;
   const uint16_t key = RunEditorSetDialog(kSearchResource, reinterpret_cast<uint8_t*>(&record));
-  if (key == ui::kKeyEsc || record.button == kButtonCancel) return false;
+  if (key == ui::keys::Esc || record.button == kButtonCancel) return false;
 
   record.searchText[kSearchTextSize - 1] = '\0';
   record.replaceText[kSearchTextSize - 1] = '\0';

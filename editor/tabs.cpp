@@ -124,7 +124,7 @@ void AutoIndent(EditWindow& window) {
 void TabSizeDialog(EditWindow&) {
   TabSizeRecord record{Editor().tabSize, kButtonOk};
   const uint16_t key = RunEditorSetDialog(kTabSizeResource, reinterpret_cast<uint8_t*>(&record));
-  if (key != ui::kKeyEsc && record.button == kButtonOk) Editor().tabSize = record.tabSize;
+  if (key != ui::keys::Esc && record.button == kButtonOk) Editor().tabSize = record.tabSize;
 }
 
 }  // namespace editor

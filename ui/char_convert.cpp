@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ui/key_names.h"
+
 namespace ui {
 namespace {
-
-// Scan codes of the letter keys A to Z of the PC keyboard.
-constexpr uint8_t kLetterScanCodes[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                          0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                          0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
 // The code page 437 letters outside A..Z that have a capital the program knows.
 struct CasePair {
@@ -17,11 +14,6 @@ struct CasePair {
   uint8_t upper;
 };
 constexpr CasePair kAccentedCapitals[] = {{0x81, 0x9A}, {0x84, 0x8E}, {0x94, 0x99}};
-
-constexpr uint16_t kAltSpace = 0x3900;
-constexpr uint16_t kAltZero = 0x8100;
-// Alt+1 .. Alt+9 are scan codes 0x78 .. 0x80: the digit's code + 0x47.
-constexpr uint16_t kAltDigitOffset = 0x47;
 
 uint8_t DigitChar(uint32_t digit) {
   return static_cast<uint8_t>(digit < 10 ? '0' + digit : 'A' + digit - 10);
@@ -38,13 +30,10 @@ uint16_t UpperChar(uint16_t c) {
 }
 
 uint16_t AltKeyCode(uint16_t c) {
-  if (c == ' ') return kAltSpace;
-  if (c == '0') return kAltZero;
-  if (c >= '1' && c <= '9') return static_cast<uint16_t>((c + kAltDigitOffset) << 8);
   const uint16_t upper = UpperChar(c);
-  if (upper >= 'A' && upper <= 'Z')
-    return static_cast<uint16_t>(kLetterScanCodes[upper - 'A'] << 8);
-  return 0;
+  const bool hasAltKey = c == ' ' || (c >= '0' && c <= '9') || (upper >= 'A' && upper <= 'Z');
+  if (!hasAltKey) return 0;
+  return keys::Of(host::KeyPressForChar(static_cast<char>(upper))->key, host::kModAlt);
 }
 
 char* UpperString(char* text) {

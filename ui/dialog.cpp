@@ -20,8 +20,8 @@ constexpr uint8_t kBorderlessMark = 0xFF;
 // keys, the left mouse press and Enter.
 constexpr uint8_t kEngineKeys[] = {0x50, 0x48, 0x4D, 0x4B, 0x09, 0x0F, 0xFD, 0x0D};
 
-constexpr uint16_t kForwardKeys[] = {kKeyTab, kKeyRight, kKeyDown};
-constexpr uint16_t kBackwardKeys[] = {kKeyShiftTab, kKeyUp, kKeyLeft};
+constexpr uint16_t kForwardKeys[] = {keys::Tab, keys::Right, keys::Down};
+constexpr uint16_t kBackwardKeys[] = {keys::ShiftTab, keys::Up, keys::Left};
 
 template <std::size_t n>
 bool IsOneOf(uint16_t key, const uint16_t (&keys)[n]) {
@@ -200,7 +200,7 @@ uint16_t RunItems(void** root, uint8_t* data, DialogCallback callback) {
     const ControlAddKeys addKeys = ControlClassOf(item.controlClass).addKeys;
     if (addKeys != nullptr) addKeys(LocateItem(root, data, i).node, exitKeys);
   }
-  uint16_t result = kKeyEsc;
+  uint16_t result = keys::Esc;
 
   while (current < count) {
     const DialogItem item = DialogItemAt(root, current);
@@ -212,7 +212,7 @@ uint16_t RunItems(void** root, uint8_t* data, DialogCallback callback) {
       if ((action & kActionConsumeKey) != 0) result = 0;
       Redraw(root, data, current, action);
     }
-    if (result == kKeyUseLast) result = Input().lastKey;
+    if (result == keys::UseLast) result = Input().lastKey;
     // The next control learns from the last key why it got the focus.
     Input().lastKey = result;
     if (result == 0) continue;

@@ -35,10 +35,8 @@ inline constexpr uint16_t kDataPointer = 0xFFFF;
 inline constexpr uint16_t kDataPath = 0xFFFE;
 inline constexpr std::size_t kPathFieldSize = 140;  // 139 characters and the terminator
 
-// The key a control returns to make the engine use the key it read last.
-inline constexpr uint16_t kKeyUseLast = 0xFF01;
-// The key of a chosen button whose choice ends the dialog.
-inline constexpr uint16_t kKeyChosen = 0xFF00;
+// A control returns keys::UseLast to make the engine use the key it read
+// last, keys::Chosen when a chosen button ends the dialog (ui/key_names.h).
 
 struct DialogItem {
   uint8_t focusFlags;

@@ -14,23 +14,6 @@ constexpr int kPixelsPerCell = 8;
 constexpr uint32_t kFirstRepeatTicks = 9;
 constexpr uint32_t kNextRepeatTicks = 1;
 
-struct KeyTranslation {
-  uint16_t bios;
-  uint16_t key;
-};
-constexpr KeyTranslation kTranslations[] = {
-    {0x011B, kKeyEsc},           {0x1C0D, kKeyEnter}, {0xE00D, kKeyEnter},
-    {0x1C0A, kKeyCtrlEnter},     {0x0F09, kKeyTab},   {0x0E08, kKeyBackspace},
-    {0x0E7F, kKeyCtrlBackspace},
-};
-
-uint16_t Translate(uint16_t bios) {
-  for (const KeyTranslation& t : kTranslations) {
-    if (t.bios == bios) return t.key;
-  }
-  return bios;
-}
-
 struct HeldButton {
   uint16_t bit;
   uint32_t InputState::*deadline;
@@ -39,8 +22,8 @@ struct HeldButton {
 };
 // The left button comes first: when both go down together, it wins.
 constexpr HeldButton kButtons[] = {
-    {kMouseLeftButton, &InputState::leftDeadline, kMouseLeftPress, kMouseLeftHeld},
-    {kMouseRightButton, &InputState::rightDeadline, kMouseRightPress, kMouseRightHeld},
+    {kMouseLeftButton, &InputState::leftDeadline, keys::MouseLeftPress, keys::MouseLeftHeld},
+    {kMouseRightButton, &InputState::rightDeadline, keys::MouseRightPress, keys::MouseRightHeld},
 };
 
 // The repeat key of a held button whose deadline the clock has passed, or 0.
@@ -74,7 +57,7 @@ uint16_t RepeatWhileHeld(uint16_t& held) {
 // code of either.
 uint16_t WaitForKeyOrPress(uint16_t previous) {
   for (;;) {
-    if (host::BiosKeyWaiting()) return Translate(host::BiosReadKey());
+    if (host::BiosKeyWaiting()) return TranslateKeystroke(host::BiosReadKey());
     const uint16_t now = MouseButtons();
     const uint16_t pressed = now & ~previous;
     if (pressed != 0) {
@@ -111,8 +94,7 @@ bool KeyPressed() {
 
 uint16_t DefaultKeySource(uint8_t mode) {
   if (mode == kKeySourceTest) return host::BiosKeyWaiting() ? 1 : 0;
-  const uint16_t code = WaitEvent();
-  return (code & 0xFF) != 0 ? code & 0xFF : code;
+  return KeyCodeOfEvent(WaitEvent());
 }
 
 uint16_t WaitEvent() {

@@ -4,29 +4,11 @@
 // macros can record and play back everything the user types.
 #include <cstdint>
 
+#include "ui/key_names.h"
+
 namespace ui {
 
-// Keys without a character are their scan code × 256; the six below are
-// translated from the BIOS codes that carry a control character.
-inline constexpr uint16_t kKeyEsc = 0x1B00;
-inline constexpr uint16_t kKeyEnter = 0x0D00;
-inline constexpr uint16_t kKeyCtrlEnter = 0x0A00;
-inline constexpr uint16_t kKeyTab = 0x0900;
-inline constexpr uint16_t kKeyBackspace = 0x0800;
-inline constexpr uint16_t kKeyCtrlBackspace = 0x1600;
-inline constexpr uint16_t kKeyShiftTab = 0x0F00;
-inline constexpr uint16_t kKeyF1 = 0x3B00;
-inline constexpr uint16_t kKeyUp = 0x4800;
-inline constexpr uint16_t kKeyDown = 0x5000;
-inline constexpr uint16_t kKeyLeft = 0x4B00;
-inline constexpr uint16_t kKeyRight = 0x4D00;
-inline constexpr uint16_t kKeyAltX = 0x2D00;
-// Mouse pseudo keys: a press, and a button still held (repeating).
-inline constexpr uint16_t kMouseLeftPress = 0xFD00;
-inline constexpr uint16_t kMouseRightPress = 0xFE00;
-inline constexpr uint16_t kMouseLeftHeld = 0xFB00;
-inline constexpr uint16_t kMouseRightHeld = 0xFC00;
-
+// Mouse button bits, as the driver reports them.
 inline constexpr uint16_t kMouseLeftButton = 1;
 inline constexpr uint16_t kMouseRightButton = 2;
 
@@ -52,9 +34,10 @@ void InputInit();
 
 uint16_t ReadKey();
 bool KeyPressed();
-// Character keys come out as the character alone (0x1E61 → 0x0061).
+// Character keys come out as the character alone (KeyCodeOfEvent).
 uint16_t DefaultKeySource(uint8_t mode);
-// The next key (full BIOS code, six keys translated) or mouse pseudo key.
+// The next key (full BIOS code, six keys translated: TranslateKeystroke)
+// or mouse pseudo key.
 uint16_t WaitEvent();
 
 // Needs ScrInit first (the mouse range is the screen). Always succeeds.

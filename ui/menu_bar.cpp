@@ -76,20 +76,20 @@ struct BarEffect {
 
 BarEffect Apply(void* menuBar, const MenuNode& titles, uint8_t title, uint8_t* entry, uint16_t* key,
                 const KeySet& exitKeysBefore, bool knownKey) {
-  if (*key == kMouseLeftPress) {
+  if (*key == keys::MouseLeftPress) {
     if (MenuListHit(titles.Node(), MouseClickPos(kScrCut)) == titles.Count()) {
-      const bool outside = KeySetHas(exitKeysBefore, kMouseLeftPress >> 8) && !knownKey;
+      const bool outside = KeySetHas(exitKeysBefore, keys::MouseLeftPress >> 8) && !knownKey;
       return {title, outside};
     }
     uint8_t clicked = title;
     uint8_t listChanged = 0;
     MenuListRun(titles.Node(), &clicked, &listChanged);
     if (PullDownOf(menuBar, clicked) != nullptr) return {clicked, false};
-    *key = kKeyChosen;
+    *key = keys::Chosen;
     return {clicked, true};
   }
-  if (*key == kKeyLeft) return {titles.Neighbour(title, -1, true), false};
-  if (*key == kKeyRight) return {titles.Neighbour(title, 1, true), false};
+  if (*key == keys::Left) return {titles.Neighbour(title, -1, true), false};
+  if (*key == keys::Right) return {titles.Neighbour(title, 1, true), false};
   if ((*key >> 8) == 0) return {title, true};
   const uint8_t named = titles.WithAltKey(*key);
   if (named < titles.Count()) {
@@ -97,7 +97,7 @@ BarEffect Apply(void* menuBar, const MenuNode& titles, uint8_t title, uint8_t* e
     if ((titles.Header().kind & kMenuChoiceEnds) == 0 || PullDownOf(menuBar, named) != nullptr) {
       return {named, false};
     }
-    *key = kKeyChosen;
+    *key = keys::Chosen;
     return {named, true};
   }
   return {title, KeySetHas(exitKeysBefore, static_cast<uint8_t>(*key >> 8))};
@@ -119,7 +119,8 @@ void MenuBarAddKeys(void* node, KeySet& exitKeys) {
 
 bool MenuBarHitTest(void* node, uint16_t key, uint16_t mousePosition) {
   const MenuNode titles = Titles(node);
-  if (key == kMouseLeftPress) return MenuListHit(titles.Node(), mousePosition) < titles.Count();
+  if (key == keys::MouseLeftPress)
+    return MenuListHit(titles.Node(), mousePosition) < titles.Count();
   return IsTitleAltKey(titles, key);
 }
 
@@ -127,9 +128,9 @@ uint16_t MenuBarRun(void* node, uint8_t* data, uint8_t* changed) {
   const MenuNode titles = Titles(node);
   KeySet& exitKeys = *KeySets().exitKeys;
   const KeySet before = exitKeys;
-  KeySetAdd(exitKeys, kKeyRight >> 8);
-  KeySetAdd(exitKeys, kKeyLeft >> 8);
-  KeySetAdd(exitKeys, kMouseLeftPress >> 8);
+  KeySetAdd(exitKeys, keys::Right >> 8);
+  KeySetAdd(exitKeys, keys::Left >> 8);
+  KeySetAdd(exitKeys, keys::MouseLeftPress >> 8);
   MenuBarAddKeys(node, exitKeys);
   PreparePullDowns(node, titles.Count());
 
@@ -138,13 +139,13 @@ uint16_t MenuBarRun(void* node, uint8_t* data, uint8_t* changed) {
   uint8_t title = static_cast<uint8_t>(value >> 8);
   uint8_t entry = static_cast<uint8_t>(value);
   const uint16_t lastKey = Input().lastKey;
-  bool keyKnown = lastKey == kMouseLeftPress || IsTitleAltKey(titles, lastKey);
+  bool keyKnown = lastKey == keys::MouseLeftPress || IsTitleAltKey(titles, lastKey);
 
   if (title >= titles.Count() || !titles.Enabled(title)) {
     const uint8_t first = titles.FirstEnabled();
     if (first == titles.Count()) {
       exitKeys = before;
-      return kKeyNothingEnabled;
+      return keys::UseLast;
     }
     title = first;
     MenuListDrawEntry(titles.Node(), title, true);

@@ -7,21 +7,21 @@
 namespace ui {
 namespace {
 
-constexpr uint8_t kMousePressScan = kMouseLeftPress >> 8;
+constexpr uint8_t kMousePressScan = keys::MouseLeftPress >> 8;
 
 struct ListKeys {
   uint16_t next;
   uint16_t previous;
 };
-constexpr ListKeys kVerticalKeys{kKeyDown, kKeyUp};
-constexpr ListKeys kHorizontalKeys{kKeyRight, kKeyLeft};
+constexpr ListKeys kVerticalKeys{keys::Down, keys::Up};
+constexpr ListKeys kHorizontalKeys{keys::Right, keys::Left};
 
 // The entry the list's first key chooses before anything is read: a click
 // is acted on as it stands, and Alt plus an entry's letter is turned into
 // the letter so that it chooses as if typed.
 bool FirstKeyKnown(const MenuNode& menu) {
   InputState& input = Input();
-  if (input.lastKey == kMouseLeftPress) return true;
+  if (input.lastKey == keys::MouseLeftPress) return true;
   const uint8_t entry = menu.WithAltKey(input.lastKey);
   if (entry == menu.Count()) return false;
   input.lastKey = menu.HotLetter(entry);
@@ -42,8 +42,8 @@ KeyEffect Step(const MenuNode& menu, uint8_t selected, int step, uint16_t key) {
 }
 
 KeyEffect Choose(uint8_t entry, uint16_t* key) {
-  *key = kKeyChosen;
-  Input().lastKey = kKeyChosen;
+  *key = keys::Chosen;
+  Input().lastKey = keys::Chosen;
   return {entry, true};
 }
 
@@ -51,7 +51,7 @@ KeyEffect Apply(const MenuNode& menu, uint8_t selected, uint16_t* key, bool know
   const ListKeys& keys = menu.Horizontal() ? kHorizontalKeys : kVerticalKeys;
   if (*key == keys.next) return Step(menu, selected, 1, *key);
   if (*key == keys.previous) return Step(menu, selected, -1, *key);
-  if (*key == kMouseLeftPress) {
+  if (*key == keys::MouseLeftPress) {
     const uint8_t hit = MenuListHit(menu.Node(), MouseClickPos(kScrCut));
     if (hit < menu.Count()) return Choose(hit, key);
     // The click that gave the list the focus is not a click outside it.
@@ -109,7 +109,7 @@ uint16_t MenuListRun(void* node, uint8_t* selected, uint8_t* changed) {
 
   if (*selected >= menu.Count() || !menu.Enabled(*selected)) {
     const uint8_t first = menu.FirstEnabled();
-    if (first == menu.Count()) return kKeyNothingEnabled;
+    if (first == menu.Count()) return keys::UseLast;
     *selected = first;
     MenuListDrawEntry(node, first, true);
     *changed = 1;
@@ -119,7 +119,7 @@ uint16_t MenuListRun(void* node, uint8_t* selected, uint8_t* changed) {
   ScrSetCursorShape(Screen().scheme.hiddenCursor);
   uint16_t key = 0;
   for (bool ends = false; !ends;) {
-    const bool knownClick = keyKnown && Input().lastKey == kMouseLeftPress;
+    const bool knownClick = keyKnown && Input().lastKey == keys::MouseLeftPress;
     key = keyKnown ? Input().lastKey : ReadKey();
     keyKnown = false;
     const KeyEffect effect = Apply(menu, *selected, &key, knownClick);

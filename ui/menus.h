@@ -45,10 +45,9 @@ static_assert(sizeof(MenuEntry) == 2);
 
 inline constexpr uint8_t kMenuHorizontal = 0x01;  // one row, one blank after each entry
 inline constexpr uint8_t kMenuWrap = 0x02;        // past the last entry comes the first
-inline constexpr uint8_t kMenuChoiceEnds = 0x04;  // a hot letter ends the run with 0xFF00
+inline constexpr uint8_t kMenuChoiceEnds = 0x04;  // a hot letter ends the run with keys::Chosen
 
-// The key a MenuList or MenuBar returns when it has no enabled entry.
-inline constexpr uint16_t kKeyNothingEnabled = 0xFF01;
+// A MenuList or MenuBar with no enabled entry returns keys::UseLast.
 
 // Draws every entry, `selected` in the highlight pair.
 void MenuListDraw(void* node, uint8_t selected);

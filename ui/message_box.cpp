@@ -6,6 +6,7 @@
 #include "lang/edition.h"
 #include "ui/controls/item_group.h"
 #include "ui/keyboard.h"
+#include "ui/modal_dialog.h"
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -51,13 +52,10 @@ uint8_t MessageBox(const char* text, void* buttons) {
   auto height = static_cast<uint8_t>(size.height);
   WinPlace(column, row, width, height, true);
 
-  ScrSwapColours();
+  const SwappedColours colours;
   const ColourScheme& scheme = Screen().scheme;
   const uint8_t window = WinOpen(column, row, width, height, scheme.normal);
-  if (Windows().error != kWinOk) {
-    ScrSwapColours();
-    return kNoMessageBox;
-  }
+  if (Windows().error != kWinOk) return kNoMessageBox;
   WinSetFrame(window, scheme.normal, scheme.accent, nullptr, nullptr);
   ScrWriteText(text, kTextColumn, kTextRow, static_cast<uint16_t>(std::strlen(text)), scheme.normal,
                kScrCut);
@@ -71,7 +69,6 @@ uint8_t MessageBox(const char* text, void* buttons) {
   ItemGroupRun(buttons, &chosen, &changed);
 
   WinClose(window);
-  ScrSwapColours();
   return chosen;
 }
 

@@ -25,7 +25,7 @@ uint16_t RunOpenPullDown(void* pullDown, uint8_t* entry, uint8_t* changed) {
   uint8_t moved = 0;
   uint16_t key = MenuListRun(pullDown, entry, &moved);
   if (moved != 0) *changed = 1;
-  if (key == kKeyNothingEnabled) key = ReadUntilExit(entry);
+  if (key == keys::UseLast) key = ReadUntilExit(entry);
   return key;
 }
 

@@ -101,6 +101,16 @@ TEST_F(BlockCases, DeleteJoinsTheTextAroundTheBlock) {
            {2, 0}, {2, 0}},
           {"begin past its line's end, nothing behind", {"abc", "xy"}, {8, 0}, {2, 1}, {0, 0},
            {"abc"}, {8, 0}, {8, 0}},
+          // Nothing behind the block on the joined line: the blanks in front
+          // of the block go too, and the begin goes back over them.
+          {"after the indentation, within a line to its end", {"    one", "x"}, {4, 0}, {7, 0},
+           {0, 1}, {"", "x"}, {0, 0}, {0, 0}},
+          {"after the indentation, over lines, nothing behind", {"    two", "end"}, {4, 0},
+           {3, 1}, {0, 0}, {""}, {0, 0}, {0, 0}},
+          {"after a blank inside the line, over lines", {"foo  bar", "baz"}, {5, 0}, {3, 1},
+           {0, 0}, {"foo"}, {3, 0}, {3, 0}},
+          {"after the indentation, over lines, text behind", {"    four", "    five"}, {4, 0},
+           {4, 1}, {0, 0}, {"    five"}, {4, 0}, {4, 0}},
       });
   // clang-format on
 }
@@ -276,6 +286,18 @@ TEST_F(BlocksTest, MarkersStayOnTheirCharacters) {
       }
     }
   }
+}
+
+TEST_F(BlocksTest, BlanksDeletedInFrontOfTheBlockTakeTheirMarkersToTheBegin) {
+  LoadBlock({"foo  bar", "baz", "qux"}, {5, 0}, {3, 1}, {0, 0});
+  Window().marker(1) = {4, 0};  // on the blank next to the block
+  Window().marker(2) = {2, 0};  // on the 'o' in front of the blanks
+  Window().marker(3) = {1, 2};  // on the 'u' of the line below
+  DeleteBlock(Window());
+  EXPECT_EQ(Text(), (Lines{"foo", "qux"}));
+  EXPECT_EQ(Window().marker(1), (TextPosition{3, 0}));
+  EXPECT_EQ(Window().marker(2), (TextPosition{2, 0}));
+  EXPECT_EQ(Window().marker(3), (TextPosition{1, 1}));
 }
 
 TEST_F(BlocksTest, MarkingEndsAndJumpingToThem) {

@@ -14,14 +14,14 @@
 #include "host/keystrokes.h"
 #include "host/memory.h"
 #include "host/pc.h"
+#include "tests/editor/editing_fixture.h"
+#include "tests/support/headless_ui_test.h"
 #include "ui/control_class.h"
 #include "ui/insert_mode.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
-#include "tests/support/headless_ui_test.h"
-#include "tests/editor/editing_fixture.h"
 
 namespace editor {
 namespace {
@@ -184,7 +184,7 @@ TEST_F(EditorWindowTest, RightPastTheLastColumnScrollsByOneAndHomeBack) {
   SetLines({std::string(40, 'a') + std::string(40, 'b') + "XYZ"});
   window_->cursor() = {78, 0};
   backend_.Key(kRightStroke);
-  EXPECT_EQ(Run(), ui::kKeyEsc);
+  EXPECT_EQ(Run(), ui::keys::Esc);
   EXPECT_EQ(window_->firstColumn, 1);
   EXPECT_EQ(Text(kFirstTextRow, 38, 2), "ab");
   backend_.Key(kHomeStroke);
@@ -218,7 +218,7 @@ TEST_F(EditorWindowTest, AWaitingKeyStopsTheRedrawWhichCompletesLater) {
 TEST_F(EditorWindowTest, TypedKeysChangeTheTextAndSetTheChangedFlag) {
   SetLines({"ab"});
   backend_.Text("xy");
-  EXPECT_EQ(Run(), ui::kKeyEsc);
+  EXPECT_EQ(Run(), ui::keys::Esc);
   EXPECT_EQ(changed_, 1);
   EXPECT_EQ(std::string(window_->lines[0].text, window_->lines[0].length), "xyab");
   EXPECT_EQ(Text(kFirstTextRow, 0, 5), "xyab ");
@@ -244,7 +244,7 @@ TEST_F(EditorWindowTest, Clicks) {
     SCOPED_TRACE(c.name);
     window_->cursor() = {1, 1};
     Click(c.column, c.row);
-    EXPECT_EQ(Run(), ui::kKeyEsc);
+    EXPECT_EQ(Run(), ui::keys::Esc);
     EXPECT_EQ(window_->cursor(), c.cursor);
     EXPECT_EQ(EditorWindowShared().dragState, c.dragState);
   }
@@ -255,9 +255,9 @@ TEST_F(EditorWindowTest, AClickOnTheMenuBarRowEndsTheRun) {
   backend_.Mouse(kPressed, 10, 0);
   changed_ = 1;
   EXPECT_EQ(ui::ControlClassOf(ui::kEditorWindow).run(node_, data_, &changed_),
-            ui::kMouseLeftPress);
+            ui::keys::MouseLeftPress);
   EXPECT_EQ(changed_, 0);
-  EXPECT_EQ(ui::Input().lastKey, ui::kMouseLeftPress);
+  EXPECT_EQ(ui::Input().lastKey, ui::keys::MouseLeftPress);
   EXPECT_EQ(EditorWindowShared().dragState, 0);
 }
 
@@ -316,11 +316,11 @@ TEST_F(EditorWindowTest, HitTestClaimsLeftPressesInsideTheWindow) {
     uint8_t column, row;
     bool claimed;
   } cases[] = {
-      {ui::kMouseLeftPress, 0, kStatusRow, true},
-      {ui::kMouseLeftPress, 79, 24, true},
-      {ui::kMouseLeftPress, 40, 0, false},
-      {ui::kMouseRightPress, 40, 10, false},
-      {ui::kKeyEnter, 40, 10, false},
+      {ui::keys::MouseLeftPress, 0, kStatusRow, true},
+      {ui::keys::MouseLeftPress, 79, 24, true},
+      {ui::keys::MouseLeftPress, 40, 0, false},
+      {ui::keys::MouseRightPress, 40, 10, false},
+      {ui::keys::Enter, 40, 10, false},
   };
   for (const auto& c : cases) {
     ui::Input().mousePosition = static_cast<uint16_t>(c.row << 8 | c.column);

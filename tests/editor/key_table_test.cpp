@@ -20,14 +20,14 @@
 #include "host/headless/headless_backend.h"
 #include "host/keystrokes.h"
 #include "host/pc.h"
+#include "tests/editor/editing_fixture.h"
+#include "tests/support/headless_ui_test.h"
 #include "ui/control_class.h"
 #include "ui/insert_mode.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
-#include "tests/support/headless_ui_test.h"
-#include "tests/editor/editing_fixture.h"
 
 namespace editor {
 namespace {
@@ -87,33 +87,60 @@ TEST_F(KeyTableTest, EntriesMapKeysToTheirCommands) {
     EditorCommand command;
   };
   const Entry entries[] = {
-      {0x5300, DeleteKey},        {0x0800, BackspaceKey},
-      {0x0900, TabKey},           {0x0D00, EnterKey},
-      {0x1600, DeleteLine},       {0x4800, CursorUp},
-      {0x5000, CursorDown},       {0x4B00, CursorLeft},
-      {0x4D00, CursorRight},      {0x4700, LineStart},
-      {0x4F00, LineEnd},          {0x8400, TextStart},
-      {0x7600, TextEnd},          {0x7700, WindowTop},
-      {0x7500, WindowBottom},     {0x4900, PageUp},
-      {0x5100, PageDown},         {0x7300, WordLeft},
-      {0x7400, WordRight},        {0x5200, ToggleInsertMode},
-      {0xF015, SetBlockBegin},    {0xF016, SetBlockEnd},
-      {0xF017, SetMarkerCommand<1>}, {0xF01D, SetMarkerCommand<7>},
-      {0xF01E, GoToBlockBegin},   {0xF01F, GoToBlockEnd},
-      {0xF020, GoToMarkerCommand<1>}, {0xF026, GoToMarkerCommand<7>},
-      {0xF027, DeleteBlock},      {0xF028, CopyBlock},
-      {0xF029, MoveBlock},        {0xF02A, IndentBlock},
-      {0xF02B, IndentBlockBy},    {0xF02C, UnindentBlock},
-      {0xF02D, UnindentBlockBy},  {0xF02E, ReadBlockFile},
-      {0xF02F, WriteBlockFile},   {0xF030, PrintBlock},
-      {0xF03E, PasteClipboard},   {0xF03F, CopyToClipboard},
-      {0xF031, DeleteWord},       {0xF032, DeleteToLineEnd},
-      {0xF033, RestoreDeleted},   {0xF034, Search},
-      {0xF035, GoToRowAndColumn}, {0xF036, Replace},
-      {0xF037, RepeatSearch},     {0xF038, BlanksToTabs},
-      {0xF039, TabsToBlanks},     {0xF03A, ToggleFixedTabulator},
-      {0xF03B, ToggleAutoIndent}, {0xF03C, ToggleUnindent},
-      {0xF03D, TabSizeDialog},    {0xFD00, MouseLeftPress},
+      {0x5300, DeleteKey},
+      {0x0800, BackspaceKey},
+      {0x0900, TabKey},
+      {0x0D00, EnterKey},
+      {0x1600, DeleteLine},
+      {0x4800, CursorUp},
+      {0x5000, CursorDown},
+      {0x4B00, CursorLeft},
+      {0x4D00, CursorRight},
+      {0x4700, LineStart},
+      {0x4F00, LineEnd},
+      {0x8400, TextStart},
+      {0x7600, TextEnd},
+      {0x7700, WindowTop},
+      {0x7500, WindowBottom},
+      {0x4900, PageUp},
+      {0x5100, PageDown},
+      {0x7300, WordLeft},
+      {0x7400, WordRight},
+      {0x5200, ToggleInsertMode},
+      {0xF015, SetBlockBegin},
+      {0xF016, SetBlockEnd},
+      {0xF017, SetMarkerCommand<1>},
+      {0xF01D, SetMarkerCommand<7>},
+      {0xF01E, GoToBlockBegin},
+      {0xF01F, GoToBlockEnd},
+      {0xF020, GoToMarkerCommand<1>},
+      {0xF026, GoToMarkerCommand<7>},
+      {0xF027, DeleteBlock},
+      {0xF028, CopyBlock},
+      {0xF029, MoveBlock},
+      {0xF02A, IndentBlock},
+      {0xF02B, IndentBlockBy},
+      {0xF02C, UnindentBlock},
+      {0xF02D, UnindentBlockBy},
+      {0xF02E, ReadBlockFile},
+      {0xF02F, WriteBlockFile},
+      {0xF030, PrintBlock},
+      {0xF03E, PasteClipboard},
+      {0xF03F, CopyToClipboard},
+      {0xF031, DeleteWord},
+      {0xF032, DeleteToLineEnd},
+      {0xF033, RestoreDeleted},
+      {0xF034, Search},
+      {0xF035, GoToRowAndColumn},
+      {0xF036, Replace},
+      {0xF037, RepeatSearch},
+      {0xF038, BlanksToTabs},
+      {0xF039, TabsToBlanks},
+      {0xF03A, ToggleFixedTabulator},
+      {0xF03B, ToggleAutoIndent},
+      {0xF03C, ToggleUnindent},
+      {0xF03D, TabSizeDialog},
+      {0xFD00, MouseLeftPress},
       {0xFB00, MouseLeftHeld},
   };
   for (const Entry& e : entries) {
@@ -157,10 +184,10 @@ TEST_F(KeyTableTest, ReadingTurnsPrefixAndControlKeysIntoCommandCodes) {
       {"^K Up is no command", {kCtrlK, kUpStroke}, '@', 1},
       {"^L", {kCtrlL}, kRepeatSearch, 0},
       {"^T", {kCtrlT}, kDeleteWord, 0},
-      {"^Y", {kCtrlY}, ui::kKeyCtrlBackspace, 0},
-      {"Ctrl+Backspace", {kCtrlBackspaceStroke}, ui::kKeyCtrlBackspace, 0},
+      {"^Y", {kCtrlY}, ui::keys::CtrlBackspace, 0},
+      {"Ctrl+Backspace", {kCtrlBackspaceStroke}, ui::keys::CtrlBackspace, 0},
       {"a plain character", {Char('k')}, 'k', 0},
-      {"an extended key", {kUpStroke}, ui::kKeyUp, 0},
+      {"an extended key", {kUpStroke}, ui::keys::Up, 0},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,9 +222,9 @@ TEST_F(KeyTableTest, CtrlYAndCtrlBackspaceBothDeleteTheLine) {
 
 TEST_F(KeyTableTest, KeysOfTheExitSetEndTheRunOthersAreTyped) {
   // What the dialog engine and the menu bar add while the main screen runs.
-  ui::KeySetAdd(*ui::KeySets().exitKeys, ui::kKeyShiftTab >> 8);
+  ui::KeySetAdd(*ui::KeySets().exitKeys, ui::keys::ShiftTab >> 8);
   ui::KeySetAdd(*ui::KeySets().exitKeys, kAltF >> 8);
-  for (const uint16_t key : {ui::kKeyEsc, ui::kKeyShiftTab, kAltF, ui::kKeyCtrlEnter}) {
+  for (const uint16_t key : {ui::keys::Esc, ui::keys::ShiftTab, kAltF, ui::keys::CtrlEnter}) {
     EXPECT_FALSE(Dispatch(*window_, key)) << key;
   }
   EXPECT_EQ(backend_.Bells(), 0);

@@ -11,13 +11,13 @@
 
 #include "host/headless/headless_backend.h"
 #include "host/pc.h"
+#include "tests/support/headless_ui_test.h"
 #include "ui/control_class.h"
 #include "ui/insert_mode.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
-#include "tests/support/headless_ui_test.h"
 
 namespace ui::testing {
 
@@ -77,15 +77,15 @@ class ControlTest : public testsupport::HeadlessUiTest {
     if (HasFatalFailure()) return;
     g_snapshots = SnapshotLog{};
     // What the dialog engine adds for the time of a dialog run.
-    for (uint16_t key : {kKeyDown, kKeyUp, kKeyRight, kKeyLeft, kKeyTab, kKeyShiftTab,
-                         kMouseLeftPress, kKeyEnter}) {
+    for (uint16_t key : {keys::Down, keys::Up, keys::Right, keys::Left, keys::Tab, keys::ShiftTab,
+                         keys::MouseLeftPress, keys::Enter}) {
       KeySetAdd(*KeySets().exitKeys, static_cast<uint8_t>(key >> 8));
     }
   }
 
   // Runs control class `number` once, the script ending it; the last key
   // before the run is `entry` (how the focus came).
-  uint16_t Run(uint8_t number, void* node, void* data, uint16_t entry = kKeyTab) {
+  uint16_t Run(uint8_t number, void* node, void* data, uint16_t entry = keys::Tab) {
     Input().lastKey = entry;
     changed_ = 0;
     return ControlClassOf(number).run(node, static_cast<uint8_t*>(data), &changed_);

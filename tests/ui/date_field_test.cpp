@@ -21,7 +21,7 @@ class DateFieldTest : public ControlTest {
     node_ += '\0';
     return node_.data();
   }
-  uint16_t RunTyping(const std::string& typed, DateRecord& date, uint16_t entry = kKeyTab) {
+  uint16_t RunTyping(const std::string& typed, DateRecord& date, uint16_t entry = keys::Tab) {
     backend_.Text(typed);
     backend_.Key(kBiosEnter);
     return Run(kDateField, node_.data(), &date, entry);
@@ -55,7 +55,7 @@ TEST_F(DateFieldTest, EightDigitsFillAllCellsAndSkipSeparators) {
   WatchRow(kY);
   DateRecord date{1, 1, 2000};
   Draw(kDateField, node_.data(), &date);
-  EXPECT_EQ(RunTyping("24121999", date), kKeyEnter);
+  EXPECT_EQ(RunTyping("24121999", date), keys::Enter);
   EXPECT_EQ(changed_, 1);
   EXPECT_EQ(date.day, 24);
   EXPECT_EQ(date.month, 12);
@@ -77,7 +77,7 @@ TEST_F(DateFieldTest, MovementAndRefusals) {
   backend_.Text("09");
   for (int i = 0; i < 4; ++i) backend_.Key(kBiosLeft);  // back over the separator
   backend_.Text("13x");
-  EXPECT_EQ(RunTyping("", date), kKeyEnter);
+  EXPECT_EQ(RunTyping("", date), keys::Enter);
   EXPECT_EQ(date.month, 13);  // no calendar check
   EXPECT_EQ(date.day, 9);
   EXPECT_EQ(date.year, 2024);
@@ -102,15 +102,15 @@ TEST_F(DateFieldTest, Clicks) {
   Node(kDateWithYear);
   DateRecord date{1, 2, 2003};
   Click(kStart + 2, kY);  // the separator: the cursor moves on to the month
-  EXPECT_EQ(RunTyping("9", date), kKeyEnter);
+  EXPECT_EQ(RunTyping("9", date), keys::Enter);
   EXPECT_EQ(date.month, 92);
 
   Input().mousePosition = kY << 8 | kX;  // the label: the first digit
-  RunTyping("3", date, kMouseLeftPress);
+  RunTyping("3", date, keys::MouseLeftPress);
   EXPECT_EQ(date.day, 31);
 
   Click(0, 0);
-  EXPECT_EQ(RunTyping("", date), kMouseLeftPress);
+  EXPECT_EQ(RunTyping("", date), keys::MouseLeftPress);
 }
 
 TEST_F(DateFieldTest, HitTest) {
@@ -125,12 +125,12 @@ TEST_F(DateFieldTest, HitTest) {
                {kDateWithYear, kStart + 9, true},
                {kDateWithYear, kStart + 10, false}};
   for (const auto& c : cases) {
-    EXPECT_EQ(DateFieldHitTest(Node(c.options), kMouseLeftPress,
+    EXPECT_EQ(DateFieldHitTest(Node(c.options), keys::MouseLeftPress,
                                static_cast<uint16_t>(kY << 8 | c.column)),
               c.hit)
         << c.column;
   }
-  EXPECT_FALSE(DateFieldHitTest(Node(0), kMouseLeftPress, (kY + 1) << 8 | kStart));
+  EXPECT_FALSE(DateFieldHitTest(Node(0), keys::MouseLeftPress, (kY + 1) << 8 | kStart));
 }
 
 }  // namespace

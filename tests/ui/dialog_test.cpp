@@ -16,13 +16,13 @@
 #include "host/pc.h"
 #include "host/video_state.h"
 #include "lang/edition.h"
+#include "tests/support/headless_ui_test.h"
 #include "ui/control_class.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
-#include "tests/support/headless_ui_test.h"
 
 namespace ui {
 namespace {
@@ -87,7 +87,7 @@ uint16_t ProbeRunOnce(void* node, uint8_t* data, uint8_t* changed) {
 bool ProbeHitTest(void* node, uint16_t key, uint16_t position) {
   const auto* place = static_cast<const uint8_t*>(node);
   const int column = position & 0xFF;
-  return key == kMouseLeftPress && (position >> 8) == place[1] && column >= place[0] &&
+  return key == keys::MouseLeftPress && (position >> 8) == place[1] && column >= place[0] &&
          column < place[0] + static_cast<int>(std::strlen(ProbeLabel(node)));
 }
 // The static stand-in, drawn only.
@@ -197,7 +197,7 @@ TEST_F(DialogTest, FocusKeysStepOverStaticItemsAndWrapBothWays) {
                            {Probe('s', 0, 0), Probe('A', 0, 1), Probe('t', 0, 2), Probe('B', 0, 3),
                             Probe('C', 0, 4), Probe('u', 0, 5)});
   for (uint16_t key : {0x0F09, 0x5000, 0x4D00, 0x0F00, 0x4800, 0x4B00, 0x011B}) backend_.Key(key);
-  EXPECT_EQ(RunItems(root, nullptr, nullptr), kKeyEsc);
+  EXPECT_EQ(RunItems(root, nullptr, nullptr), keys::Esc);
   EXPECT_EQ(RunLabels(), "ABCACBA");
   EXPECT_EQ(std::string(g_log.draws.begin(), g_log.draws.end()), "sAtBCu");
 }
@@ -206,10 +206,10 @@ TEST_F(DialogTest, SoleFocusableItemKeepsTheFocusAndLearnsTheKey) {
   void** root =
       DialogTree({{0, kStaticClass, 0}, {1, kProbeClass, 0}}, {Probe('s', 0, 0), Probe('A', 0, 1)});
   for (uint16_t key : {0x0F09, 0x0F00, 0x1C0D}) backend_.Key(key);
-  EXPECT_EQ(RunItems(root, nullptr, nullptr), kKeyEnter);
+  EXPECT_EQ(RunItems(root, nullptr, nullptr), keys::Enter);
   ASSERT_EQ(RunLabels(), "AAA");
-  EXPECT_EQ(g_log.runs[1].lastKeyAtEntry, kKeyTab);
-  EXPECT_EQ(g_log.runs[2].lastKeyAtEntry, kKeyShiftTab);
+  EXPECT_EQ(g_log.runs[1].lastKeyAtEntry, keys::Tab);
+  EXPECT_EQ(g_log.runs[2].lastKeyAtEntry, keys::ShiftTab);
 }
 
 TEST_F(DialogTest, KeysEndTheDialogOnlyWhenTheyWereExitKeysBefore) {
@@ -220,8 +220,8 @@ TEST_F(DialogTest, KeysEndTheDialogOnlyWhenTheyWereExitKeysBefore) {
     int runs;  // 2: the key stayed in the field, and Esc ended the dialog
   };
   const Case cases[] = {
-      {0x011B, 0, kKeyEsc, 1}, {0x1C0D, 0, kKeyEnter, 1}, {0x1C0A, 0, kKeyCtrlEnter, 1},
-      {0x2D78, 0, kKeyEsc, 2}, {0x2D78, 'x', 'x', 1},     {0x3B00, 0, kKeyEsc, 2},
+      {0x011B, 0, keys::Esc, 1}, {0x1C0D, 0, keys::Enter, 1}, {0x1C0A, 0, keys::CtrlEnter, 1},
+      {0x2D78, 0, keys::Esc, 2}, {0x2D78, 'x', 'x', 1},       {0x3B00, 0, keys::Esc, 2},
   };
   void** root = DialogTree({{1, kProbeClass, 0}}, {Probe('A', 0, 0)});
   for (const Case& c : cases) {
@@ -245,7 +245,7 @@ TEST_F(DialogTest, AltLetterMovesTheFocusToTheButtonGroupWhichActsOnIt) {
   void** root =
       DialogTree({{1, kProbeClass, 0}, {1, kItemGroup, 1}}, {Probe('A', 0, 0), OkCancelRow()});
   backend_.Key(kAltC);
-  EXPECT_EQ(RunItems(root, &record.button, nullptr), kKeyChosen);
+  EXPECT_EQ(RunItems(root, &record.button, nullptr), keys::Chosen);
   EXPECT_EQ(record.button, 1);
   EXPECT_EQ(RunLabels(), "A");
 }
@@ -258,11 +258,11 @@ TEST_F(DialogTest, ClickGoesToTheItemUnderItAndClickOnNothingKeepsTheFocus) {
     backend_.Mouse(kLeftButton, static_cast<uint8_t>(column), static_cast<uint8_t>(row));
     backend_.Mouse(0, static_cast<uint8_t>(column), static_cast<uint8_t>(row));
   }
-  EXPECT_EQ(RunItems(root, &button, nullptr), kKeyChosen);
+  EXPECT_EQ(RunItems(root, &button, nullptr), keys::Chosen);
   EXPECT_EQ(button, 1);  // the click on " Cancel "
   ASSERT_EQ(RunLabels(), "ABB");
-  EXPECT_EQ(g_log.runs[1].lastKeyAtEntry, kMouseLeftPress);
-  EXPECT_EQ(g_log.runs[2].lastKeyAtEntry, kMouseLeftPress);
+  EXPECT_EQ(g_log.runs[1].lastKeyAtEntry, keys::MouseLeftPress);
+  EXPECT_EQ(g_log.runs[2].lastKeyAtEntry, keys::MouseLeftPress);
 }
 
 TEST_F(DialogTest, RunAddsFocusKeysAndAltLettersToTheExitKeysOnlyWhileItLasts) {
@@ -301,12 +301,12 @@ TEST_F(DialogTest, CallbackThatConsumesTheKeyRunsTheSameItemAgain) {
   backend_.Key(0x0F09);
   backend_.Key(0x0F09);
   backend_.Key(0x011B);
-  EXPECT_EQ(RunItems(root, record, consumeFirst), kKeyEsc);
+  EXPECT_EQ(RunItems(root, record, consumeFirst), keys::Esc);
   ASSERT_EQ(RunLabels(), "AAB");
   EXPECT_EQ(g_log.runs[1].lastKeyAtEntry, 0);  // the consumed key is gone
   ASSERT_EQ(g_log.callbacks.size(), 2u);
   EXPECT_EQ(g_log.callbacks[0].current, 0);
-  EXPECT_EQ(g_log.callbacks[0].key, kKeyTab);
+  EXPECT_EQ(g_log.callbacks[0].key, keys::Tab);
   EXPECT_EQ(g_log.callbacks[0].changed, 1);
   EXPECT_EQ(g_log.callbacks[0].data, record);
   EXPECT_EQ(g_log.runs[0].data, record);
@@ -318,11 +318,11 @@ TEST_F(DialogTest, CallbackMayTurnTheKeyAndMoveTheFocus) {
                            {Probe('A', 0, 0), Probe('B', 0, 1), Probe('C', 0, 2)});
   // Esc in A becomes Tab, as the main screen turns the menu bar's Esc.
   const DialogCallback escIsTab = [](void**, uint8_t*, uint8_t*, uint16_t* key, uint8_t) {
-    if (*key == kKeyEsc) *key = kKeyTab;
+    if (*key == keys::Esc) *key = keys::Tab;
     return uint8_t{0};
   };
   const DialogCallback enterJumps = [](void**, uint8_t*, uint8_t* current, uint16_t* key, uint8_t) {
-    if (*key == kKeyEnter) {
+    if (*key == keys::Enter) {
       *current = 2;
       *key = 0;
     }
@@ -330,14 +330,14 @@ TEST_F(DialogTest, CallbackMayTurnTheKeyAndMoveTheFocus) {
   };
   backend_.Key(0x011B);
   backend_.Key(0x011B);
-  EXPECT_EQ(RunItems(root, nullptr, escIsTab), kKeyEsc);
+  EXPECT_EQ(RunItems(root, nullptr, escIsTab), keys::Esc);
   ASSERT_EQ(RunLabels(), "AB");
-  EXPECT_EQ(g_log.runs[1].lastKeyAtEntry, kKeyTab);
+  EXPECT_EQ(g_log.runs[1].lastKeyAtEntry, keys::Tab);
 
   g_log = ControlLog{};
   backend_.Key(0x1C0D);
   backend_.Key(0x011B);
-  EXPECT_EQ(RunItems(root, nullptr, enterJumps), kKeyEsc);
+  EXPECT_EQ(RunItems(root, nullptr, enterJumps), keys::Esc);
   EXPECT_EQ(RunLabels(), "AC");
 }
 
@@ -366,7 +366,7 @@ TEST_F(DialogTest, CallbackActionSaysWhatIsRedrawn) {
     };
     backend_.Key(0x011B);
     if ((c.action & kActionConsumeKey) != 0) backend_.Key(0x011B);
-    EXPECT_EQ(RunItems(root, nullptr, answer), kKeyEsc);
+    EXPECT_EQ(RunItems(root, nullptr, answer), keys::Esc);
     EXPECT_EQ(std::string(g_log.draws.begin() + 3, g_log.draws.end()), c.redrawn);
   }
 }
@@ -411,7 +411,7 @@ TEST_F(DialogTest, PointerSlotsAndRuntimeNodesAreNativePointersInTheRecord) {
     EXPECT_EQ(slot.data, e.data) << +e.index;
   }
   backend_.Key(0x011B);
-  EXPECT_EQ(RunItems(root, base, nullptr), kKeyEsc);
+  EXPECT_EQ(RunItems(root, base, nullptr), keys::Esc);
   ASSERT_EQ(RunLabels(), "R");
   EXPECT_EQ(g_log.runs[0].data, base + offsetof(Record, value));
 }
@@ -420,20 +420,20 @@ TEST_F(DialogTest, ControlAskingForItsLastKeyGetsItInterpreted) {
   RegisterControlClass(kProbeClass, {ProbeDraw,
                                      [](void* node, uint8_t* data, uint8_t* changed) {
                                        ProbeRunOnce(node, data, changed);
-                                       return kKeyUseLast;
+                                       return keys::UseLast;
                                      },
                                      nullptr, ProbeHitTest});
   void** root =
       DialogTree({{1, kProbeClass, 0}, {1, kProbeClass, 0}}, {Probe('A', 0, 0), Probe('B', 0, 1)});
   backend_.Key(0x0F09);
   backend_.Key(0x011B);
-  EXPECT_EQ(RunItems(root, nullptr, nullptr), kKeyEsc);
+  EXPECT_EQ(RunItems(root, nullptr, nullptr), keys::Esc);
   EXPECT_EQ(RunLabels(), "AB");
 }
 
 TEST_F(DialogTest, DialogWithoutFocusableItemEndsAtOnce) {
   void** root = DialogTree({{0, kStaticClass, 0}}, {Probe('s', 0, 0)});
-  EXPECT_EQ(RunItems(root, nullptr, nullptr), kKeyEsc);
+  EXPECT_EQ(RunItems(root, nullptr, nullptr), keys::Esc);
   EXPECT_EQ(std::string(g_log.draws.begin(), g_log.draws.end()), "s");
 }
 
@@ -474,7 +474,7 @@ TEST_F(DialogOpenTest, OpensCentredFramedWindowAndClosesItWithoutTrace) {
   DialogDraw(dialog, &button);
   backend_.Wait(1);  // the screen is presented while the run waits
   backend_.Key(0x1C0D);
-  EXPECT_EQ(DialogRun(dialog, &button, nullptr), kKeyEnter);
+  EXPECT_EQ(DialogRun(dialog, &button, nullptr), keys::Enter);
   std::string shown;
   for (int column = 30; column < 34; ++column)
     shown += static_cast<char>(backend_.CharAt(14, column));

@@ -192,13 +192,13 @@ TEST_F(FileListTest, HitTestCoversFieldsAndListRectangles) {
     bool hit;
   };
   const Case cases[] = {
-      {kMouseLeftPress, 13, 1, true},  {kMouseLeftPress, 42, 1, true},
-      {kMouseLeftPress, 43, 1, false}, {kMouseLeftPress, 12, 3, false},
-      {kMouseLeftPress, 42, 3, true},  {kMouseLeftPress, 4, 6, true},
-      {kMouseLeftPress, 17, 11, true}, {kMouseLeftPress, 18, 11, false},
-      {kMouseLeftPress, 4, 12, false}, {kMouseLeftPress, 3, 6, false},
-      {kMouseLeftPress, 21, 8, false}, {kMouseLeftPress, 36, 6, true},
-      {kMouseRightPress, 4, 6, false}, {kKeyEnter, 13, 1, false},
+      {keys::MouseLeftPress, 13, 1, true},  {keys::MouseLeftPress, 42, 1, true},
+      {keys::MouseLeftPress, 43, 1, false}, {keys::MouseLeftPress, 12, 3, false},
+      {keys::MouseLeftPress, 42, 3, true},  {keys::MouseLeftPress, 4, 6, true},
+      {keys::MouseLeftPress, 17, 11, true}, {keys::MouseLeftPress, 18, 11, false},
+      {keys::MouseLeftPress, 4, 12, false}, {keys::MouseLeftPress, 3, 6, false},
+      {keys::MouseLeftPress, 21, 8, false}, {keys::MouseLeftPress, 36, 6, true},
+      {keys::MouseRightPress, 4, 6, false}, {keys::Enter, 13, 1, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FileListHitTest(&node, c.key, static_cast<uint16_t>(c.row << 8 | c.column)), c.hit)

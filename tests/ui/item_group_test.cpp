@@ -12,6 +12,7 @@
 #include "host/headless/headless_backend.h"
 #include "host/pc.h"
 #include "host/video_state.h"
+#include "tests/support/headless_ui_test.h"
 #include "ui/control_class.h"
 #include "ui/controls/switch_field.h"
 #include "ui/dialog.h"
@@ -19,7 +20,6 @@
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
-#include "tests/support/headless_ui_test.h"
 
 namespace ui {
 namespace {
@@ -96,14 +96,14 @@ TEST_F(ItemGroupTest, OkCancelRowEndsWithTheChoiceInTheSlot) {
     uint8_t slot;
   };
   const Case cases[] = {
-      {"Right Enter", 0, {0x4D00, 0x1C0D}, kKeyEnter, 1},
-      {"Right Space", 0, {0x4D00, kSpace}, kKeyChosen, 1},
-      {"entered by Alt+C", kAltC, {}, kKeyChosen, 1},
-      {"letter", 0, {0x2E63}, kKeyChosen, 1},
-      {"Right past the end leaves", 0, {0x4D00, 0x4D00}, kKeyRight, 1},
-      {"Left past the start leaves", 0, {0x4B00}, kKeyLeft, 0},
-      {"Esc", 0, {0x011B}, kKeyEsc, 0},
-      {"unknown letter ignored", 0, {0x2D78, 0x1C0D}, kKeyEnter, 0},
+      {"Right Enter", 0, {0x4D00, 0x1C0D}, keys::Enter, 1},
+      {"Right Space", 0, {0x4D00, kSpace}, keys::Chosen, 1},
+      {"entered by Alt+C", kAltC, {}, keys::Chosen, 1},
+      {"letter", 0, {0x2E63}, keys::Chosen, 1},
+      {"Right past the end leaves", 0, {0x4D00, 0x4D00}, keys::Right, 1},
+      {"Left past the start leaves", 0, {0x4B00}, keys::Left, 0},
+      {"Esc", 0, {0x011B}, keys::Esc, 0},
+      {"unknown letter ignored", 0, {0x2D78, 0x1C0D}, keys::Enter, 0},
   };
   AsInDialog();
   for (const Case& c : cases) {
@@ -150,14 +150,14 @@ TEST_F(ItemGroupTest, CheckBoxesToggleOneItemAndLeaveAtTheEnds) {
   EXPECT_EQ(AttrAt(3, 1), Screen().scheme.accent);
 
   Keys({0x5000, 0x5000, 0x5000, 0x5000, 0x5000});
-  Input().lastKey = kKeyTab;
-  EXPECT_EQ(ItemGroupRun(node, &bits, &changed), kKeyDown);
+  Input().lastKey = keys::Tab;
+  EXPECT_EQ(ItemGroupRun(node, &bits, &changed), keys::Down);
   EXPECT_EQ(bits, 0b00101);
   EXPECT_EQ(changed, 0);
 
   Keys({kSpace, 0x2064, 0x0F00});  // Space on item 0, then "d" of Delta
-  Input().lastKey = kKeyTab;
-  EXPECT_EQ(ItemGroupRun(node, &bits, &changed), kKeyShiftTab);
+  Input().lastKey = keys::Tab;
+  EXPECT_EQ(ItemGroupRun(node, &bits, &changed), keys::ShiftTab);
   EXPECT_EQ(bits, 0b01100);
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(CharAt(3, 1), ' ');
@@ -166,8 +166,8 @@ TEST_F(ItemGroupTest, CheckBoxesToggleOneItemAndLeaveAtTheEnds) {
   EXPECT_EQ(static_cast<ItemGroupHeader*>(static_cast<void**>(node)[0])->current, 3);
 
   Keys({0x5000});  // entered from below: starts on the last item
-  Input().lastKey = kKeyShiftTab;
-  EXPECT_EQ(ItemGroupRun(node, &bits, &changed), kKeyDown);
+  Input().lastKey = keys::ShiftTab;
+  EXPECT_EQ(ItemGroupRun(node, &bits, &changed), keys::Down);
   EXPECT_EQ(static_cast<ItemGroupHeader*>(static_cast<void**>(node)[0])->current, 4);
 }
 
@@ -178,13 +178,13 @@ TEST_F(ItemGroupTest, RadioChoiceFollowsTheCursorAndStaysWhenLeavingAtTheTop) {
   uint8_t changed = 0;
   ItemGroupDraw(node, &slot);
   Keys({0x4800});
-  Input().lastKey = kKeyShiftTab;  // the choice wins over the entry direction
-  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), kKeyUp);
+  Input().lastKey = keys::ShiftTab;  // the choice wins over the entry direction
+  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), keys::Up);
   EXPECT_EQ(slot, 0);
   EXPECT_EQ(changed, 0);
 
   Keys({0x5000, 0x0F09});
-  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), kKeyTab);
+  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), keys::Tab);
   EXPECT_EQ(slot, 1);
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(CharAt(3, 1), ' ');
@@ -197,7 +197,7 @@ TEST_F(ItemGroupTest, SingleOkButtonWrapsOntoItself) {
   uint8_t slot = 0;
   uint8_t changed = 0;
   Keys({0x4D00, 0x4B00, 0x5000, 0x4800, 0x1C0D});
-  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), kKeyEnter);
+  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), keys::Enter);
   EXPECT_EQ(slot, 0);
   EXPECT_TRUE(backend_.ScriptDone());
 }
@@ -223,7 +223,7 @@ TEST_F(ItemGroupTest, DisabledItemIsReachedByArrowsButNeverChosen) {
   Keys({0x2E63, 0x4D00, kSpace, 0x011B});
   EXPECT_EQ(ItemGroupRun(node, &slot, &changed), 'c');
   EXPECT_EQ(slot, 0);
-  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), kKeyEsc);
+  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), keys::Esc);
   EXPECT_EQ(slot, 1);  // the arrow moved there; leaving keeps the position
 }
 
@@ -232,15 +232,15 @@ TEST_F(ItemGroupTest, ClicksChooseItemsAndAClickElsewhereEndsUnlessItEnteredTheR
   void* node = OkCancel();
   uint8_t slot = 0;
   uint8_t changed = 0;
-  Input().lastKey = kMouseLeftPress;
+  Input().lastKey = keys::MouseLeftPress;
   Input().mousePosition = 4 << 8 | 12;  // on " Cancel "
-  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), kKeyChosen);
+  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), keys::Chosen);
   EXPECT_EQ(slot, 1);
 
   Input().mousePosition = 20 << 8 | 40;  // the entering click was on nothing
   backend_.Mouse(1, 60, 20);
   backend_.Mouse(0, 60, 20);
-  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), kMouseLeftPress);
+  EXPECT_EQ(ItemGroupRun(node, &slot, &changed), keys::MouseLeftPress);
   EXPECT_EQ(MouseClickPos(kScrAbsolute), 20 << 8 | 60);
   EXPECT_EQ(slot, 1);
 }
@@ -253,18 +253,18 @@ TEST_F(ItemGroupTest, HitTestCoversLabelsAndAltLettersOfAllItems) {
     bool hit;
   };
   const Case cases[] = {
-      {kMouseLeftPress, 4 << 8 | 3, true},
-      {kMouseLeftPress, 4 << 8 | 6, true},
-      {kMouseLeftPress, 4 << 8 | 7, false},
-      {kMouseLeftPress, 4 << 8 | 2, false},
-      {kMouseLeftPress, 3 << 8 | 4, false},
-      {kMouseLeftPress, 4 << 8 | 17, true},
-      {kMouseLeftPress, 4 << 8 | 18, false},
+      {keys::MouseLeftPress, 4 << 8 | 3, true},
+      {keys::MouseLeftPress, 4 << 8 | 6, true},
+      {keys::MouseLeftPress, 4 << 8 | 7, false},
+      {keys::MouseLeftPress, 4 << 8 | 2, false},
+      {keys::MouseLeftPress, 3 << 8 | 4, false},
+      {keys::MouseLeftPress, 4 << 8 | 17, true},
+      {keys::MouseLeftPress, 4 << 8 | 18, false},
       {0x1800, 0, true},  // Alt+O
       {kAltC, 0, true},   // of the disabled " Cancel "
       {0x1F00, 0, false},
       {'c', 0, false},
-      {kMouseRightPress, 4 << 8 | 4, false},
+      {keys::MouseRightPress, 4 << 8 | 4, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ItemGroupHitTest(node, c.key, c.position), c.hit) << c.key << " " << c.position;
@@ -302,7 +302,7 @@ TEST_F(ItemGroupTest, SwitchFieldTogglesOnSpaceAndPressesInsideItsArea) {
   uint8_t data[2] = {0, 0};
   uint8_t changed = 0;
   SwitchFieldAddKeys(node, *KeySets().exitKeys);  // as the dialog does
-  EXPECT_TRUE(IsExitKey(kMouseRightPress));
+  EXPECT_TRUE(IsExitKey(keys::MouseRightPress));
   SwitchFieldDraw(node, data);
   EXPECT_EQ(CharAt(6, 1), ' ');
   EXPECT_EQ(CharAt(12, 1), ' ');
@@ -310,7 +310,7 @@ TEST_F(ItemGroupTest, SwitchFieldTogglesOnSpaceAndPressesInsideItsArea) {
   const KeySet exitKeys = *KeySets().exitKeys;
   const KeySet exitChars = *KeySets().exitChars;
   Keys({kSpace, 0x0F09});
-  EXPECT_EQ(SwitchFieldRun(node, data, &changed), kKeyTab);
+  EXPECT_EQ(SwitchFieldRun(node, data, &changed), keys::Tab);
   EXPECT_EQ(data[0], 1);
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(CharAt(6, 1), '[');
@@ -320,11 +320,11 @@ TEST_F(ItemGroupTest, SwitchFieldTogglesOnSpaceAndPressesInsideItsArea) {
   EXPECT_EQ(std::memcmp(KeySets().exitChars, &exitChars, sizeof exitChars), 0);
 
   // Entered by a right press inside, then a right press outside ends it.
-  Input().lastKey = kMouseRightPress;
+  Input().lastKey = keys::MouseRightPress;
   Input().mousePosition = 1 << 8 | 12;
   backend_.Mouse(2, 13, 1);
   backend_.Mouse(0, 13, 1);
-  EXPECT_EQ(SwitchFieldRun(node, data, &changed), kMouseRightPress);
+  EXPECT_EQ(SwitchFieldRun(node, data, &changed), keys::MouseRightPress);
   EXPECT_EQ(data[0], 0);
 
   struct Case {
@@ -333,9 +333,9 @@ TEST_F(ItemGroupTest, SwitchFieldTogglesOnSpaceAndPressesInsideItsArea) {
     bool hit;
   };
   const Case cases[] = {
-      {kMouseLeftPress, 1 << 8 | 2, true},  {kMouseRightPress, 1 << 8 | 12, true},
-      {kMouseLeftPress, 1 << 8 | 1, false}, {kMouseLeftPress, 1 << 8 | 13, false},
-      {kMouseLeftPress, 2 << 8 | 5, false}, {kSpace, 1 << 8 | 5, false},
+      {keys::MouseLeftPress, 1 << 8 | 2, true},  {keys::MouseRightPress, 1 << 8 | 12, true},
+      {keys::MouseLeftPress, 1 << 8 | 1, false}, {keys::MouseLeftPress, 1 << 8 | 13, false},
+      {keys::MouseLeftPress, 2 << 8 | 5, false}, {kSpace, 1 << 8 | 5, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SwitchFieldHitTest(node, c.key, c.position), c.hit) << c.key << " " << c.position;

@@ -49,18 +49,18 @@ TEST_F(KeyboardTest, WaitEventTranslatesTheSixSpecialKeysOnly) {
     uint16_t key;
   };
   const Case cases[] = {
-      {0x011B, kKeyEsc},
-      {0x1C0D, kKeyEnter},
-      {0xE00D, kKeyEnter},
-      {0x1C0A, kKeyCtrlEnter},
-      {0x0F09, kKeyTab},
-      {0x0E08, kKeyBackspace},
-      {0x0E7F, kKeyCtrlBackspace},
+      {0x011B, keys::Esc},
+      {0x1C0D, keys::Enter},
+      {0xE00D, keys::Enter},
+      {0x1C0A, keys::CtrlEnter},
+      {0x0F09, keys::Tab},
+      {0x0E08, keys::Backspace},
+      {0x0E7F, keys::CtrlBackspace},
       {0x1E61, 0x1E61},
       {0x320D, 0x320D},
       {0x1E01, 0x1E01},
-      {0x3B00, kKeyF1},
-      {0x0F00, kKeyShiftTab},
+      {0x3B00, keys::F1},
+      {0x0F00, keys::ShiftTab},
       {0x1E00, 0x1E00},
       {0x011A, 0x011A},
       {0x1C0B, 0x1C0B},
@@ -77,8 +77,8 @@ TEST_F(KeyboardTest, ReadKeyReducesCharacterKeysAndKeepsTheLastKey) {
   const Case cases[] = {
       {0x1E61, 0x0061},  // a
       {0x320D, 0x000D},  // Ctrl+M, not Enter
-      {0x1C0D, kKeyEnter}, {0xE00D, kKeyEnter}, {0x1E01, 0x0001},  {0x0084, 0x0084},
-      {0x1E00, 0x1E00},    {0x4800, kKeyUp},    {0x011B, kKeyEsc},
+      {0x1C0D, keys::Enter}, {0xE00D, keys::Enter}, {0x1E01, 0x0001},    {0x0084, 0x0084},
+      {0x1E00, 0x1E00},      {0x4800, keys::Up},    {0x011B, keys::Esc},
   };
   for (const Case& c : cases) backend_.Key(c.bios);
   for (const Case& c : cases) {
@@ -97,10 +97,12 @@ TEST_F(KeyboardTest, KeyPressedLooksWithoutTaking) {
 }
 
 TEST_F(KeyboardTest, ReadKeyAndKeyPressedGoThroughTheKeySource) {
-  Input().keySource = [](uint8_t mode) -> uint16_t { return mode == kKeySourceTest ? 7 : kKeyF1; };
+  Input().keySource = [](uint8_t mode) -> uint16_t {
+    return mode == kKeySourceTest ? 7 : keys::F1;
+  };
   EXPECT_TRUE(KeyPressed());
-  EXPECT_EQ(ReadKey(), kKeyF1);
-  EXPECT_EQ(Input().lastKey, kKeyF1);
+  EXPECT_EQ(ReadKey(), keys::F1);
+  EXPECT_EQ(Input().lastKey, keys::F1);
   Input().keySource = [](uint8_t) -> uint16_t { return 0; };
   EXPECT_FALSE(KeyPressed());
   InputInit();
@@ -112,10 +114,10 @@ TEST_F(KeyboardTest, HeldLeftButtonRepeatsAfterAPauseThenEveryTwoTicks) {
   backend_.Wait(30);
   backend_.Mouse(0, 5, 3);
   backend_.Key(0x011B);
-  std::vector<std::pair<uint16_t, uint32_t>> expected = {{kMouseLeftPress, 0}};
-  for (uint32_t tick = 10; tick < 30; tick += 2) expected.emplace_back(kMouseLeftHeld, tick);
-  expected.emplace_back(kKeyEsc, 30);
-  EXPECT_EQ(EventsUntil(kKeyEsc), expected);
+  std::vector<std::pair<uint16_t, uint32_t>> expected = {{keys::MouseLeftPress, 0}};
+  for (uint32_t tick = 10; tick < 30; tick += 2) expected.emplace_back(keys::MouseLeftHeld, tick);
+  expected.emplace_back(keys::Esc, 30);
+  EXPECT_EQ(EventsUntil(keys::Esc), expected);
   EXPECT_EQ(MouseClickPos(kScrAbsolute), 0x0305);
   EXPECT_FALSE(Input().mouseShown);
 }
@@ -126,10 +128,10 @@ TEST_F(KeyboardTest, HeldRightButtonRepeatsTheSameWay) {
   backend_.Wait(16);
   backend_.Mouse(0, 70, 20);
   backend_.Key(0x1E61);
-  const std::vector<std::pair<uint16_t, uint32_t>> expected = {{kMouseRightPress, 4},
-                                                               {kMouseRightHeld, 14},
-                                                               {kMouseRightHeld, 16},
-                                                               {kMouseRightHeld, 18},
+  const std::vector<std::pair<uint16_t, uint32_t>> expected = {{keys::MouseRightPress, 4},
+                                                               {keys::MouseRightHeld, 14},
+                                                               {keys::MouseRightHeld, 16},
+                                                               {keys::MouseRightHeld, 18},
                                                                {0x1E61, 20}};
   EXPECT_EQ(EventsUntil(0x1E61), expected);
   EXPECT_EQ(MouseClickPos(kScrAbsolute), 20 * 256 + 70);
@@ -140,8 +142,9 @@ TEST_F(KeyboardTest, BothButtonsTogetherGiveTheLeftPress) {
   backend_.Wait(1);
   backend_.Mouse(0, 1, 1);
   backend_.Key(0x011B);
-  const std::vector<std::pair<uint16_t, uint32_t>> expected = {{kMouseLeftPress, 0}, {kKeyEsc, 1}};
-  EXPECT_EQ(EventsUntil(kKeyEsc), expected);
+  const std::vector<std::pair<uint16_t, uint32_t>> expected = {{keys::MouseLeftPress, 0},
+                                                               {keys::Esc, 1}};
+  EXPECT_EQ(EventsUntil(keys::Esc), expected);
 }
 
 TEST_F(KeyboardTest, AnotherButtonGoingDownWhileOneIsHeldIsAPress) {
@@ -155,9 +158,11 @@ TEST_F(KeyboardTest, AnotherButtonGoingDownWhileOneIsHeldIsAPress) {
   backend_.Wait(2);
   backend_.Mouse(0, 4, 4);
   backend_.Key(0x3B00);
-  const std::vector<std::pair<uint16_t, uint32_t>> expected = {
-      {kMouseLeftPress, 0}, {kMouseRightPress, 4}, {kMouseLeftPress, 8}, {kKeyF1, 10}};
-  EXPECT_EQ(EventsUntil(kKeyF1), expected);
+  const std::vector<std::pair<uint16_t, uint32_t>> expected = {{keys::MouseLeftPress, 0},
+                                                               {keys::MouseRightPress, 4},
+                                                               {keys::MouseLeftPress, 8},
+                                                               {keys::F1, 10}};
+  EXPECT_EQ(EventsUntil(keys::F1), expected);
   EXPECT_EQ(MouseClickPos(kScrAbsolute), 0x0404);
 }
 
@@ -165,7 +170,8 @@ TEST_F(KeyboardTest, AKeyEndsTheRepeat) {
   backend_.Mouse(kLeft, 1, 1);
   backend_.Wait(5);
   backend_.Key(0x1E61);
-  const std::vector<std::pair<uint16_t, uint32_t>> expected = {{kMouseLeftPress, 0}, {0x1E61, 5}};
+  const std::vector<std::pair<uint16_t, uint32_t>> expected = {{keys::MouseLeftPress, 0},
+                                                               {0x1E61, 5}};
   EXPECT_EQ(EventsUntil(0x1E61), expected);
 }
 
@@ -177,10 +183,10 @@ TEST_F(KeyboardTest, ReleaseAndPressAgainIsANewPress) {
   backend_.Mouse(kLeft, 9, 9);
   backend_.Wait(20);
   backend_.Mouse(0, 9, 9);
-  EXPECT_EQ(WaitEvent(), kMouseLeftPress);
-  EXPECT_EQ(WaitEvent(), kMouseLeftPress);
+  EXPECT_EQ(WaitEvent(), keys::MouseLeftPress);
+  EXPECT_EQ(WaitEvent(), keys::MouseLeftPress);
   EXPECT_EQ(host::BiosTicks(), 6u);
-  EXPECT_EQ(WaitEvent(), kMouseLeftHeld);
+  EXPECT_EQ(WaitEvent(), keys::MouseLeftHeld);
   EXPECT_EQ(host::BiosTicks(), 16u);
 }
 
@@ -220,7 +226,7 @@ TEST_F(KeyboardTest, ClickPositionIsRelativeToTheCurrentWindow) {
     backend_.Mouse(kLeft, c.column, c.row);
     backend_.Wait(1);
     backend_.Mouse(0, c.column, c.row);
-    EXPECT_EQ(WaitEvent(), kMouseLeftPress);
+    EXPECT_EQ(WaitEvent(), keys::MouseLeftPress);
     EXPECT_EQ(MouseClickPos(kScrCut), c.relative);
     EXPECT_EQ(MouseClickPos(kScrRelative), c.relative);
     EXPECT_EQ(MouseClickPos(kScrAbsolute), c.row * 256 + c.column);
@@ -239,7 +245,7 @@ TEST_F(NoMouseTest, MouseFunctionsDoNothingAndOnlyKeysArrive) {
   backend_.Mouse(kLeft, 5, 5);
   backend_.Wait(20);
   backend_.Key(0x011B);
-  EXPECT_EQ(WaitEvent(), kKeyEsc);
+  EXPECT_EQ(WaitEvent(), keys::Esc);
   EXPECT_EQ(host::BiosTicks(), 20u);
   EXPECT_EQ(MouseButtons(), 0);
   EXPECT_EQ(MousePosition(), 0);

@@ -35,7 +35,7 @@ class ListBoxTest : public ControlTest {
     for (int i = 0; i < count; ++i) items.push_back("I" + std::to_string(100 + i).substr(1));
     Build(items, columns, rows, options);
   }
-  uint16_t RunList(const std::vector<uint16_t>& keys, uint16_t entry = kKeyEnter) {
+  uint16_t RunList(const std::vector<uint16_t>& keys, uint16_t entry = keys::Enter) {
     for (uint16_t key : keys) {
       if (key < 0x100) {
         backend_.Text(std::string(1, static_cast<char>(key)));
@@ -76,7 +76,7 @@ TEST_F(ListBoxTest, OneColumnKeys) {
     Numbered(25, 1, 10);
     selection_ = c.from;
     Draw(kListBox, children_.data(), &selection_);
-    EXPECT_EQ(RunList(c.keys), kKeyEnter);
+    EXPECT_EQ(RunList(c.keys), keys::Enter);
     EXPECT_EQ(selection_, c.selected);
     EXPECT_EQ(First(), c.first);
     EXPECT_EQ(Item(kY), items_[c.first].substr(0, 3));
@@ -88,7 +88,7 @@ TEST_F(ListBoxTest, OneColumnKeys) {
 TEST_F(ListBoxTest, LeftAndRightEndTheRunOfAOneColumnList) {
   Numbered(5, 1, 3);
   selection_ = 2;
-  EXPECT_EQ(RunList({kBiosLeft, 0}), kKeyLeft);
+  EXPECT_EQ(RunList({kBiosLeft, 0}), keys::Left);
   EXPECT_EQ(selection_, 2);
 }
 
@@ -114,7 +114,7 @@ TEST_F(ListBoxTest, SeveralColumns) {
 
 TEST_F(ListBoxTest, OneRowListHandsUpAndDownBack) {
   Numbered(4, 4, 1);
-  EXPECT_EQ(RunList({kBiosDown, 0}), kKeyDown);
+  EXPECT_EQ(RunList({kBiosDown, 0}), keys::Down);
 }
 
 TEST_F(ListBoxTest, LetterFindsTheNextItemWithThatCapital) {
@@ -132,8 +132,8 @@ TEST_F(ListBoxTest, EntryProtocol) {
   const struct {
     uint16_t entry;
     uint16_t selected;
-  } cases[] = {{kKeyTab, 0}, {kKeyDown, 0}, {kKeyRight, 0}, {kKeyShiftTab, 9},
-               {kKeyUp, 9},  {kKeyLeft, 9}, {kKeyEnter, 4}};
+  } cases[] = {{keys::Tab, 0}, {keys::Down, 0}, {keys::Right, 0}, {keys::ShiftTab, 9},
+               {keys::Up, 9},  {keys::Left, 9}, {keys::Enter, 4}};
   for (const auto& c : cases) {
     Numbered(10, 2, 3);
     selection_ = 4;
@@ -146,7 +146,7 @@ TEST_F(ListBoxTest, EntryProtocol) {
 TEST_F(ListBoxTest, EmptyListAndSelectionOutOfRange) {
   Build({}, 1, 3);
   selection_ = 3;
-  EXPECT_EQ(Run(kListBox, children_.data(), &selection_), kKeyUseLast);
+  EXPECT_EQ(Run(kListBox, children_.data(), &selection_), keys::UseLast);
   EXPECT_EQ(selection_, 0);
 
   Numbered(3, 1, 3);
@@ -166,7 +166,7 @@ TEST_F(ListBoxTest, FocusedSelectionIsHighlightedUnfocusedDisabled) {
   WatchRow(kY + 2);
   backend_.Key(kBiosDown);
   backend_.Key(kBiosEnter);
-  Run(kListBox, children_.data(), &selection_, kKeyEnter);
+  Run(kListBox, children_.data(), &selection_, keys::Enter);
   EXPECT_EQ(selection_, 2);
   EXPECT_EQ(static_cast<uint8_t>(AtLastRead().attributes[kX]), scheme.highlight);
   EXPECT_EQ(AtLastRead().cursorShape, scheme.hiddenCursor);
@@ -178,20 +178,20 @@ TEST_F(ListBoxTest, FocusedSelectionIsHighlightedUnfocusedDisabled) {
 TEST_F(ListBoxTest, Clicks) {
   Numbered(25, 1, 10, kListClickChooses);
   Click(kX + kWidth, kY + 3);  // the blank after the column belongs to the cell
-  EXPECT_EQ(RunList({0}), kKeyChosen);
+  EXPECT_EQ(RunList({0}), keys::Chosen);
   EXPECT_EQ(selection_, 3);
 
   Numbered(25, 1, 10);
   Click(kX + 1, kY + 6);
-  EXPECT_EQ(RunList({}), kKeyEnter);
+  EXPECT_EQ(RunList({}), keys::Enter);
   EXPECT_EQ(selection_, 6);
 
   Click(kX, kY + 12);
-  EXPECT_EQ(RunList({0}), kMouseLeftPress);
+  EXPECT_EQ(RunList({0}), keys::MouseLeftPress);
   EXPECT_EQ(selection_, 6);
 
   Input().mousePosition = (kY + 2) << 8 | kX;
-  RunList({}, kMouseLeftPress);
+  RunList({}, keys::MouseLeftPress);
   EXPECT_EQ(selection_, 2);
 }
 
@@ -212,9 +212,9 @@ TEST_F(ListBoxTest, HeldButtonOnTheScrollBarScrolls) {
   backend_.Mouse(kMouseLeftButton, kBarX, kY + 9);
   backend_.Wait(15);
   backend_.Mouse(0, kBarX, kY + 9);
-  EXPECT_EQ(RunList({}), kKeyEnter);
+  EXPECT_EQ(RunList({}), keys::Enter);
   EXPECT_EQ(selection_, 1 + 3);
-  EXPECT_TRUE(ListBoxHitTest(children_.data(), kMouseLeftPress, kY << 8 | kBarX));
+  EXPECT_TRUE(ListBoxHitTest(children_.data(), keys::MouseLeftPress, kY << 8 | kBarX));
 }
 
 TEST_F(ListBoxTest, HitTest) {
@@ -232,12 +232,12 @@ TEST_F(ListBoxTest, HitTest) {
                {kBarX, kY + 3, true},
                {kBarX, kY + 4, false}};
   for (const auto& c : cases) {
-    EXPECT_EQ(ListBoxHitTest(children_.data(), kMouseLeftPress,
+    EXPECT_EQ(ListBoxHitTest(children_.data(), keys::MouseLeftPress,
                              static_cast<uint16_t>(c.row << 8 | c.column)),
               c.hit)
         << c.column << "," << c.row;
   }
-  EXPECT_FALSE(ListBoxHitTest(children_.data(), kMouseLeftHeld, kY << 8 | kX));
+  EXPECT_FALSE(ListBoxHitTest(children_.data(), keys::MouseLeftHeld, kY << 8 | kX));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "host/pc.h"
 #include "host/video_state.h"
 #include "lang/edition.h"
+#include "tests/support/headless_ui_test.h"
 #include "ui/char_convert.h"
 #include "ui/control_class.h"
 #include "ui/dialog.h"
@@ -24,7 +25,6 @@
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
-#include "tests/support/headless_ui_test.h"
 
 namespace ui {
 namespace {
@@ -112,7 +112,7 @@ class MenuTest : public testsupport::HeadlessUiTest {
     MenuBarDraw(MenuBar(), Command());
     KeySet& exitKeys = *KeySets().exitKeys;
     const KeySet before = exitKeys;
-    KeySetAdd(exitKeys, kMouseLeftPress >> 8);
+    KeySetAdd(exitKeys, keys::MouseLeftPress >> 8);
     changed_ = 0;
     const uint16_t key = MenuBarRun(MenuBar(), Command(), &changed_);
     exitKeys = before;
@@ -125,7 +125,7 @@ class MenuTest : public testsupport::HeadlessUiTest {
   host::VideoState ShownWhileWaiting(uint16_t command) {
     record_.command = command;
     capture_ = true;
-    EXPECT_EQ(RunBar(), kKeyEsc);
+    EXPECT_EQ(RunBar(), keys::Esc);
     EXPECT_FALSE(capture_) << "the menu bar never waited for a key";
     return shot_;
   }
@@ -167,28 +167,28 @@ TEST_F(MenuTest, KeysMoveThroughTitlesAndEntries) {
     uint16_t result;
   };
   const Case cases[] = {
-      {"Down on Quit wraps to Main file", 0x0011, {kBiosDown, kBiosEnter}, kKeyEnter, 0x0000},
-      {"Up on Main file wraps to Quit", 0x0000, {kBiosUp, kBiosEnter}, kKeyEnter, 0x0011},
-      {"Down skips a separator and a caption", 0x0000, {kBiosDown, kBiosEnter}, kKeyEnter, 3},
-      {"Up skips them too", 0x0003, {kBiosUp, kBiosEnter}, kKeyEnter, 0x0000},
-      {"Down from Clear", 0x0007, {kBiosDown, kBiosEnter}, kKeyEnter, 10},
-      {"Down over the row of stars", 0x000F, {kBiosDown, kBiosEnter}, kKeyEnter, 17},
-      {"a caption opens on the first enabled", 0x0600, {kBiosEnter}, kKeyEnter, 0x0601},
-      {"Right on Help wraps to File", 0x0603, {kBiosRight, kBiosEnter}, kKeyEnter, 0x0003},
-      {"Left on File wraps to Help", 0x0005, {kBiosLeft, kBiosEnter}, kKeyEnter, 0x0605},
-      {"Right keeps the entry index", 0x0003, {kBiosRight, kBiosEnter}, kKeyEnter, 0x0103},
-      {"kept index on a separator", 0x0004, {kBiosRight, kBiosEnter}, kKeyEnter, 0x0100},
-      {"kept index beyond the count", 0x0011, {kBiosRight, kBiosEnter}, kKeyEnter, 0x0100},
-      {"TeX resets the index", 0x0301, {kBiosRight, kBiosRight, kBiosEnter}, kKeyEnter, 0x0500},
-      {"no hot letter: ignored", 0x0003, {kBiosZ, kBiosEnter}, kKeyEnter, 3},
-      {"the hot letter chooses Quit", 0x0000, {kBiosQ}, kKeyChosen, 17},
-      {"in either case", 0x0000, {kBiosShiftQ}, kKeyChosen, 17},
-      {"a hot letter inside the label", 0x0000, {kBiosX}, kKeyChosen, 14},
-      {"and another", 0x0011, {kBiosR}, kKeyChosen, 7},
-      {"Alt+F in File does nothing", 0x0005, {kBiosAltF, kBiosEnter}, kKeyEnter, 5},
-      {"Alt+O opens Options at the top", 0x0003, {kBiosAltO, kBiosEnter}, kKeyEnter, 0x0500},
-      {"Alt+T chooses TeX, without pull-down", 0x0003, {kBiosAltT}, kKeyChosen, 0x0400},
-      {"Esc ends, keeping the moved entry", 0x0105, {kBiosDown, kBiosEsc}, kKeyEsc, 0x0100},
+      {"Down on Quit wraps to Main file", 0x0011, {kBiosDown, kBiosEnter}, keys::Enter, 0x0000},
+      {"Up on Main file wraps to Quit", 0x0000, {kBiosUp, kBiosEnter}, keys::Enter, 0x0011},
+      {"Down skips a separator and a caption", 0x0000, {kBiosDown, kBiosEnter}, keys::Enter, 3},
+      {"Up skips them too", 0x0003, {kBiosUp, kBiosEnter}, keys::Enter, 0x0000},
+      {"Down from Clear", 0x0007, {kBiosDown, kBiosEnter}, keys::Enter, 10},
+      {"Down over the row of stars", 0x000F, {kBiosDown, kBiosEnter}, keys::Enter, 17},
+      {"a caption opens on the first enabled", 0x0600, {kBiosEnter}, keys::Enter, 0x0601},
+      {"Right on Help wraps to File", 0x0603, {kBiosRight, kBiosEnter}, keys::Enter, 0x0003},
+      {"Left on File wraps to Help", 0x0005, {kBiosLeft, kBiosEnter}, keys::Enter, 0x0605},
+      {"Right keeps the entry index", 0x0003, {kBiosRight, kBiosEnter}, keys::Enter, 0x0103},
+      {"kept index on a separator", 0x0004, {kBiosRight, kBiosEnter}, keys::Enter, 0x0100},
+      {"kept index beyond the count", 0x0011, {kBiosRight, kBiosEnter}, keys::Enter, 0x0100},
+      {"TeX resets the index", 0x0301, {kBiosRight, kBiosRight, kBiosEnter}, keys::Enter, 0x0500},
+      {"no hot letter: ignored", 0x0003, {kBiosZ, kBiosEnter}, keys::Enter, 3},
+      {"the hot letter chooses Quit", 0x0000, {kBiosQ}, keys::Chosen, 17},
+      {"in either case", 0x0000, {kBiosShiftQ}, keys::Chosen, 17},
+      {"a hot letter inside the label", 0x0000, {kBiosX}, keys::Chosen, 14},
+      {"and another", 0x0011, {kBiosR}, keys::Chosen, 7},
+      {"Alt+F in File does nothing", 0x0005, {kBiosAltF, kBiosEnter}, keys::Enter, 5},
+      {"Alt+O opens Options at the top", 0x0003, {kBiosAltO, kBiosEnter}, keys::Enter, 0x0500},
+      {"Alt+T chooses TeX, without pull-down", 0x0003, {kBiosAltT}, keys::Chosen, 0x0400},
+      {"Esc ends, keeping the moved entry", 0x0105, {kBiosDown, kBiosEsc}, keys::Esc, 0x0100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -213,12 +213,12 @@ TEST_F(MenuTest, MouseOpensMenusChoosesEntriesAndLeaves) {
     uint16_t result;
   };
   const Case cases[] = {
-      {"on a title: opens it", 0, kEditColumn + 1, 0, {kBiosDown, kBiosEnter}, kKeyEnter, 0x0101},
-      {"on an entry: chooses it", 0, kEntryColumn + 5, kEntryRow + 17, {}, kKeyChosen, 17},
-      {"outside: closes", 3, 60, 12, {}, kMouseLeftPress, 3},
-      {"between titles: outside", 3, 6, 0, {}, kMouseLeftPress, 3},
-      {"on a separator: outside", 3, kEntryColumn + 5, kEntryRow + 1, {}, kMouseLeftPress, 3},
-      {"on TeX: chosen, the entry kept", 3, kTeXColumn, 0, {}, kKeyChosen, 0x0403},
+      {"on a title: opens it", 0, kEditColumn + 1, 0, {kBiosDown, kBiosEnter}, keys::Enter, 0x0101},
+      {"on an entry: chooses it", 0, kEntryColumn + 5, kEntryRow + 17, {}, keys::Chosen, 17},
+      {"outside: closes", 3, 60, 12, {}, keys::MouseLeftPress, 3},
+      {"between titles: outside", 3, 6, 0, {}, keys::MouseLeftPress, 3},
+      {"on a separator: outside", 3, kEntryColumn + 5, kEntryRow + 1, {}, keys::MouseLeftPress, 3},
+      {"on TeX: chosen, the entry kept", 3, kTeXColumn, 0, {}, keys::Chosen, 0x0403},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -234,10 +234,10 @@ TEST_F(MenuTest, MouseOpensMenusChoosesEntriesAndLeaves) {
 }
 
 TEST_F(MenuTest, TheClickThatGaveTheFocusOpensItsTitle) {
-  Input().lastKey = kMouseLeftPress;
+  Input().lastKey = keys::MouseLeftPress;
   Input().mousePosition = kHelpColumn + 2;  // row 0
   backend_.Key(kBiosEnter);
-  EXPECT_EQ(RunBar(), kKeyEnter);
+  EXPECT_EQ(RunBar(), keys::Enter);
   EXPECT_EQ(record_.command, 0x0601);
   EXPECT_EQ(changed_, 1);
 }
@@ -246,7 +246,7 @@ TEST_F(MenuTest, TheAltLetterThatGaveTheFocusOpensItsTitle) {
   Input().lastKey = AltKeyCode('O');
   record_.command = 0x0003;
   Keys({kBiosDown, kBiosEnter});
-  EXPECT_EQ(RunBar(), kKeyEnter);
+  EXPECT_EQ(RunBar(), keys::Enter);
   EXPECT_EQ(record_.command, 0x0501);
 }
 
@@ -255,7 +255,7 @@ TEST_F(MenuTest, NoEnabledTitleReturnsAtOnceAndRestoresTheExitKeys) {
   const KeySet before = *KeySets().exitKeys;
   const int presents = backend_.Presents();
   uint8_t changed = 1;
-  EXPECT_EQ(MenuBarRun(MenuBar(), Command(), &changed), kKeyNothingEnabled);
+  EXPECT_EQ(MenuBarRun(MenuBar(), Command(), &changed), keys::UseLast);
   EXPECT_EQ(changed, 0);
   EXPECT_EQ(Members(*KeySets().exitKeys), Members(before));
   EXPECT_EQ(backend_.Presents(), presents) << "it waited for a key";
@@ -265,7 +265,7 @@ TEST_F(MenuTest, ADisabledTitleIsSkipped) {
   TitleEntry(1)->enabled = 0;
   record_.command = 0x0003;
   Keys({kBiosRight, kBiosEnter});
-  EXPECT_EQ(RunBar(), kKeyEnter);
+  EXPECT_EQ(RunBar(), keys::Enter);
   EXPECT_EQ(record_.command, 0x0203);
 }
 
@@ -273,7 +273,7 @@ TEST_F(MenuTest, TheRunLeavesTheExitKeysAsItFoundThem) {
   const KeySet before = *KeySets().exitKeys;
   Keys({kBiosRight, kBiosAltO, kBiosEnter});
   uint8_t changed = 0;
-  EXPECT_EQ(MenuBarRun(MenuBar(), Command(), &changed), kKeyEnter);
+  EXPECT_EQ(MenuBarRun(MenuBar(), Command(), &changed), keys::Enter);
   EXPECT_EQ(Members(*KeySets().exitKeys), Members(before));
 }
 
@@ -287,9 +287,9 @@ TEST_F(MenuTest, MainScreenRunEndsWithTheChoiceInTheRecord) {
     uint16_t command;
   };
   const Case cases[] = {
-      {kBiosQ, kKeyChosen, 17},
-      {kBiosEnter, kKeyEnter, 0},
-      {kBiosEsc, kKeyEsc, 0},
+      {kBiosQ, keys::Chosen, 17},
+      {kBiosEnter, keys::Enter, 0},
+      {kBiosEsc, keys::Esc, 0},
   };
   for (const Case& c : cases) {
     record_.command = 0x0000;
@@ -302,11 +302,11 @@ TEST_F(MenuTest, MainScreenRunEndsWithTheChoiceInTheRecord) {
 
 TEST_F(MenuTest, TheBarOwnsClicksOnEnabledTitlesAndEveryTitlesAltLetter) {
   TitleEntry(6)->enabled = 0;
-  EXPECT_TRUE(MenuBarHitTest(MenuBar(), kMouseLeftPress, 2));
-  EXPECT_TRUE(MenuBarHitTest(MenuBar(), kMouseLeftPress, kEditColumn + 3));
-  EXPECT_FALSE(MenuBarHitTest(MenuBar(), kMouseLeftPress, kEditColumn + 4));  // the blank
-  EXPECT_FALSE(MenuBarHitTest(MenuBar(), kMouseLeftPress, 0x0100 | kEditColumn));
-  EXPECT_FALSE(MenuBarHitTest(MenuBar(), kMouseLeftPress, kHelpColumn));  // disabled
+  EXPECT_TRUE(MenuBarHitTest(MenuBar(), keys::MouseLeftPress, 2));
+  EXPECT_TRUE(MenuBarHitTest(MenuBar(), keys::MouseLeftPress, kEditColumn + 3));
+  EXPECT_FALSE(MenuBarHitTest(MenuBar(), keys::MouseLeftPress, kEditColumn + 4));  // the blank
+  EXPECT_FALSE(MenuBarHitTest(MenuBar(), keys::MouseLeftPress, 0x0100 | kEditColumn));
+  EXPECT_FALSE(MenuBarHitTest(MenuBar(), keys::MouseLeftPress, kHelpColumn));  // disabled
   EXPECT_TRUE(MenuBarHitTest(MenuBar(), AltKeyCode('H'), 0));
   EXPECT_TRUE(MenuBarHitTest(MenuBar(), AltKeyCode('P'), 0));
   EXPECT_FALSE(MenuBarHitTest(MenuBar(), AltKeyCode('Z'), 0));
@@ -379,11 +379,11 @@ class MenuListTest : public MenuTest {
 TEST_F(MenuListTest, WithoutWrapTheLastEntryStaysAndEndsOnAnExitKey) {
   Use(kMenuHorizontal);
   Keys({kBiosRight, kBiosRight, kBiosEnter});  // skips the disabled entry, then is stuck
-  EXPECT_EQ(Run(), kKeyEnter);
+  EXPECT_EQ(Run(), keys::Enter);
   EXPECT_EQ(selected_, 2);
-  KeySetAdd(*KeySets().exitKeys, kKeyRight >> 8);
+  KeySetAdd(*KeySets().exitKeys, keys::Right >> 8);
   Keys({kBiosRight});
-  EXPECT_EQ(Run(), kKeyRight);
+  EXPECT_EQ(Run(), keys::Right);
   EXPECT_EQ(selected_, 2);
   EXPECT_EQ(changed_, 0);
 }
@@ -392,7 +392,7 @@ TEST_F(MenuListTest, WithoutTheChoiceBitAHotLetterOnlySelects) {
   Use(kMenuHorizontal | kMenuWrap);
   backend_.Text("t");
   Keys({kBiosEnter});
-  EXPECT_EQ(Run(), kKeyEnter);
+  EXPECT_EQ(Run(), keys::Enter);
   EXPECT_EQ(selected_, 2);
   EXPECT_EQ(changed_, 1);
 }
@@ -408,9 +408,9 @@ TEST_F(MenuListTest, AnUnclaimedLetterInTheExitCharactersEndsTheRun) {
 TEST_F(MenuListTest, TheAltLetterThatGaveTheFocusChoosesWithoutReading) {
   Use(kMenuHorizontal | kMenuChoiceEnds);
   Input().lastKey = AltKeyCode('T');
-  EXPECT_EQ(Run(), kKeyChosen);
+  EXPECT_EQ(Run(), keys::Chosen);
   EXPECT_EQ(selected_, 2);
-  EXPECT_EQ(Input().lastKey, kKeyChosen);
+  EXPECT_EQ(Input().lastKey, keys::Chosen);
   EXPECT_TRUE(backend_.ScriptDone());
   EXPECT_FALSE(ranDry_);
 }
@@ -433,7 +433,7 @@ TEST_F(MenuListTest, NoEnabledEntryReturnsAtOnce) {
   Use(kMenuWrap);
   one_[0] = 0;
   three_[0] = 0;
-  EXPECT_EQ(Run(), kKeyNothingEnabled);
+  EXPECT_EQ(Run(), keys::UseLast);
   EXPECT_FALSE(ranDry_);
 }
 

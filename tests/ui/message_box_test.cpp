@@ -13,12 +13,12 @@
 #include "host/memory.h"
 #include "host/pc.h"
 #include "host/video_state.h"
+#include "tests/support/headless_ui_test.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
-#include "tests/support/headless_ui_test.h"
 
 namespace ui {
 namespace {
@@ -119,7 +119,7 @@ TEST_F(MessageBoxTest, OverwriteQuestionAnswers) {
 }
 
 TEST_F(MessageBoxTest, AClickBeforeTheBoxDoesNotAnswerIt) {
-  Input().lastKey = kMouseLeftPress;
+  Input().lastKey = keys::MouseLeftPress;
   Input().mousePosition = 14 << 8 | 31;  // where " Yes " will be
   backend_.Key(0x011B);
   EXPECT_EQ(MessageBox("This macro already exists! Overwrite?", NoYesRow()), 0);

@@ -92,7 +92,7 @@ TEST_F(NumberFieldTest, TypedDigitsPerTypeAndWidth) {
     backend_.Key(kBiosCtrlBackspace);
     backend_.Text(c.typed);
     backend_.Key(kBiosEnter);
-    EXPECT_EQ(Run(c.controlClass, node_.data(), slot), kKeyEnter);
+    EXPECT_EQ(Run(c.controlClass, node_.data(), slot), keys::Enter);
     EXPECT_EQ(changed_, 1);
     EXPECT_EQ(Load(slot, c.controlClass), c.expected);
     EXPECT_EQ(backend_.Bells() - bells, c.bells);
@@ -132,7 +132,7 @@ TEST_F(NumberFieldTest, LeavingWithoutTypingKeepsTheSlot) {
   uint16_t slot = 1000;
   backend_.Key(kBiosLeft);
   backend_.Key(kBiosEnter);
-  EXPECT_EQ(Run(kUInt16Field, node_.data(), &slot), kKeyEnter);
+  EXPECT_EQ(Run(kUInt16Field, node_.data(), &slot), keys::Enter);
   EXPECT_EQ(changed_, 0);
   EXPECT_EQ(slot, 1000);
 }
@@ -150,8 +150,9 @@ TEST_F(NumberFieldTest, DigitSetIsSwappedInOnlyForTheRun) {
 
 TEST_F(NumberFieldTest, HitTestIsTheTextFields) {
   Node(3, 0);
-  EXPECT_TRUE(ControlClassOf(kUInt8Field).hitTest(node_.data(), kMouseLeftPress, kY << 8 | 5));
-  EXPECT_FALSE(ControlClassOf(kUInt8Field).hitTest(node_.data(), kMouseLeftPress, kY << 8 | 6));
+  EXPECT_TRUE(ControlClassOf(kUInt8Field).hitTest(node_.data(), keys::MouseLeftPress, kY << 8 | 5));
+  EXPECT_FALSE(
+      ControlClassOf(kUInt8Field).hitTest(node_.data(), keys::MouseLeftPress, kY << 8 | 6));
 }
 
 }  // namespace

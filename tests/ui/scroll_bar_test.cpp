@@ -24,7 +24,7 @@ class ScrollBarTest : public ControlTest {
     for (int row = kY; row < kY + length; ++row) cells += Cells(row, kX, 1);
     return cells;
   }
-  uint16_t RunBar(ScrollBarRecord& bar, int16_t& value, uint16_t entry = kKeyTab) {
+  uint16_t RunBar(ScrollBarRecord& bar, int16_t& value, uint16_t entry = keys::Tab) {
     return Run(kScrollBar, &bar, &value, entry);
   }
 };
@@ -72,7 +72,7 @@ TEST_F(ScrollBarTest, Keys) {
   backend_.Key(kBiosDown);
   backend_.Key(kBiosDown);
   backend_.Key(kBiosRight);  // the other pair ends a vertical bar's run
-  EXPECT_EQ(RunBar(bar, value), kKeyRight);
+  EXPECT_EQ(RunBar(bar, value), keys::Right);
   EXPECT_EQ(value, 13);
   EXPECT_EQ(changed_, 1);
   EXPECT_EQ(Column(6), (std::string{kUp, kTrack, kTrack, kThumb, kTrack, kDown}));
@@ -98,15 +98,15 @@ TEST_F(ScrollBarTest, HorizontalBarUsesLeftAndRight) {
   int16_t value = 2;
   backend_.Key(kBiosRight);
   backend_.Key(kBiosUp);
-  EXPECT_EQ(RunBar(bar, value), kKeyUp);
+  EXPECT_EQ(RunBar(bar, value), keys::Up);
   EXPECT_EQ(value, 3);
 }
 
 TEST_F(ScrollBarTest, NothingToScrollPassesTheFocusOn) {
   ScrollBarRecord bar = MakeScrollBarRecord(0, kX, kY, 6, 0, 0);
   int16_t value = 0;
-  EXPECT_EQ(RunBar(bar, value), kKeyUseLast);
-  EXPECT_FALSE(ScrollBarHitTest(&bar, kMouseLeftPress, kY << 8 | kX));
+  EXPECT_EQ(RunBar(bar, value), keys::UseLast);
+  EXPECT_FALSE(ScrollBarHitTest(&bar, keys::MouseLeftPress, kY << 8 | kX));
 }
 
 TEST_F(ScrollBarTest, ClicksOnArrowsAndTrack) {
@@ -125,11 +125,11 @@ TEST_F(ScrollBarTest, ClicksOnArrowsAndTrack) {
   for (const auto& c : cases) {
     Click(kX, static_cast<uint8_t>(c.row));
     backend_.Key(kBiosEnter);
-    EXPECT_EQ(RunBar(bar, value), kKeyEnter);
+    EXPECT_EQ(RunBar(bar, value), keys::Enter);
     EXPECT_EQ(value, c.value) << c.row;
   }
   Click(kX + 1, kY);
-  EXPECT_EQ(RunBar(bar, value), kMouseLeftPress);
+  EXPECT_EQ(RunBar(bar, value), keys::MouseLeftPress);
 }
 
 TEST_F(ScrollBarTest, MiddleOfABarOfThreeGivesTheMinimum) {
@@ -156,10 +156,10 @@ TEST_F(ScrollBarTest, EnteringClickIsTheFirstKeyAndOneShotReturnsAfterIt) {
   ScrollBarRecord bar = MakeScrollBarRecord(kScrollBarOneShot, kX, kY, 10, 0, 25);
   int16_t value = 3;
   Input().mousePosition = (kY + 9) << 8 | kX;
-  EXPECT_EQ(RunBar(bar, value, kMouseLeftPress), 0);
+  EXPECT_EQ(RunBar(bar, value, keys::MouseLeftPress), 0);
   EXPECT_EQ(value, 4);
   backend_.Key(kBiosDown);
-  EXPECT_EQ(RunBar(bar, value), kKeyDown);
+  EXPECT_EQ(RunBar(bar, value), keys::Down);
   EXPECT_EQ(value, 5);
 }
 
@@ -173,14 +173,14 @@ TEST_F(ScrollBarTest, HitTest) {
     int row;
     bool hit;
   } cases[] = {
-      {&vertical, kMouseLeftPress, kX, kY, true},
-      {&vertical, kMouseLeftPress, kX, kY + 3, true},
-      {&vertical, kMouseLeftPress, kX, kY + 4, false},
-      {&vertical, kMouseLeftPress, kX + 1, kY, false},
-      {&vertical, kMouseLeftHeld, kX, kY, false},
-      {&horizontal, kMouseLeftPress, kX + 3, kY, true},
-      {&horizontal, kMouseLeftPress, kX + 4, kY, false},
-      {&horizontal, kMouseLeftPress, kX, kY + 1, false},
+      {&vertical, keys::MouseLeftPress, kX, kY, true},
+      {&vertical, keys::MouseLeftPress, kX, kY + 3, true},
+      {&vertical, keys::MouseLeftPress, kX, kY + 4, false},
+      {&vertical, keys::MouseLeftPress, kX + 1, kY, false},
+      {&vertical, keys::MouseLeftHeld, kX, kY, false},
+      {&horizontal, keys::MouseLeftPress, kX + 3, kY, true},
+      {&horizontal, keys::MouseLeftPress, kX + 4, kY, false},
+      {&horizontal, keys::MouseLeftPress, kX, kY + 1, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ScrollBarHitTest(c.bar, c.key, static_cast<uint16_t>(c.row << 8 | c.column)), c.hit)

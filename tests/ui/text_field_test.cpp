@@ -38,7 +38,7 @@ class TextFieldTest : public ControlTest {
     backend_.Key(kBiosEnter);
   }
   uint16_t RunWith(const char* initial, const std::vector<uint16_t>& keys,
-                   uint16_t entry = kKeyTab) {
+                   uint16_t entry = keys::Tab) {
     std::memset(text_, 0, sizeof text_);
     std::strcpy(text_, initial);
     Script(keys);
@@ -159,7 +159,7 @@ TEST_F(TextFieldTest, EditingKeys) {
     InsertModeInit();
     const int bells = backend_.Bells();
     Node(20, c.maxLength, c.options);
-    EXPECT_EQ(RunWith(c.initial, c.keys), kKeyEnter);
+    EXPECT_EQ(RunWith(c.initial, c.keys), keys::Enter);
     EXPECT_STREQ(text_, c.expected);
     EXPECT_EQ(changed_, c.changed);
     EXPECT_EQ(backend_.Bells() - bells, c.bells);
@@ -254,11 +254,11 @@ TEST_F(TextFieldTest, ExitCharacterIsEnteredAndEndsTheRun) {
 
 TEST_F(TextFieldTest, OtherKeysEndOnlyWhenInTheExitKeySet) {
   Node(20, 10);
-  EXPECT_EQ(RunWith("ab", {kBiosF1, 'c'}), kKeyEnter);
+  EXPECT_EQ(RunWith("ab", {kBiosF1, 'c'}), keys::Enter);
   EXPECT_STREQ(text_, "abc");
-  KeySetAdd(*KeySets().exitKeys, kKeyF1 >> 8);
+  KeySetAdd(*KeySets().exitKeys, keys::F1 >> 8);
   backend_.Key(kBiosF1);
-  EXPECT_EQ(Run(kTextField, node_.data(), text_), kKeyF1);
+  EXPECT_EQ(Run(kTextField, node_.data(), text_), keys::F1);
 }
 
 TEST_F(TextFieldTest, InsertKeyTogglesTheSharedModeAndCursor) {
@@ -292,16 +292,16 @@ TEST_F(TextFieldTest, MouseClicks) {
   EXPECT_STREQ(text_, "abcX");
 
   Click(0, 10);
-  EXPECT_EQ(RunWith("abc", {'X'}), kMouseLeftPress);
+  EXPECT_EQ(RunWith("abc", {'X'}), keys::MouseLeftPress);
   EXPECT_STREQ(text_, "abc");
 
   // The click that moved the focus here places the cursor.
   Input().mousePosition = kY << 8 | (kStart + 1);
-  RunWith("abc", {'X'}, kMouseLeftPress);
+  RunWith("abc", {'X'}, keys::MouseLeftPress);
   EXPECT_STREQ(text_, "aXbc");
   // An entering click outside is ignored rather than handed back.
   Input().mousePosition = 10 << 8;
-  EXPECT_EQ(RunWith("abc", {'X'}, kMouseLeftPress), kKeyEnter);
+  EXPECT_EQ(RunWith("abc", {'X'}, keys::MouseLeftPress), keys::Enter);
   EXPECT_STREQ(text_, "Xabc");
 }
 
@@ -313,9 +313,9 @@ TEST_F(TextFieldTest, HitTest) {
     int row;
     bool hit;
   } const cases[] = {
-      {kMouseLeftPress, kX, kY, true},          {kMouseLeftPress, kX - 1, kY, false},
-      {kMouseLeftPress, kStart + 4, kY, true},  {kMouseLeftPress, kStart + 5, kY, false},
-      {kMouseLeftPress, kStart, kY + 1, false}, {kMouseRightPress, kStart, kY, false},
+      {keys::MouseLeftPress, kX, kY, true},          {keys::MouseLeftPress, kX - 1, kY, false},
+      {keys::MouseLeftPress, kStart + 4, kY, true},  {keys::MouseLeftPress, kStart + 5, kY, false},
+      {keys::MouseLeftPress, kStart, kY + 1, false}, {keys::MouseRightPress, kStart, kY, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TextFieldHitTest(node_.data(), c.key, static_cast<uint16_t>(c.row << 8 | c.column)),

@@ -94,7 +94,7 @@ uint16_t DateFieldRun(void* node, uint8_t* data, uint8_t* changed) {
   ScrSetCursorShape(Screen().scheme.overwriteCursor);
   *changed = 0;
   int position = 0;
-  uint16_t pending = Input().lastKey == kMouseLeftPress ? kMouseLeftPress : 0;
+  uint16_t pending = Input().lastKey == keys::MouseLeftPress ? keys::MouseLeftPress : 0;
   uint16_t key = 0;
   for (bool done = false; !done;) {
     int previous = position;
@@ -102,11 +102,11 @@ uint16_t DateFieldRun(void* node, uint8_t* data, uint8_t* changed) {
     const bool enteringClick = pending != 0;
     key = pending != 0 ? pending : ReadKey();
     pending = 0;
-    if (key == kKeyBackspace || key == kKeyLeft) {
+    if (key == keys::Backspace || key == keys::Left) {
       if (position > 0) --position;
-    } else if (key == kKeyRight) {
+    } else if (key == keys::Right) {
       if (position < end) ++position;
-    } else if (key == kMouseLeftPress) {
+    } else if (key == keys::MouseLeftPress) {
       const uint16_t click = MouseClickPos(kScrCut);
       if (DateFieldHitTest(node, key, click)) {
         const int column = click & 0xFF;
@@ -144,7 +144,7 @@ uint16_t DateFieldRun(void* node, uint8_t* data, uint8_t* changed) {
 bool DateFieldHitTest(void* node, uint16_t key, uint16_t mousePosition) {
   const auto& field = *static_cast<const DateFieldNode*>(node);
   const int column = mousePosition & 0xFF;
-  return key == kMouseLeftPress && (mousePosition >> 8) == field.y && column >= field.x &&
+  return key == keys::MouseLeftPress && (mousePosition >> 8) == field.y && column >= field.x &&
          column < DigitsStart(field) + EndPosition(field);
 }
 

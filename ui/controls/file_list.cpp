@@ -17,7 +17,6 @@
 namespace ui {
 namespace {
 
-constexpr uint16_t kKeyF4 = 0x3E00;
 constexpr uint8_t kColumnWidth = 12;
 
 // The four parts, in focus order.
@@ -135,7 +134,7 @@ bool InsideList(const FileListPlace& place, uint16_t position) {
 
 bool OnField(const FileFieldPlace& place, uint16_t position) {
   FieldNodeBytes field = FieldFor(place);
-  return TextFieldHitTest(&field, kMouseLeftPress, position);
+  return TextFieldHitTest(&field, keys::MouseLeftPress, position);
 }
 
 // The part a left press at `position` gives the focus to, or −1.
@@ -150,10 +149,10 @@ int PartAt(const FileListNode& node, const FileSelection& selection, uint16_t po
 }
 
 bool IsForwardKey(uint16_t key) {
-  return key == kKeyTab || key == kKeyRight || key == kKeyDown;
+  return key == keys::Tab || key == keys::Right || key == keys::Down;
 }
 bool IsBackwardKey(uint16_t key) {
-  return key == kKeyShiftTab || key == kKeyUp || key == kKeyLeft;
+  return key == keys::ShiftTab || key == keys::Up || key == keys::Left;
 }
 
 bool HasWildcard(const char* text) {
@@ -228,12 +227,12 @@ ListRun RunList(void** list, uint8_t& selected, FileListRunState& run, uint8_t* 
   uint16_t key = ListBoxRun(list, reinterpret_cast<uint8_t*>(&selection), &listChanged);
   selected = static_cast<uint8_t>(selection);
   if (listChanged != 0) *changed = 1;
-  if (key == kKeyChosen) {
+  if (key == keys::Chosen) {
     if (run.IsDoubleClick(listChanged != 0)) return {key, true};
     return {0, false};
   }
   run.clickedPart = -1;
-  return {key, key == kKeyEnter};
+  return {key, key == keys::Enter};
 }
 
 const char* SelectedItem(void** list, uint8_t selected) {
@@ -414,16 +413,16 @@ uint16_t FileListRun(void* node, uint8_t* data, uint8_t* changed) {
   int& part = run.part;
   KeySet& exitKeys = *KeySets().exitKeys;
   const KeySet saved = exitKeys;
-  for (uint16_t key : {kKeyDown, kKeyUp, kKeyRight, kKeyLeft, kKeyTab, kKeyShiftTab, kKeyEnter,
-                       kMouseLeftPress, kKeyF4}) {
+  for (uint16_t key : {keys::Down, keys::Up, keys::Right, keys::Left, keys::Tab, keys::ShiftTab,
+                       keys::Enter, keys::MouseLeftPress, keys::F4}) {
     KeySetAdd(exitKeys, static_cast<uint8_t>(key >> 8));
   }
 
-  bool enteringClick = entry == kMouseLeftPress;
+  bool enteringClick = entry == keys::MouseLeftPress;
   uint16_t key = 0;
   for (;;) {
     const bool pendingClick = enteringClick;
-    key = pendingClick ? kMouseLeftPress : RunPart(fileNode, data, run, changed);
+    key = pendingClick ? keys::MouseLeftPress : RunPart(fileNode, data, run, changed);
     enteringClick = false;
     // The part that runs next learns from the last key how the focus came.
     Input().lastKey = 0;
@@ -439,15 +438,15 @@ uint16_t FileListRun(void* node, uint8_t* data, uint8_t* changed) {
         part = (next + 4) % 4;
         Input().lastKey = key;
       }
-    } else if (key == kMouseLeftPress) {
+    } else if (key == keys::MouseLeftPress) {
       const int clicked = PartAt(fileNode, selection, MouseClickPos(0));
       if (clicked >= 0) {
         part = clicked;
-        Input().lastKey = kMouseLeftPress;
+        Input().lastKey = keys::MouseLeftPress;
       } else {
-        leaving = !pendingClick && KeySetHas(saved, kMouseLeftPress >> 8);
+        leaving = !pendingClick && KeySetHas(saved, keys::MouseLeftPress >> 8);
       }
-    } else if (key == kKeyF4) {
+    } else if (key == keys::F4) {
       selection.resolved[0] = '\0';
       FileListDraw(node, data);
     } else if (key != 0) {
@@ -455,7 +454,7 @@ uint16_t FileListRun(void* node, uint8_t* data, uint8_t* changed) {
     }
     if (!leaving) continue;
     // A full name that would not fit the field is refused; Esc leaves anyway.
-    if (CompleteName(fileNode, selection) || key == kKeyEsc) break;
+    if (CompleteName(fileNode, selection) || key == keys::Esc) break;
     Beep();
     part = kNamePart;
   }
@@ -464,7 +463,7 @@ uint16_t FileListRun(void* node, uint8_t* data, uint8_t* changed) {
 }
 
 bool FileListHitTest(void* node, uint16_t key, uint16_t mousePosition) {
-  if (key != kMouseLeftPress) return false;
+  if (key != keys::MouseLeftPress) return false;
   const auto& fileNode = *static_cast<const FileListNode*>(node);
   return OnField(fileNode.nameField, mousePosition) || OnField(fileNode.pathField, mousePosition) ||
          InsideList(fileNode.files, mousePosition) ||

@@ -7,9 +7,9 @@
 #include "ui/controls/file_list.h"
 #include "ui/controls/item_group.h"
 #include "ui/controls/path_ops.h"
-#include "ui/dialog.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
+#include "ui/modal_dialog.h"
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -72,40 +72,30 @@ void SetCurrentMask(const char* mask) {
 }
 
 bool FileSelectDialog(char** name, const char* title) {
-  if (!PushMemorySource(lang::EditorSet())) {
-    Beep();
-    return false;
-  }
-  ScrSwapColours();
-  Dialog* dialog = DialogOpen(kFileSelectResource);
-  if (dialog == nullptr) {
-    ScrSwapColours();
-    PopSource();
-    ReportError(kErrorNoMemory);
-    return false;
-  }
-  if (title != nullptr) {
-    WinSetFrame(dialog->window, Screen().scheme.normal, Screen().scheme.accent, title, nullptr);
-  }
-
   FileSelection selection{};
-  if (name != nullptr && *name != nullptr) CopyPath(selection.name, *name);
-  CopyPath(selection.path, g_fileSelect.currentMask);
-  FileSelectRecord record{&selection, 0, kOkButton};
   bool accepted = false;
-  for (;;) {
-    const uint16_t key = DialogRun(dialog, reinterpret_cast<uint8_t*>(&record), MaskRowCallback);
-    accepted = key != kKeyEsc && record.button == kOkButton;
-    // Ok with a directory or a mask in the name field (the mask row empties
-    // it) would hand the caller something it cannot load or write: the
-    // dialog stays until a file is named or the user cancels.
-    if (!accepted || NamesAFile(selection.name)) break;
-    Beep();
+  {
+    ModalDialog dialog(kFileSelectResource, lang::EditorSet());
+    if (!dialog) return false;
+    if (title != nullptr) {
+      WinSetFrame(dialog.dialog().window, Screen().scheme.normal, Screen().scheme.accent, title,
+                  nullptr);
+    }
+    if (name != nullptr && *name != nullptr) CopyPath(selection.name, *name);
+    CopyPath(selection.path, g_fileSelect.currentMask);
+    FileSelectRecord record{&selection, 0, kOkButton};
+    for (;;) {
+      const uint16_t key = dialog.Run(reinterpret_cast<uint8_t*>(&record), MaskRowCallback);
+      accepted = key != keys::Esc && record.button == kOkButton;
+      // Ok with a directory or a mask in the name field (the mask row empties
+      // it) would hand the caller something it cannot load or write: the
+      // dialog stays until a file is named or the user cancels.
+      if (!accepted || NamesAFile(selection.name)) break;
+      Beep();
+    }
+    FreeFileList(selection.fileList);
+    FreeFileList(selection.directoryList);
   }
-  FreeFileList(selection.fileList);
-  FreeFileList(selection.directoryList);
-  DialogClose(dialog);
-  ScrSwapColours();
 
   bool result = accepted;
   if (accepted) {
@@ -120,7 +110,6 @@ bool FileSelectDialog(char** name, const char* title) {
       }
     }
   }
-  PopSource();
   if (accepted && !result) ReportError(kErrorNoMemory);
   return result;
 }

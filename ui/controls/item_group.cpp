@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint8_t kCheckBoxOff = ' ';
 constexpr uint8_t kCheckBoxOn = 'X';
-constexpr uint16_t kKeySpace = ' ';
 
 // One group's node and data slot, with the questions the draw and the run ask.
 class Group {
@@ -93,10 +92,10 @@ class Group {
 };
 
 bool IsNextKey(uint16_t key) {
-  return key == kKeyDown || key == kKeyRight;
+  return key == keys::Down || key == keys::Right;
 }
 bool IsPreviousKey(uint16_t key) {
-  return key == kKeyUp || key == kKeyLeft;
+  return key == keys::Up || key == keys::Left;
 }
 
 // One run of a group: the current and previous item and what the last key
@@ -127,7 +126,7 @@ class GroupRun {
 
     uint16_t key = 0;
     for (bool done = false; !done;) {
-      enteringClick_ = pending == kMouseLeftPress && enteredByClick_;
+      enteringClick_ = pending == keys::MouseLeftPress && enteredByClick_;
       key = pending != 0 ? pending : ReadKey();
       pending = 0;
       enteredByClick_ = false;
@@ -149,13 +148,13 @@ class GroupRun {
   // to act on first, or 0.
   uint16_t Enter() {
     const uint16_t last = Input().lastKey;
-    if (last == kMouseLeftPress) {
+    if (last == keys::MouseLeftPress) {
       enteredByClick_ = true;
       return last;
     }
-    if (last == kKeyTab || IsNextKey(last)) {
+    if (last == keys::Tab || IsNextKey(last)) {
       current_ = 0;
-    } else if (last == kKeyShiftTab || IsPreviousKey(last)) {
+    } else if (last == keys::ShiftTab || IsPreviousKey(last)) {
       current_ = static_cast<uint8_t>(group_.Count() - 1);
     } else {
       for (uint8_t i = 0; i < group_.Count(); ++i) {
@@ -171,14 +170,14 @@ class GroupRun {
     const uint8_t last = static_cast<uint8_t>(group_.Count() - 1);
     if (IsNextKey(key)) return Step(key, current_ < last, 1, 0);
     if (IsPreviousKey(key)) return Step(key, current_ > 0, -1, last);
-    if (key == kMouseLeftPress) {
+    if (key == keys::MouseLeftPress) {
       const uint8_t hit = group_.ItemAt(MouseClickPos(kScrCut));
       if (hit == group_.Count()) return !enteringClick_ && IsExitKey(key);
       current_ = hit;
-      key = (group_.Header().type & kGroupChoiceEnds) != 0 ? kKeyChosen : 0;
+      key = (group_.Header().type & kGroupChoiceEnds) != 0 ? keys::Chosen : 0;
       return Choose(key);
     }
-    if (key == kKeySpace) return Choose(key);
+    if (key == keys::Space) return Choose(key);
     if ((key >> 8) == 0) {
       for (uint8_t i = 0; i < group_.Count(); ++i) {
         if (group_.Enabled(i) && UpperChar(group_.HotLetter(i)) == UpperChar(key)) {
@@ -220,7 +219,7 @@ class GroupRun {
       key = UpperChar(group_.HotLetter(current_));
       return true;
     }
-    if ((type & kGroupChoiceEnds) != 0) key = kKeyChosen;
+    if ((type & kGroupChoiceEnds) != 0) key = keys::Chosen;
     return IsExitKey(key);
   }
 
@@ -280,7 +279,7 @@ void ItemGroupAddKeys(void* node, KeySet& exitKeys) {
 
 bool ItemGroupHitTest(void* node, uint16_t key, uint16_t mousePosition) {
   const Group group(node, nullptr);
-  if (key == kMouseLeftPress) return group.ItemAt(mousePosition) < group.Count();
+  if (key == keys::MouseLeftPress) return group.ItemAt(mousePosition) < group.Count();
   for (uint8_t i = 0; i < group.Count(); ++i) {
     const uint16_t alt = AltKeyCode(group.HotLetter(i));
     if (alt != 0 && alt == key) return true;

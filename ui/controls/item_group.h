@@ -35,7 +35,7 @@ static_assert(sizeof(GroupItem) == 5);
 
 inline constexpr uint8_t kGroupSingleChoice = 0x01;
 inline constexpr uint8_t kGroupWrap = 0x02;
-inline constexpr uint8_t kGroupChoiceEnds = 0x04;         // with 0xFF00
+inline constexpr uint8_t kGroupChoiceEnds = 0x04;         // with keys::Chosen
 inline constexpr uint8_t kGroupChoiceGivesLetter = 0x08;  // with the upper-cased hot letter
 
 void ItemGroupDraw(void* node, uint8_t* data);

@@ -13,11 +13,6 @@
 namespace ui {
 namespace {
 
-constexpr uint16_t kKeyHome = 0x4700;
-constexpr uint16_t kKeyEnd = 0x4F00;
-constexpr uint16_t kKeyPageUp = 0x4900;
-constexpr uint16_t kKeyPageDown = 0x5100;
-
 uint16_t BigEndian(const uint8_t* bytes) {
   return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
 }
@@ -117,7 +112,7 @@ class List {
   }
   bool OnBar(uint16_t position) const {
     ScrollBarRecord bar = Bar();
-    return ScrollBarHitTest(&bar, kMouseLeftPress, position);
+    return ScrollBarHitTest(&bar, keys::MouseLeftPress, position);
   }
 
  private:
@@ -183,43 +178,43 @@ class ListRun {
     }
   }
 
-  // True when the key ends the run; a click may turn it into 0 or 0xFF00.
+  // True when the key ends the run; a click may turn it into 0 or keys::Chosen.
   bool Handle(uint16_t& key, bool enteringClick) {
     const int last = list_.Count() - 1;
     const int columns = list_.Columns();
     const int page = columns * (list_.Rows() - 1);
     switch (key) {
-      case kKeyHome:
+      case keys::Home:
         selection_ = 0;
         return false;
-      case kKeyEnd:
+      case keys::End:
         selection_ = last;
         return false;
-      case kKeyPageUp:
+      case keys::PgUp:
         selection_ = selection_ >= page ? selection_ - page : selectionColumn_;
         return false;
-      case kKeyPageDown:
+      case keys::PgDn:
         selection_ = selection_ + page <= last ? selection_ + page : InLastRow();
         return false;
-      case kKeyUp:
+      case keys::Up:
         if (list_.Rows() == 1) return IsExitKey(key);
         selection_ = selection_ >= columns ? selection_ - columns : InLastRow();
         return false;
-      case kKeyDown:
+      case keys::Down:
         if (list_.Rows() == 1) return IsExitKey(key);
         selection_ = selection_ / columns < last / columns ? std::min(selection_ + columns, last)
                                                            : selectionColumn_;
         return false;
-      case kKeyLeft:
+      case keys::Left:
         if (columns == 1) return IsExitKey(key);
         selection_ = selection_ > 0 ? selection_ - 1 : last;
         return false;
-      case kKeyRight:
+      case keys::Right:
         if (columns == 1) return IsExitKey(key);
         selection_ = selection_ < last ? selection_ + 1 : 0;
         return false;
-      case kMouseLeftPress:
-      case kMouseLeftHeld:
+      case keys::MouseLeftPress:
+      case keys::MouseLeftHeld:
         return Click(key, enteringClick);
       case 0:
         return false;
@@ -253,13 +248,13 @@ class ListRun {
       key = 0;
       return false;
     }
-    const int hit = key == kMouseLeftPress ? list_.ItemAt(position) : -1;
+    const int hit = key == keys::MouseLeftPress ? list_.ItemAt(position) : -1;
     if (hit >= 0) {
       selection_ = hit;
-      key = list_.ClickChooses() ? kKeyChosen : 0;
+      key = list_.ClickChooses() ? keys::Chosen : 0;
       return key != 0;
     }
-    return key == kMouseLeftPress && !enteringClick && IsExitKey(key);
+    return key == keys::MouseLeftPress && !enteringClick && IsExitKey(key);
   }
 
   // The next item after the selection, wrapping, that begins with the
@@ -284,8 +279,8 @@ class ListRun {
 // The selection a list starts from when the focus came by a movement key:
 // the first entry going forward, the last going backward.
 int EntrySelection(uint16_t lastKey, int selection, int count) {
-  if (lastKey == kKeyTab || lastKey == kKeyDown || lastKey == kKeyRight) return 0;
-  if (lastKey == kKeyShiftTab || lastKey == kKeyUp || lastKey == kKeyLeft) return count - 1;
+  if (lastKey == keys::Tab || lastKey == keys::Down || lastKey == keys::Right) return 0;
+  if (lastKey == keys::ShiftTab || lastKey == keys::Up || lastKey == keys::Left) return count - 1;
   return selection;
 }
 
@@ -304,7 +299,7 @@ uint16_t ListBoxRun(void* node, uint8_t* data, uint8_t* changed) {
     *changed = 1;
   }
   StoreSelection(data, selection);
-  if (list.Count() == 0) return kKeyUseLast;
+  if (list.Count() == 0) return keys::UseLast;
   const uint16_t entryKey = Input().lastKey;
   const int entered = EntrySelection(entryKey, selection, list.Count());
   if (entered != selection) *changed = 1;
@@ -316,7 +311,7 @@ uint16_t ListBoxRun(void* node, uint8_t* data, uint8_t* changed) {
   run.Remember();
   run.Select(entered);
   list.DrawItem(run.Selection(), Screen().scheme.highlight);
-  uint16_t pending = entryKey == kMouseLeftPress ? kMouseLeftPress : 0;
+  uint16_t pending = entryKey == keys::MouseLeftPress ? keys::MouseLeftPress : 0;
 
   uint16_t key = 0;
   for (bool done = false; !done;) {
@@ -342,7 +337,8 @@ uint16_t ListBoxRun(void* node, uint8_t* data, uint8_t* changed) {
 
 bool ListBoxHitTest(void* node, uint16_t key, uint16_t mousePosition) {
   const List list(node);
-  return key == kMouseLeftPress && (list.ItemAt(mousePosition) >= 0 || list.OnBar(mousePosition));
+  return key == keys::MouseLeftPress &&
+         (list.ItemAt(mousePosition) >= 0 || list.OnBar(mousePosition));
 }
 
 }  // namespace ui

@@ -23,12 +23,13 @@ struct ListHeader {
 static_assert(sizeof(ListHeader) == 11);
 #pragma pack(pop)
 
-inline constexpr uint8_t kListClickChooses = 0x04;  // a click on an item ends the run with 0xFF00
-inline constexpr uint8_t kListFocused = 0x80;       // while a run lasts
+inline constexpr uint8_t kListClickChooses =
+    0x04;                                      // a click on an item ends the run with keys::Chosen
+inline constexpr uint8_t kListFocused = 0x80;  // while a run lasts
 
 // The slot is the selected index (uint16_t).
 void ListBoxDraw(void* node, uint8_t* data);
-// An empty list returns 0xFF01 at once, so the focus passes on.
+// An empty list returns keys::UseLast at once, so the focus passes on.
 uint16_t ListBoxRun(void* node, uint8_t* data, uint8_t* changed);
 // A left press on an item or on the scroll bar.
 bool ListBoxHitTest(void* node, uint16_t key, uint16_t mousePosition);

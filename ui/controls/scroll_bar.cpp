@@ -11,8 +11,6 @@
 namespace ui {
 namespace {
 
-constexpr uint16_t kKeyHome = 0x4700;
-constexpr uint16_t kKeyEnd = 0x4F00;
 constexpr uint8_t kShortestBar = 2;
 
 // Characters of the scroll bar border set.
@@ -114,13 +112,13 @@ class BarRun {
 
   // True when the key ends the run; a click on the bar turns it into 0.
   bool Handle(uint16_t& key, bool enteringClick) {
-    const uint16_t towardsMinimum = bar_.Horizontal() ? kKeyLeft : kKeyUp;
-    const uint16_t towardsMaximum = bar_.Horizontal() ? kKeyRight : kKeyDown;
-    const uint16_t otherBackward = bar_.Horizontal() ? kKeyUp : kKeyLeft;
-    const uint16_t otherForward = bar_.Horizontal() ? kKeyDown : kKeyRight;
-    if (key == kKeyHome) {
+    const uint16_t towardsMinimum = bar_.Horizontal() ? keys::Left : keys::Up;
+    const uint16_t towardsMaximum = bar_.Horizontal() ? keys::Right : keys::Down;
+    const uint16_t otherBackward = bar_.Horizontal() ? keys::Up : keys::Left;
+    const uint16_t otherForward = bar_.Horizontal() ? keys::Down : keys::Right;
+    if (key == keys::Home) {
       value_ = bar_.Minimum();
-    } else if (key == kKeyEnd) {
+    } else if (key == keys::End) {
       value_ = bar_.Maximum();
     } else if (key == towardsMinimum) {
       Step(-1);
@@ -128,9 +126,9 @@ class BarRun {
       Step(1);
     } else if (key == otherBackward || key == otherForward) {
       return IsExitKey(key);
-    } else if (key == kMouseLeftPress || key == kMouseLeftHeld) {
+    } else if (key == keys::MouseLeftPress || key == keys::MouseLeftHeld) {
       const int cell = bar_.CellAt(MouseClickPos(kScrCut));
-      if (cell < 0) return key == kMouseLeftPress && !enteringClick && IsExitKey(key);
+      if (cell < 0) return key == keys::MouseLeftPress && !enteringClick && IsExitKey(key);
       Click(cell);
       key = 0;
     } else {
@@ -183,9 +181,9 @@ void ScrollBarDraw(void* node, uint8_t* data) {
 
 uint16_t ScrollBarRun(void* node, uint8_t* data, uint8_t* changed) {
   const Bar bar(*static_cast<const ScrollBarRecord*>(node));
-  if (bar.Count() == 0) return kKeyUseLast;
+  if (bar.Count() == 0) return keys::UseLast;
   const uint16_t last = Input().lastKey;
-  uint16_t pending = last == kMouseLeftPress || last == kMouseLeftHeld ? last : 0;
+  uint16_t pending = last == keys::MouseLeftPress || last == keys::MouseLeftHeld ? last : 0;
   const uint16_t shape = ScrGetCursorShape();
   ScrSetCursorShape(Screen().scheme.overwriteCursor);
 
@@ -214,7 +212,7 @@ uint16_t ScrollBarRun(void* node, uint8_t* data, uint8_t* changed) {
 
 bool ScrollBarHitTest(void* node, uint16_t key, uint16_t mousePosition) {
   const Bar bar(*static_cast<const ScrollBarRecord*>(node));
-  return key == kMouseLeftPress && bar.Count() > 0 && bar.CellAt(mousePosition) >= 0;
+  return key == keys::MouseLeftPress && bar.Count() > 0 && bar.CellAt(mousePosition) >= 0;
 }
 
 }  // namespace ui

@@ -31,7 +31,7 @@ int ScrollBarThumbCell(const ScrollBarRecord& bar, int16_t value);
 
 // The slot is the value (int16_t).
 void ScrollBarDraw(void* node, uint8_t* data);
-// Returns 0xFF01 at once when there is nothing to scroll.
+// Returns keys::UseLast at once when there is nothing to scroll.
 uint16_t ScrollBarRun(void* node, uint8_t* data, uint8_t* changed);
 // A left press on the bar, when there is something to scroll.
 bool ScrollBarHitTest(void* node, uint16_t key, uint16_t mousePosition);

@@ -9,8 +9,7 @@
 namespace ui {
 namespace {
 
-constexpr uint8_t kRightPressHigh = kMouseRightPress >> 8;
-constexpr uint16_t kKeySpace = ' ';
+constexpr uint8_t kRightPressHigh = keys::MouseRightPress >> 8;
 
 class Switch {
  public:
@@ -55,7 +54,7 @@ class Switch {
 };
 
 bool IsPress(uint16_t key) {
-  return key == kMouseLeftPress || key == kMouseRightPress;
+  return key == keys::MouseLeftPress || key == keys::MouseRightPress;
 }
 
 }  // namespace
@@ -73,12 +72,12 @@ uint16_t SwitchFieldRun(void* node, uint8_t* data, uint8_t* changed) {
   const KeySet exitKeys = *sets.exitKeys;
   const KeySet exitChars = *sets.exitChars;
   KeySetAdd(*sets.exitKeys, kRightPressHigh);
-  KeySetAdd(*sets.exitChars, kKeySpace);
+  KeySetAdd(*sets.exitChars, keys::Space);
 
   const uint16_t last = Input().lastKey;
   uint16_t pending = 0;
-  if (last == kMouseRightPress ||
-      (last == kMouseLeftPress && field.OnMark(MouseClickPos(kScrCut)))) {
+  if (last == keys::MouseRightPress ||
+      (last == keys::MouseLeftPress && field.OnMark(MouseClickPos(kScrCut)))) {
     pending = last;
   }
   bool entering = pending != 0;
@@ -87,7 +86,7 @@ uint16_t SwitchFieldRun(void* node, uint8_t* data, uint8_t* changed) {
     key = pending != 0 ? pending : field.WrappedClass().run(field.Wrapped(), data + 1, changed);
     pending = 0;
     const bool press = IsPress(key);
-    if ((press && field.InHitArea(MouseClickPos(kScrCut))) || key == kKeySpace) {
+    if ((press && field.InHitArea(MouseClickPos(kScrCut))) || key == keys::Space) {
       data[0] = data[0] == 0 ? 1 : 0;
       *changed = 1;
       field.DrawMarks(data[0] != 0);

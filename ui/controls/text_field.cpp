@@ -11,13 +11,6 @@
 namespace ui {
 namespace {
 
-constexpr uint16_t kKeyHome = 0x4700;
-constexpr uint16_t kKeyEnd = 0x4F00;
-constexpr uint16_t kKeyInsert = 0x5200;
-constexpr uint16_t kKeyDelete = 0x5300;
-constexpr uint16_t kKeyCtrlLeft = 0x7300;
-constexpr uint16_t kKeyCtrlRight = 0x7400;
-
 const char* Label(const FieldNode& node) {
   return reinterpret_cast<const char*>(&node + 1);
 }
@@ -68,9 +61,9 @@ class TextEdit {
     *changed_ = 0;
 
     uint16_t pending = 0;
-    if (Input().lastKey == kMouseLeftPress) {
+    if (Input().lastKey == keys::MouseLeftPress) {
       cursor_ = 0;
-      pending = kMouseLeftPress;
+      pending = keys::MouseLeftPress;
     }
     const uint16_t shape = ScrGetCursorShape();
     ScrSetCursorShape(CursorShape());
@@ -104,7 +97,7 @@ class TextEdit {
   // True when the key ends the run.
   bool Handle(uint16_t key, bool enteringClick) {
     switch (key) {
-      case kKeyBackspace:
+      case keys::Backspace:
         if (cursor_ > 0) {
           --cursor_;
           Remove();
@@ -115,45 +108,45 @@ class TextEdit {
           }
         }
         return false;
-      case kKeyDelete:
+      case keys::Del:
         if (cursor_ < length_) {
           Remove();
           DrawFrom(cursor_);
         }
         return false;
-      case kKeyCtrlBackspace:
+      case keys::CtrlBackspace:
         Erase();
         return false;
-      case kKeyHome:
+      case keys::Home:
         cursor_ = first_ = 0;
         return false;
-      case kKeyEnd:
+      case keys::End:
         cursor_ = length_;
         first_ = std::max(first_, FirstVisibleFor(node_, cursor_));
         return false;
-      case kKeyLeft:
+      case keys::Left:
         if (cursor_ > 0) {
           --cursor_;
           if (cursor_ <= first_ && first_ > 0) --first_;
         }
         return false;
-      case kKeyRight:
+      case keys::Right:
         if (cursor_ < length_) {
           ++cursor_;
           FollowCursorRight();
         }
         return false;
-      case kKeyCtrlLeft:
+      case keys::CtrlLeft:
         WordLeft();
         return false;
-      case kKeyCtrlRight:
+      case keys::CtrlRight:
         WordRight();
         return false;
-      case kKeyInsert:
+      case keys::Ins:
         InsertMode().on = !InsertMode().on;
         ScrSetCursorShape(CursorShape());
         return false;
-      case kMouseLeftPress:
+      case keys::MouseLeftPress:
         return Click(enteringClick);
       default:
         if (key != 0 && key < 0x100) return Type(static_cast<uint8_t>(key));
@@ -163,8 +156,8 @@ class TextEdit {
 
   bool Click(bool enteringClick) {
     const uint16_t position = MouseClickPos(kScrCut);
-    if (!TextFieldHitTest(&node_, kMouseLeftPress, position)) {
-      return !enteringClick && IsExitKey(kMouseLeftPress);
+    if (!TextFieldHitTest(&node_, keys::MouseLeftPress, position)) {
+      return !enteringClick && IsExitKey(keys::MouseLeftPress);
     }
     const int column = position & 0xFF;
     if (column < start_) {
@@ -286,7 +279,7 @@ uint16_t TextFieldRun(void* node, uint8_t* data, uint8_t* changed) {
 bool TextFieldHitTest(void* node, uint16_t key, uint16_t mousePosition) {
   const auto& field = *static_cast<const FieldNode*>(node);
   const int column = mousePosition & 0xFF;
-  return key == kMouseLeftPress && (mousePosition >> 8) == field.y && column >= field.x &&
+  return key == keys::MouseLeftPress && (mousePosition >> 8) == field.y && column >= field.x &&
          column < field.x + LabelLength(field) + field.width;
 }
 
