@@ -252,7 +252,9 @@ constexpr Difference kDifferences[] = {
     {kMain,   "26", Text("Could not find this key word."), Text("Das Schlüsselwort konnte nicht gefunden werden.")},
     {kMacro,  "0.1.2", Text(" Record "), Text(" Aufnehmen "), "01 01 00 0A 09"},
     {kMacro,  "0.1.3", Text(" Activate "), Text(" Aufrufen "), "01 04 00 18 09"},
-    {kMacro,  "0.1.4", Text(" Change "), Text(" Ändern ")},
+    // Column 37: at column 34 its frame would cover the end of the wider
+    // " Aufrufen " before it; at 37 a blank parts the two.
+    {kMacro,  "0.1.4", Text(" Change "), Text(" Ändern "), "01 01 00 25 09"},
     {kMacro,  "0.1.5", Text(" Delete "), Text(" Löschen ")},
     {kMacro,  "0.1.6", Text(" Load "), Text(" Laden "), "01 03 00 0F 0C"},
     {kMacro,  "0.1.7", Text(" Save "), Text(" Sichern "), "01 01 00 19 0C"},
