@@ -9,15 +9,11 @@
 #include "ui/controls/help_pages.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
+#include "ui/menus.h"
 #include "ui/screen.h"
 
 namespace app {
 namespace {
-
-struct HotKey {
-  uint16_t key;
-  CommandCode command;
-};
 
 // The keys that end the main screen's run wherever the focus is, with the
 // command each stands for.
@@ -28,12 +24,6 @@ constexpr HotKey kHotKeys[] = {
     {ui::keys::AltF2, kCmdSaveAs},  {ui::keys::AltF3, kCmdLoadNewWindow},
     {ui::keys::AltF4, kCmdQuit},    {ui::keys::AltF5, kCmdOsWindow},
     {ui::keys::AltF6, kCmdOsShell},
-};
-
-struct CommandHandler {
-  CommandCode code;
-  void (*run)(CommandLoop& loop);
-  const char* description;
 };
 
 editor::EditWindow& Current(CommandLoop& loop) {
@@ -64,55 +54,60 @@ void HelpPage(CommandLoop& loop) {
   ui::ShowHelpPage(static_cast<uint16_t>((loop.command & 0xFF) + 5));
 }
 
-constexpr CommandHandler kCommands[] = {
-    {kCmdMainFile, [](CommandLoop& loop) { ChooseMainFile(&loop.mainFile); },
+constexpr CommandRecord kCommands[] = {
+    {kCmdMainFile, "MainFile", 0, [](CommandLoop& loop) { ChooseMainFile(&loop.mainFile); },
      "choose or clear the main file"},
-    {kCmdLoad, [](CommandLoop& loop) { LoadIntoText(Current(loop)); },
+    {kCmdLoad, "Load", kChangesText, [](CommandLoop& loop) { LoadIntoText(Current(loop)); },
      "load a file into the current window"},
-    {kCmdSave, [](CommandLoop& loop) { SaveFile(Current(loop), false); },
+    {kCmdSave, "Save", 0, [](CommandLoop& loop) { SaveFile(Current(loop), false); },
      "save the current text, asking for a name when it has none"},
-    {kCmdSaveAs, [](CommandLoop& loop) { SaveFile(Current(loop), true); },
+    {kCmdSaveAs, "SaveAs", 0, [](CommandLoop& loop) { SaveFile(Current(loop), true); },
      "save the current text under a new name"},
-    {kCmdClose, [](CommandLoop& loop) { CloseCurrent(loop.ring); }, "close the current window"},
-    {kCmdClear, [](CommandLoop& loop) { ClearWindow(Current(loop)); },
+    {kCmdClose, "Close", 0, [](CommandLoop& loop) { CloseCurrent(loop.ring); },
+     "close the current window"},
+    {kCmdClear, "Clear", kChangesText, [](CommandLoop& loop) { ClearWindow(Current(loop)); },
      "empty the current window and call it Noname.TEX"},
-    {kCmdLoadNewWindow, [](CommandLoop& loop) { LoadIntoNewWindow(loop.ring, MaxRows(loop)); },
+    {kCmdLoadNewWindow, "LoadNewWindow", 0,
+     [](CommandLoop& loop) { LoadIntoNewWindow(loop.ring, MaxRows(loop)); },
      "load a file into a new window"},
-    {kCmdNewFile, [](CommandLoop& loop) { NewFile(loop.ring, MaxRows(loop)); },
+    {kCmdNewFile, "NewFile", 0, [](CommandLoop& loop) { NewFile(loop.ring, MaxRows(loop)); },
      "open a new window Noname.TEX"},
-    {kCmdNext, [](CommandLoop& loop) { NextWindow(loop.ring); }, "make the next window current"},
-    {kCmdPrevious, [](CommandLoop& loop) { PreviousWindow(loop.ring); },
+    {kCmdNext, "NextWindow", 0, [](CommandLoop& loop) { NextWindow(loop.ring); },
+     "make the next window current"},
+    {kCmdPrevious, "PreviousWindow", 0, [](CommandLoop& loop) { PreviousWindow(loop.ring); },
      "make the previous window current"},
-    {kCmdQuit, Quit, "close every window and end the program"},
-    {kCmdCut, [](CommandLoop& loop) { editor::EditCut(Current(loop)); },
+    {kCmdQuit, "Quit", 0, Quit, "close every window and end the program"},
+    {kCmdCut, "Cut", kChangesText, [](CommandLoop& loop) { editor::EditCut(Current(loop)); },
      "move the block to the clipboard"},
-    {kCmdCopy, [](CommandLoop& loop) { editor::CopyToClipboard(Current(loop)); },
+    {kCmdCopy, "Copy", 0, [](CommandLoop& loop) { editor::CopyToClipboard(Current(loop)); },
      "copy the block to the clipboard"},
-    {kCmdPaste, [](CommandLoop& loop) { editor::PasteClipboard(Current(loop)); },
+    {kCmdPaste, "Paste", kChangesText,
+     [](CommandLoop& loop) { editor::PasteClipboard(Current(loop)); },
      "insert the clipboard at the cursor"},
-    {kCmdDelete, [](CommandLoop& loop) { editor::DeleteBlock(Current(loop)); }, "delete the block"},
-    {kCmdSearch, [](CommandLoop& loop) { editor::EditMenuSearch(Current(loop)); },
-     "search and replace"},
-    {kCmdEditorOptions, [](CommandLoop& loop) { EditorOptionsDialog(loop.settings->editor); },
+    {kCmdDelete, "DeleteBlock", kChangesText,
+     [](CommandLoop& loop) { editor::DeleteBlock(Current(loop)); }, "delete the block"},
+    {kCmdSearch, "SearchReplace", kChangesText,
+     [](CommandLoop& loop) { editor::EditMenuSearch(Current(loop)); }, "search and replace"},
+    {kCmdEditorOptions, "EditorOptions", 0,
+     [](CommandLoop& loop) { EditorOptionsDialog(loop.settings->editor); },
      "the Editor Options dialog"},
-    {kCmdSaveOptions, [](CommandLoop& loop) { SaveOptions(*loop.settings); },
+    {kCmdSaveOptions, "SaveOptions", 0, [](CommandLoop& loop) { SaveOptions(*loop.settings); },
      "write the configuration file"},
-    {kCmdHelpCursor, HelpPage, "help: cursor movement"},
-    {kCmdHelpDelete, HelpPage, "help: delete"},
-    {kCmdHelpBlocks, HelpPage, "help: block commands"},
-    {kCmdHelpOther, HelpPage, "help: other commands"},
-    {kCmdHelpCommandLine, HelpPage, "help: command line"},
-    {kCmdAbout, [](CommandLoop&) { ui::ShowAbout(); }, "the About box"},
+    {kCmdHelpCursor, "HelpCursor", 0, HelpPage, "help: cursor movement"},
+    {kCmdHelpDelete, "HelpDelete", 0, HelpPage, "help: delete"},
+    {kCmdHelpBlocks, "HelpBlocks", 0, HelpPage, "help: block commands"},
+    {kCmdHelpOther, "HelpOther", 0, HelpPage, "help: other commands"},
+    {kCmdHelpCommandLine, "HelpCommandLine", 0, HelpPage, "help: command line"},
+    {kCmdAbout, "About", 0, [](CommandLoop&) { ui::ShowAbout(); }, "the About box"},
 };
 
-// Separators and captions of the pull-downs: they cannot be chosen, but a
-// stale choice left in the record must not beep.
-bool IsLabel(CommandCode code) {
-  constexpr CommandCode kLabels[] = {1, 2, 8, 9, 12, 13, 16, 260, 1283, 1536, 1542};
-  for (CommandCode label : kLabels) {
-    if (label == code) return true;
-  }
-  return false;
+// Separators and captions of the pull-downs cannot be chosen, but a stale
+// choice left in the record must not beep.
+bool IsLabel(const CommandLoop& loop, CommandCode code) {
+  constexpr uint8_t kMenuBarItem = 1;
+  if (loop.mainScreen == nullptr) return false;
+  return ui::MenuBarIsLabel(ui::LocateItem(loop.mainScreen->root, nullptr, kMenuBarItem).node,
+                            code);
 }
 
 void RegisterHotKeys(const CommandLoop& loop, bool add) {
@@ -130,15 +125,23 @@ void RegisterHotKeys(const CommandLoop& loop, bool add) {
 
 }  // namespace
 
+std::span<const CommandRecord> MainCommands() {
+  return kCommands;
+}
+
+std::span<const HotKey> HotKeys() {
+  return kHotKeys;
+}
+
 void DispatchCommand(CommandLoop& loop) {
-  for (const CommandHandler& handler : kCommands) {
-    if (handler.code == loop.command) {
-      handler.run(loop);
+  for (const CommandRecord& command : kCommands) {
+    if (command.code == loop.command) {
+      command.run(loop);
       loop.text = CurrentText(loop.ring);
       return;
     }
   }
-  if (!IsLabel(loop.command) && loop.command >> 8 != kTexMenuIndex) ui::Beep();
+  if (!IsLabel(loop, loop.command) && loop.command >> 8 != kTexMenuIndex) ui::Beep();
 }
 
 CommandCode CommandForKey(const CommandLoop& loop, uint16_t resultKey, uint16_t lastKey,

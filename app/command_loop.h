@@ -4,6 +4,7 @@
 // turns the key or menu choice that ended the run into a command, and
 // dispatches it.
 #include <cstdint>
+#include <span>
 
 #include "app/command_code.h"
 #include "app/settings.h"
@@ -34,6 +35,27 @@ struct CommandLoop {
   uint8_t startupWindow = 0;  // the screen as the program found it
   uint8_t editorWindow = 0;   // the screen window all texts share
 };
+
+// A command of the main screen: its code (the menu entry it is chosen
+// with), a name, flags, the function that runs it and what it does.
+inline constexpr uint8_t kChangesText = 0x01;  // may change the current text
+struct CommandRecord {
+  CommandCode code;
+  const char* name;
+  uint8_t flags;
+  void (*run)(CommandLoop& loop);
+  const char* description;
+};
+// One record per command; a new command is one more record.
+std::span<const CommandRecord> MainCommands();
+
+// A key that ends the main screen's run wherever the focus is, and the
+// command it stands for. The quit key (CommandLoop::quitKey) comes on top.
+struct HotKey {
+  uint16_t key;
+  CommandCode command;
+};
+std::span<const HotKey> HotKeys();
 
 // Runs passes until a command ends the loop.
 void RunCommandLoop(CommandLoop& loop);

@@ -7,25 +7,16 @@
 #include "app/config_file.h"
 #include "app/settings.h"
 #include "app/window_ring.h"
-#include "editor/block_file.h"
-#include "editor/clipboard.h"
-#include "editor/editing.h"
-#include "editor/editor_state.h"
-#include "editor/editor_window.h"
+#include "editor/editor_startup.h"
 #include "host/dos.h"
 #include "host/memory.h"
 #include "host/pc.h"
 #include "lang/edition.h"
 #include "ui/char_convert.h"
-#include "ui/control_class.h"
-#include "ui/controls/file_select.h"
-#include "ui/controls/path_ops.h"
 #include "ui/dialog.h"
-#include "ui/insert_mode.h"
-#include "ui/key_sets.h"
-#include "ui/keyboard.h"
 #include "ui/resource_set.h"
 #include "ui/screen.h"
+#include "ui/ui_startup.h"
 #include "ui/windows.h"
 
 namespace app {
@@ -57,18 +48,21 @@ void SayNoMemory() {
 // sees nothing of the first.
 void InitModules() {
   host::DosInit();
-  ui::InputInit();
-  ui::ResourceSetInit();
-  ui::InsertModeInit();
-  ui::InitControlClasses();
-  ui::PathOpsInit();
-  editor::RegisterEditorWindowClass();
-  editor::EditorStateInit();
-  editor::RestoreBufferReset();
-  editor::ClipboardInit();
-  editor::BlockFileInit(ui::FileSelectDialog);
-  ui::FileSelectInit();
+  ui::ResetUiModules();
+  editor::ResetEditorModules();
 }
+
+// The exit code of each start-up failure.
+struct StartFailure {
+  ui::UiStart failure;
+  ExitCode code;
+};
+constexpr StartFailure kStartFailures[] = {
+    {ui::UiStart::kNoScreen, kExitNoScreen},
+    {ui::UiStart::kNoMouse, kExitNoMouse},
+    {ui::UiStart::kNoWindows, kExitNoWindows},
+    {ui::UiStart::kNoKeySets, kExitNoKeySets},
+};
 
 // Settings, the resource source and the main screen, in this order; false
 // (with nothing of them left) when one cannot be had.
@@ -102,13 +96,11 @@ void ExitSequence(CommandLoop& loop) {
 }
 
 int StartAndRun(int count, const char* const* arguments) {
-  if (!ui::ScrInit()) {
-    SayWhyNoScreen();
-    return kExitNoScreen;
+  const ui::UiStart start = ui::StartUi();
+  if (start == ui::UiStart::kNoScreen) SayWhyNoScreen();
+  for (const StartFailure& f : kStartFailures) {
+    if (f.failure == start) return f.code;
   }
-  if (!ui::MouseInit()) return kExitNoMouse;
-  if (!ui::WinInit()) return kExitNoWindows;
-  if (!ui::InitKeySets()) return kExitNoKeySets;
 
   CommandLoop& loop = g_program.loop;
   loop.startupWindow = ui::WinCurrent();
@@ -137,11 +129,8 @@ int RunProgram(int count, const char* const* arguments) {
   g_program = ProgramState{};
   InitModules();
   const int code = StartAndRun(count, arguments);
-  editor::ClipboardEmpty();
-  editor::BlockFileReset();
-  editor::RestoreBufferReset();
-  ui::FreeKeySets();
-  ui::MouseShutdown();
+  editor::StopEditorModules();
+  ui::StopUi();
   return code;
 }
 

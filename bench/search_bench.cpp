@@ -9,17 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_startup.h"
 #include "editor/editor_state.h"
 #include "editor/search.h"
 #include "editor/text_buffer.h"
 #include "host/headless/headless_backend.h"
 #include "host/pc.h"
-#include "ui/control_class.h"
-#include "ui/insert_mode.h"
-#include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/resource_set.h"
 #include "ui/screen.h"
+#include "ui/ui_startup.h"
 #include "ui/windows.h"
 
 namespace editor {
@@ -59,13 +58,9 @@ class Bench {
  public:
   Bench() : lines_(MakeLines()) {
     host::PcInit(backend_);
-    if (!ui::ScrInit() || !ui::WinInit()) std::abort();
-    ui::InputInit();
-    ui::ResourceSetInit();
-    if (!ui::InitKeySets()) std::abort();
-    ui::InitControlClasses();
-    ui::InsertModeInit();
-    EditorStateInit();
+    ui::ResetUiModules();
+    if (ui::StartUi() != ui::UiStart::kStarted) std::abort();
+    ResetEditorModules();
     backend_.OnScriptExhausted([](host::HeadlessBackend& b) { b.Key(kEnterKeystroke); });
     window_ = CreateText(kLines);
     if (window_ == nullptr || !InsertLines(window_, 1, kLines - 1)) std::abort();
@@ -76,7 +71,8 @@ class Bench {
   ~Bench() {
     ClearText(window_, true);
     ui::WinCloseAll();
-    ui::FreeKeySets();
+    StopEditorModules();
+    ui::StopUi();
     host::PcShutdown();
   }
 

@@ -1,93 +1,86 @@
 #include "editor/key_table.h"
 
-#include "editor/block_file.h"
-#include "editor/blocks.h"
-#include "editor/clipboard.h"
-#include "editor/cursor_movement.h"
+#include <span>
+
 #include "editor/editing.h"
-#include "editor/editor_window.h"
-#include "editor/go_to.h"
-#include "editor/markers.h"
-#include "editor/search.h"
-#include "editor/tabs.h"
 #include "ui/char_convert.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 
 namespace editor {
+namespace {
+
+using Id = EditorCommandId;
 
 // The order is the lookup order; a key appears once.
-const EditorKey EditorKeyTable[] = {
-    {ui::keys::Del, DeleteKey, "Del: delete the character at the cursor"},
-    {ui::keys::Backspace, BackspaceKey, "Backspace: delete left, join lines, unindent"},
-    {ui::keys::Tab, TabKey, "Tab: to the next tab stop"},
-    {ui::keys::Enter, EnterKey, "Enter: split the line, auto-indent"},
-    {ui::keys::CtrlBackspace, DeleteLine, "^Y, Ctrl+Backspace: delete the line"},
-    {ui::keys::Up, CursorUp, "Up: cursor up"},
-    {ui::keys::Down, CursorDown, "Down: cursor down"},
-    {ui::keys::Left, CursorLeft, "Left: cursor left"},
-    {ui::keys::Right, CursorRight, "Right: cursor right"},
-    {ui::keys::Home, LineStart, "Home: start of the line"},
-    {ui::keys::End, LineEnd, "End: end of the line"},
-    {ui::keys::CtrlPgUp, TextStart, "Ctrl+PgUp: start of the text"},
-    {ui::keys::CtrlPgDn, TextEnd, "Ctrl+PgDn: end of the text"},
-    {ui::keys::CtrlHome, WindowTop, "Ctrl+Home: first row of the window"},
-    {ui::keys::CtrlEnd, WindowBottom, "Ctrl+End: last row of the window"},
-    {ui::keys::PgUp, PageUp, "PgUp: page up"},
-    {ui::keys::PgDn, PageDown, "PgDn: page down"},
-    {ui::keys::CtrlLeft, WordLeft, "Ctrl+Left: word left"},
-    {ui::keys::CtrlRight, WordRight, "Ctrl+Right: word right"},
-    {ui::keys::Ins, ToggleInsertMode, "Ins: insert or overwrite"},
-    {kSetBlockBegin, SetBlockBegin, "^K^B: set the block begin"},
-    {kSetBlockEnd, SetBlockEnd, "^K^K: set the block end"},
-    {kSetMarker1, SetMarkerCommand<1>, "^K1: set marker 1"},
-    {kSetMarker1 + 1, SetMarkerCommand<2>, "^K2: set marker 2"},
-    {kSetMarker1 + 2, SetMarkerCommand<3>, "^K3: set marker 3"},
-    {kSetMarker1 + 3, SetMarkerCommand<4>, "^K4: set marker 4"},
-    {kSetMarker1 + 4, SetMarkerCommand<5>, "^K5: set marker 5"},
-    {kSetMarker1 + 5, SetMarkerCommand<6>, "^K6: set marker 6"},
-    {kSetMarker1 + 6, SetMarkerCommand<7>, "^K7: set marker 7"},
-    {kGoToBlockBegin, GoToBlockBegin, "^Q^B: go to the block begin"},
-    {kGoToBlockEnd, GoToBlockEnd, "^Q^K: go to the block end"},
-    {kGoToMarker1, GoToMarkerCommand<1>, "^Q1: go to marker 1"},
-    {kGoToMarker1 + 1, GoToMarkerCommand<2>, "^Q2: go to marker 2"},
-    {kGoToMarker1 + 2, GoToMarkerCommand<3>, "^Q3: go to marker 3"},
-    {kGoToMarker1 + 3, GoToMarkerCommand<4>, "^Q4: go to marker 4"},
-    {kGoToMarker1 + 4, GoToMarkerCommand<5>, "^Q5: go to marker 5"},
-    {kGoToMarker1 + 5, GoToMarkerCommand<6>, "^Q6: go to marker 6"},
-    {kGoToMarker1 + 6, GoToMarkerCommand<7>, "^Q7: go to marker 7"},
-    {kDeleteBlock, DeleteBlock, "^K^Y: delete the block"},
-    {kCopyBlock, CopyBlock, "^K^C: copy the block to the cursor"},
-    {kMoveBlock, MoveBlock, "^K^V: move the block to the cursor"},
-    {kIndentBlock, IndentBlock, "^K^I: indent the block by one column"},
-    {kIndentBlockBy, IndentBlockBy, "^K^O: indent the block by n columns"},
-    {kUnindentBlock, UnindentBlock, "^K^U: unindent the block by one column"},
-    {kUnindentBlockBy, UnindentBlockBy, "^K^Z: unindent the block by n columns"},
-    {kReadBlock, ReadBlockFile, "^K^R: read a file into the text at the cursor"},
-    {kWriteBlock, WriteBlockFile, "^K^W: write the block to a file"},
-    {kPrintBlock, PrintBlock, "^K^P: print the block"},
-    {kPasteClipboard, PasteClipboard, "^K^A: paste the clipboard"},
-    {kCopyToClipboard, CopyToClipboard, "^K^F: copy the block to the clipboard"},
-    {kDeleteWord, DeleteWord, "^T: delete the word"},
-    {kDeleteToLineEnd, DeleteToLineEnd, "^Q^Y: delete to the end of the line"},
-    {kRestoreDeleted, RestoreDeleted, "^Q^L: restore deleted text"},
-    {kSearch, Search, "^Q^F: search"},
-    {kGoTo, GoToRowAndColumn, "^Q^G: go to row and column"},
-    {kSearchReplace, Replace, "^Q^A: search and replace"},
-    {kRepeatSearch, RepeatSearch, "^L: repeat the search or replacement"},
-    {kBlanksToTabs, BlanksToTabs, "^K^X: blanks to tabs"},
-    {kTabsToBlanks, TabsToBlanks, "^K^E: tabs to blanks"},
-    {kToggleFixedTab, ToggleFixedTabulator, "^Q^T: fixed tabulator on or off"},
-    {kToggleAutoIndent, ToggleAutoIndent, "^Q^I: auto-indent on or off"},
-    {kToggleUnindent, ToggleUnindent, "^Q^U: unindent on or off"},
-    {kTabSize, TabSizeDialog, "^Q^S: size of the tabulator"},
-    {ui::keys::MouseLeftPress, MouseLeftPress, "left mouse press: cursor, scroll bar"},
-    {ui::keys::MouseLeftHeld, MouseLeftHeld, "left mouse button held: mark the block"},
-    {0, nullptr, nullptr},
+constexpr EditorKeyBinding kBindings[] = {
+    {ui::keys::Del, Id::DeleteChar},
+    {ui::keys::Backspace, Id::Backspace},
+    {ui::keys::Tab, Id::Tab},
+    {ui::keys::Enter, Id::Enter},
+    {ui::keys::CtrlBackspace, Id::DeleteLine},
+    {ui::keys::Up, Id::CursorUp},
+    {ui::keys::Down, Id::CursorDown},
+    {ui::keys::Left, Id::CursorLeft},
+    {ui::keys::Right, Id::CursorRight},
+    {ui::keys::Home, Id::LineStart},
+    {ui::keys::End, Id::LineEnd},
+    {ui::keys::CtrlPgUp, Id::TextStart},
+    {ui::keys::CtrlPgDn, Id::TextEnd},
+    {ui::keys::CtrlHome, Id::WindowTop},
+    {ui::keys::CtrlEnd, Id::WindowBottom},
+    {ui::keys::PgUp, Id::PageUp},
+    {ui::keys::PgDn, Id::PageDown},
+    {ui::keys::CtrlLeft, Id::WordLeft},
+    {ui::keys::CtrlRight, Id::WordRight},
+    {ui::keys::Ins, Id::ToggleInsertMode},
+    {kSetBlockBegin, Id::SetBlockBegin},
+    {kSetBlockEnd, Id::SetBlockEnd},
+    {kSetMarker1, Id::SetMarker1},
+    {kSetMarker1 + 1, Id::SetMarker2},
+    {kSetMarker1 + 2, Id::SetMarker3},
+    {kSetMarker1 + 3, Id::SetMarker4},
+    {kSetMarker1 + 4, Id::SetMarker5},
+    {kSetMarker1 + 5, Id::SetMarker6},
+    {kSetMarker1 + 6, Id::SetMarker7},
+    {kGoToBlockBegin, Id::GoToBlockBegin},
+    {kGoToBlockEnd, Id::GoToBlockEnd},
+    {kGoToMarker1, Id::GoToMarker1},
+    {kGoToMarker1 + 1, Id::GoToMarker2},
+    {kGoToMarker1 + 2, Id::GoToMarker3},
+    {kGoToMarker1 + 3, Id::GoToMarker4},
+    {kGoToMarker1 + 4, Id::GoToMarker5},
+    {kGoToMarker1 + 5, Id::GoToMarker6},
+    {kGoToMarker1 + 6, Id::GoToMarker7},
+    {kDeleteBlock, Id::DeleteBlock},
+    {kCopyBlock, Id::CopyBlock},
+    {kMoveBlock, Id::MoveBlock},
+    {kIndentBlock, Id::IndentBlock},
+    {kIndentBlockBy, Id::IndentBlockBy},
+    {kUnindentBlock, Id::UnindentBlock},
+    {kUnindentBlockBy, Id::UnindentBlockBy},
+    {kReadBlock, Id::ReadBlockFile},
+    {kWriteBlock, Id::WriteBlockFile},
+    {kPrintBlock, Id::PrintBlock},
+    {kPasteClipboard, Id::PasteClipboard},
+    {kCopyToClipboard, Id::CopyToClipboard},
+    {kDeleteWord, Id::DeleteWord},
+    {kDeleteToLineEnd, Id::DeleteToLineEnd},
+    {kRestoreDeleted, Id::RestoreDeleted},
+    {kSearch, Id::Search},
+    {kGoTo, Id::GoToRowAndColumn},
+    {kSearchReplace, Id::Replace},
+    {kRepeatSearch, Id::RepeatSearch},
+    {kBlanksToTabs, Id::BlanksToTabs},
+    {kTabsToBlanks, Id::TabsToBlanks},
+    {kToggleFixedTab, Id::ToggleFixedTabulator},
+    {kToggleAutoIndent, Id::ToggleAutoIndent},
+    {kToggleUnindent, Id::ToggleUnindent},
+    {kTabSize, Id::TabSizeDialog},
+    {ui::keys::MouseLeftPress, Id::MousePress},
+    {ui::keys::MouseLeftHeld, Id::MouseHeld},
 };
-
-namespace {
 
 // Second keys, as upper-case characters (control characters count as
 // their letters).
@@ -104,7 +97,7 @@ constexpr SecondKey kBlockKeys[] = {
     {'I', kIndentBlock},    {'K', kSetBlockEnd},     {'O', kIndentBlockBy},
     {'P', kPrintBlock},     {'R', kReadBlock},       {'U', kUnindentBlock},
     {'V', kMoveBlock},      {'W', kWriteBlock},      {'X', kBlanksToTabs},
-    {'Y', kDeleteBlock},    {'Z', kUnindentBlockBy}, {0, 0},
+    {'Y', kDeleteBlock},    {'Z', kUnindentBlockBy},
 };
 
 constexpr SecondKey kQuickKeys[] = {
@@ -126,12 +119,11 @@ constexpr SecondKey kQuickKeys[] = {
     {'T', kToggleFixedTab},
     {'U', kToggleUnindent},
     {'Y', kDeleteToLineEnd},
-    {0, 0},
 };
 
 struct PrefixKey {
   uint16_t key;
-  const SecondKey* seconds;
+  std::span<const SecondKey> seconds;
 };
 constexpr PrefixKey kPrefixKeys[] = {
     {ui::keys::CtrlK, kBlockKeys},
@@ -156,10 +148,10 @@ uint8_t SecondKeyCharacter(uint16_t key) {
   return c;
 }
 
-uint16_t ReadSecondKey(const SecondKey* seconds) {
+uint16_t ReadSecondKey(std::span<const SecondKey> seconds) {
   const uint8_t c = SecondKeyCharacter(ui::ReadKey());
-  for (const SecondKey* s = seconds; s->character != 0; ++s) {
-    if (s->character == c) return s->code;
+  for (const SecondKey& s : seconds) {
+    if (s.character == c) return s.code;
   }
   ui::Beep();
   return c;
@@ -167,9 +159,13 @@ uint16_t ReadSecondKey(const SecondKey* seconds) {
 
 }  // namespace
 
-const EditorKey* FindEditorKey(uint16_t key) {
-  for (const EditorKey* entry = EditorKeyTable; entry->command != nullptr; ++entry) {
-    if (entry->key == key) return entry;
+std::span<const EditorKeyBinding> EditorKeyBindings() {
+  return kBindings;
+}
+
+const EditorCommandRecord* FindEditorKey(uint16_t key) {
+  for (const EditorKeyBinding& binding : kBindings) {
+    if (binding.key == key) return &EditorCommandOf(binding.command);
   }
   return nullptr;
 }
@@ -186,8 +182,8 @@ uint16_t ReadEditorKey() {
 }
 
 bool Dispatch(EditWindow& window, uint16_t key) {
-  if (const EditorKey* entry = FindEditorKey(key); entry != nullptr) {
-    entry->command(window);
+  if (const EditorCommandRecord* command = FindEditorKey(key); command != nullptr) {
+    command->run(window);
     return ui::Input().lastKey != ui::keys::MouseLeftPress;
   }
   if (ui::IsExitKey(key)) return false;

@@ -4,17 +4,16 @@
 // into private codes so that every command is one table entry, and the
 // dispatch of a key to its command or into the text.
 #include <cstdint>
+#include <span>
 
+#include "editor/editor_commands.h"
 #include "editor/text_buffer.h"
 
 namespace editor {
 
-using EditorCommand = void (*)(EditWindow& window);
-
-struct EditorKey {
+struct EditorKeyBinding {
   uint16_t key;
-  EditorCommand command;  // null ends the table
-  const char* description;
+  EditorCommandId command;
 };
 
 // The private codes of the two-key commands and the translated control keys.
@@ -52,11 +51,11 @@ enum PrefixCommand : uint16_t {
   kCopyToClipboard = 0xF03F,   // ^K^F
 };
 
-// Ends with an entry whose command is null.
-extern const EditorKey EditorKeyTable[];
+// Which key runs which command, in lookup order; a key appears once.
+std::span<const EditorKeyBinding> EditorKeyBindings();
 
-// The entry of `key`, or null when the table has none.
-const EditorKey* FindEditorKey(uint16_t key);
+// The command of `key`, or null when no binding has it.
+const EditorCommandRecord* FindEditorKey(uint16_t key);
 
 // Reads a key (it becomes the last key) and, for ^K, ^Q and ^O, the second
 // key of the command. A second key that makes no command sounds the beep

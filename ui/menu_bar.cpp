@@ -176,4 +176,14 @@ uint16_t MenuBarRun(void* node, uint8_t* data, uint8_t* changed) {
   return key;
 }
 
+bool MenuBarIsLabel(void* node, uint16_t choice) {
+  const auto title = static_cast<uint8_t>(choice >> 8);
+  const auto entry = static_cast<uint8_t>(choice & 0xFF);
+  if (title >= MenuNode(Children(node)[0]).Count()) return false;
+  void* pullDown = PullDownOf(node, title);
+  if (pullDown == nullptr) return false;
+  const MenuNode entries(pullDown);
+  return entry < entries.Count() && !entries.Enabled(entry);
+}
+
 }  // namespace ui

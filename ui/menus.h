@@ -66,6 +66,9 @@ uint16_t MenuBarRun(void* node, uint8_t* data, uint8_t* changed);
 void MenuBarAddKeys(void* node, KeySet& exitKeys);
 // True for a left press on an enabled title and for any title's Alt letter.
 bool MenuBarHitTest(void* node, uint16_t key, uint16_t mousePosition);
+// True when `choice` (title × 256 + entry) is an entry of a pull-down that
+// cannot be chosen: a separator or a caption.
+bool MenuBarIsLabel(void* node, uint16_t choice);
 
 // Opens, runs and closes the pull-down of `title`, whose entry leaves start
 // at `titleColumn` of the current window; returns the key that ended it.

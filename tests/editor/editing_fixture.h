@@ -13,11 +13,13 @@
 
 #include "editor/clipboard.h"
 #include "editor/editing.h"
+#include "editor/editor_startup.h"
 #include "editor/editor_state.h"
 #include "editor/text_buffer.h"
 #include "host/headless/headless_backend.h"
 #include "host/memory.h"
 #include "host/pc.h"
+#include "tests/support/headless_ui_test.h"
 #include "ui/control_class.h"
 #include "ui/insert_mode.h"
 #include "ui/key_sets.h"
@@ -25,7 +27,6 @@
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
-#include "tests/support/headless_ui_test.h"
 
 namespace editor {
 
@@ -53,12 +54,11 @@ class EditingTest : public testsupport::HeadlessUiTest {
   void SetUp() override {
     HeadlessUiTest::SetUp();
     if (HasFatalFailure()) return;
-    EditorStateInit();
-    RestoreBufferReset();
+    ResetEditorModules();
   }
   void TearDown() override {
     host::MemFailAt(0);
-    RestoreBufferReset();
+    StopEditorModules();
     if (window_ != nullptr) ClearText(window_, true);
     HeadlessUiTest::TearDown();
   }
@@ -150,18 +150,9 @@ class EditingTest : public testsupport::HeadlessUiTest {
   EditWindow* window_ = nullptr;
 };
 
-// Texts with a marked block, and the clipboard fresh for every test.
+// Texts with a marked block; the clipboard is fresh for every test.
 class BlockTest : public EditingTest {
  protected:
-  void SetUp() override {
-    EditingTest::SetUp();
-    ClipboardInit();
-  }
-  void TearDown() override {
-    ClipboardEmpty();
-    EditingTest::TearDown();
-  }
-
   EditWindow& LoadBlock(const Lines& lines, TextPosition begin, TextPosition end,
                         TextPosition cursor = {}, uint32_t capacity = 50) {
     EditWindow& window = Load(lines, cursor, capacity);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_startup.h"
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "host/headless/headless_backend.h"
@@ -56,9 +57,7 @@ class EditorWindowTest : public testsupport::HeadlessUiTest {
   void SetUp() override {
     HeadlessUiTest::SetUp();
     if (HasFatalFailure()) return;
-    RegisterEditorWindowClass();
-    EditorStateInit();
-    EditorWindowInit();
+    ResetEditorModules();
     // The main screen's own window: the menu bar row.
     ui::WinOpen(0, 0, 80, 1, ui::Screen().scheme.normal);
     window_ = CreateText(100);

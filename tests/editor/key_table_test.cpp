@@ -11,6 +11,7 @@
 #include "editor/clipboard.h"
 #include "editor/cursor_movement.h"
 #include "editor/editing.h"
+#include "editor/editor_startup.h"
 #include "editor/editor_state.h"
 #include "editor/editor_window.h"
 #include "editor/go_to.h"
@@ -55,7 +56,7 @@ class KeyTableTest : public testsupport::HeadlessUiTest {
   void SetUp() override {
     HeadlessUiTest::SetUp();
     if (HasFatalFailure()) return;
-    EditorStateInit();
+    ResetEditorModules();
     window_ = CreateText(50);
     ASSERT_NE(window_, nullptr);
     window_->width = 79;
@@ -145,15 +146,13 @@ TEST_F(KeyTableTest, EntriesMapKeysToTheirCommands) {
   };
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.key);
-    const EditorKey* found = FindEditorKey(e.key);
+    const EditorCommandRecord* found = FindEditorKey(e.key);
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->command, e.command);
+    EXPECT_EQ(found->run, e.command);
     EXPECT_NE(found->description, nullptr);
   }
   // Every key of the table once: 65 commands.
-  int count = 0;
-  for (const EditorKey* k = EditorKeyTable; k->command != nullptr; ++k) ++count;
-  EXPECT_EQ(count, 65);
+  EXPECT_EQ(EditorKeyBindings().size(), 65u);
   for (const uint16_t absent : {0x0000, 0x3B00, 0xFE00, 0x0061, 0xF014, 0xF040}) {
     EXPECT_EQ(FindEditorKey(absent), nullptr) << absent;
   }

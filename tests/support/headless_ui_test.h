@@ -8,14 +8,8 @@
 #include "host/headless/headless_backend.h"
 #include "host/memory.h"
 #include "host/pc.h"
-#include "ui/control_class.h"
-#include "ui/controls/file_select.h"
-#include "ui/controls/path_ops.h"
-#include "ui/insert_mode.h"
-#include "ui/key_sets.h"
-#include "ui/keyboard.h"
 #include "ui/resource_set.h"
-#include "ui/screen.h"
+#include "ui/ui_startup.h"
 #include "ui/windows.h"
 
 namespace testsupport {
@@ -28,23 +22,14 @@ class HeadlessUiTest : public ::testing::Test {
   void SetUp() override {
     host::MemFailAt(0);
     host::PcInit(backend_);
-    ASSERT_TRUE(ui::ScrInit());
-    ui::InputInit();
-    ASSERT_TRUE(ui::MouseInit());
-    ASSERT_TRUE(ui::WinInit());
-    ui::ResourceSetInit();
-    ASSERT_TRUE(ui::InitKeySets());
-    ui::InitControlClasses();
-    ui::InsertModeInit();
-    ui::PathOpsInit();
-    ui::FileSelectInit();
+    ui::ResetUiModules();
+    ASSERT_EQ(ui::StartUi(), ui::UiStart::kStarted);
   }
   void TearDown() override {
     host::MemFailAt(0);
     ui::ResourceSetInit();
     ui::WinCloseAll();
-    ui::FreeKeySets();
-    ui::MouseShutdown();
+    ui::StopUi();
     host::PcShutdown();
   }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -435,6 +436,16 @@ TEST_F(MenuListTest, NoEnabledEntryReturnsAtOnce) {
   three_[0] = 0;
   EXPECT_EQ(Run(), keys::UseLast);
   EXPECT_FALSE(ranDry_);
+}
+
+// The separators and captions of the main set's pull-downs, and nothing
+// else: choices past a pull-down's end, titles without one (TeX is built at
+// run time) and titles past the last are no labels either.
+TEST_F(MenuTest, LabelsAreTheEntriesThatCannotBeChosen) {
+  const std::set<uint16_t> labels = {1, 2, 8, 9, 12, 13, 16, 260, 1283, 1536, 1542};
+  for (uint16_t choice = 0; choice < 0x0900; ++choice) {
+    EXPECT_EQ(MenuBarIsLabel(MenuBar(), choice), labels.count(choice) == 1) << choice;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#include "editor/editor_startup.h"
+
+#include "editor/block_file.h"
+#include "editor/clipboard.h"
+#include "editor/editing.h"
+#include "editor/editor_state.h"
+#include "editor/editor_window.h"
+#include "ui/controls/file_select.h"
+
+namespace editor {
+
+void ResetEditorModules() {
+  RegisterEditorWindowClass();
+  EditorWindowInit();
+  EditorStateInit();
+  RestoreBufferReset();
+  ClipboardInit();
+  BlockFileInit(ui::FileSelectDialog);
+}
+
+void StopEditorModules() {
+  ClipboardEmpty();
+  BlockFileReset();
+  RestoreBufferReset();
+}
+
+}  // namespace editor
