@@ -36,6 +36,7 @@
 #include "app/program.h"
 #include "host/cp437.h"
 #include "host/headless/headless_backend.h"
+#include "host/keystrokes.h"
 #include "host/pc.h"
 #include "key_notation.h"
 #include "lang/edition.h"
@@ -47,9 +48,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint16_t kAltX = 0x2D00;
-constexpr uint16_t kThrowAway = VELKRUM_SCENARIO_THROW_AWAY;  // the question's "Throw away"
-constexpr uint16_t kEsc = 0x011B;                             // and a message box's answer
+constexpr uint16_t kAltX = host::BiosKeystroke(host::PcKey::X, host::kModAlt);
+constexpr uint16_t kEsc = host::BiosKeystroke(host::PcKey::Esc, 0);  // a message box's answer
+// The hot letter of the question's "Throw away" in this runner's edition.
+constexpr char kThrowAwayLetter = VELKRUM_SCENARIO_THROW_AWAY;
 constexpr int kQuitAttempts = 3;
 
 std::string ReadFile(const fs::path& path) {
@@ -240,7 +242,7 @@ Outcome RunScenario(const std::vector<ScriptStep>& steps,
     }
     if (quits++ < kQuitAttempts) {
       b.Key(kAltX);
-      b.Key(kThrowAway);
+      b.Key(host::BiosKeystrokeForChar(kThrowAwayLetter, 0));
       b.Key(kEsc);
     }
   });
