@@ -300,7 +300,8 @@ constexpr Difference kDifferences[] = {
     {kEditor, "11.3.1", Text("[ ] Start search at top of text"), Text("[ ] Suche am Textanfang beginnen")},
     {kEditor, "11.3.2", Text("[ ] Search only in marked block"), Text("[ ] Suche nur im markierten Block")},
     {kEditor, "11.3.3", Text("[ ] Ignore case"), Text("[ ] Groß-/Kleinschreibung ignorieren")},
-    {kEditor, "11.3.4", Text("[ ] Search only for whole words"), Text("[ ] Nur ganze Wörter suchen")},
+    // Hot letter W: the English index would fall on the blank after "Wörter".
+    {kEditor, "11.3.4", Text("[ ] Search only for whole words"), Text("[ ] Nur ganze Wörter suchen"), "01 0E 01 02 07"},
     {kEditor, "11.3.5", Text("[ ] Replace without confirmation"), Text("[ ] Ohne Bestätigung ersetzen")},
     {kEditor, "11.4.1", Text(" Search "), Text(" Suchen ")},
     {kEditor, "11.4.2", Text(" Replace "), Text(" Ersetzen ")},
