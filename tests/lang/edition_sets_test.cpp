@@ -20,6 +20,7 @@
 #include "host/utf8.h"
 #include "rsc/resource_tree.h"
 #include "rsc/source_parser.h"
+#include "rsc/source_writer.h"
 
 namespace lang {
 namespace {
@@ -418,7 +419,7 @@ void WalkTogether(SetName set, const rsc::Node& english, const rsc::Node& german
     return;
   }
   if (!english.isList) {
-    leaves(position, english.data, german.data);
+    leaves(position, english, german);
     return;
   }
   if (english.children.size() != german.children.size()) {
@@ -441,7 +442,7 @@ TEST(EditionSets, GermanSetsHaveTheEnglishTrees) {
     for (size_t r = 0; r < english.size(); ++r) {
       EXPECT_EQ(english[r].name, german[r].name) << Where(set, std::to_string(r));
       WalkTogether(set, english[r].root, german[r].root, std::to_string(r),
-                   [](const std::string&, const Bytes&, const Bytes&) {});
+                   [](const std::string&, const rsc::Node&, const rsc::Node&) {});
     }
   }
 }
@@ -483,16 +484,18 @@ TEST(EditionSets, LeavesDifferExactlyWhereTheGermanTableSays) {
     std::map<std::string, bool> met;
     for (size_t r = 0; r < english.size(); ++r) {
       WalkTogether(set, english[r].root, german[r].root, std::to_string(r),
-                   [&](const std::string& position, const Bytes& en, const Bytes& de) {
+                   [&](const std::string& position, const rsc::Node& en, const rsc::Node& de) {
                      const auto row = rows[set].find(position);
                      if (row == rows[set].end()) {
-                       EXPECT_EQ(HexText(de), HexText(en))
-                           << Where(set, position) << " differs but is not in the table";
+                       EXPECT_EQ(rsc::LeafSource(de.data), rsc::LeafSource(en.data))
+                           << Where(set, position) << " (German line " << de.line
+                           << ") differs but is not in the table";
                        return;
                      }
                      met[position] = true;
-                     EXPECT_EQ(HexText(de), HexText(ExpectedGermanLeaf(*row->second, en)))
-                         << Where(set, position);
+                     EXPECT_EQ(rsc::LeafSource(de.data),
+                               rsc::LeafSource(ExpectedGermanLeaf(*row->second, en.data)))
+                         << Where(set, position) << " (German line " << de.line << ")";
                    });
     }
     for (const auto& [position, row] : rows[set]) {
