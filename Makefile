@@ -1,12 +1,13 @@
 # The two set-up commands: `make run` and `make test`.
 BUILD      ?= build
 TEST_BUILD ?= build-test
+DEB_BUILD  ?= build-deb
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 # The edition `make run` builds and starts: en (velkrum-en) or de (velkrum-de).
 EDITION    ?= en
 
-.PHONY: run build test bench install deps clean
+.PHONY: run build test bench install deb deps clean
 
 deps:
 	@scripts/install-deps.sh
@@ -35,5 +36,16 @@ install: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The Debian package, from a build of its own with Debian's hardening flags;
+# lintian must find no error in it.
+deb: deps
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all && \
+	cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=None \
+	  -DVELKRUM_TESTS=OFF -DVELKRUM_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	lintian --fail-on error $$(scripts/make-deb.sh $(DEB_BUILD) $(DEB_BUILD))
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(DEB_BUILD)

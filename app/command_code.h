@@ -43,6 +43,9 @@ enum Command : CommandCode {
   kCmdEditorOptions = 1287,
   kCmdSaveOptions = 1288,
   kCmdSaveMacros = 1289,
+  // A key's alone (Ctrl+F7), in no pull-down; its code lies past the
+  // Options entries, so that the menu bar opens Options next.
+  kCmdNextTexError = 1290,
   kCmdHelpCursor = 1537,
   kCmdHelpDelete = 1538,
   kCmdHelpBlocks = 1539,

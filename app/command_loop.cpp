@@ -16,15 +16,26 @@ namespace app {
 namespace {
 
 // The keys that end the main screen's run wherever the focus is, with the
-// command each stands for.
+// command each stands for; one a line, so that a new one is one line.
+// clang-format off
 constexpr HotKey kHotKeys[] = {
-    {ui::keys::F2, kCmdSave},       {ui::keys::F3, kCmdLoad},
-    {ui::keys::F4, kCmdClose},      {ui::keys::F5, kCmdNext},
-    {ui::keys::F6, kCmdPrevious},   {ui::keys::CtrlF10, kCmdViewLog},
-    {ui::keys::AltF2, kCmdSaveAs},  {ui::keys::AltF3, kCmdLoadNewWindow},
-    {ui::keys::AltF4, kCmdQuit},    {ui::keys::AltF5, kCmdOsWindow},
+    {ui::keys::F2, kCmdSave},
+    {ui::keys::F3, kCmdLoad},
+    {ui::keys::F4, kCmdClose},
+    {ui::keys::F5, kCmdNext},
+    {ui::keys::F6, kCmdPrevious},
+    {ui::keys::CtrlF10, kCmdViewLog},
+    {ui::keys::AltF2, kCmdSaveAs},
+    {ui::keys::AltF3, kCmdLoadNewWindow},
+    {ui::keys::AltF4, kCmdQuit},
+    {ui::keys::AltF5, kCmdOsWindow},
     {ui::keys::AltF6, kCmdOsShell},
 };
+// clang-format on
+
+// Goes to the next error of the last TeX run. Unlike the keys above it
+// gives way to a tool entry that has it as its hot key.
+constexpr uint16_t kNextTexErrorKey = ui::keys::CtrlF7;
 
 editor::EditWindow& Current(CommandLoop& loop) {
   return *CurrentText(loop.ring);
@@ -47,6 +58,14 @@ void ShowCurrentText(CommandLoop& loop) {
 void Quit(CommandLoop& loop) {
   while (CloseCurrent(loop.ring) != 0) ShowCurrentText(loop);
   if ((Current(loop).flags & editor::kModifiedFlag) == 0) loop.command = kCommandEndLoop;
+}
+
+void NextTexError(CommandLoop& loop) {
+  const TexErrorEntry* error =
+      GoToNextTexError(loop.texErrors, loop.ring, loop.mainFile, MaxRows(loop));
+  if (error == nullptr) return;
+  ShowCurrentText(loop);
+  ShowTexError(*error);
 }
 
 // The Help pull-down's pages follow its entries: page = entry index + 5.
@@ -93,6 +112,7 @@ constexpr CommandRecord kCommands[] = {
      "the Editor Options dialog"},
     {kCmdSaveOptions, "SaveOptions", 0, [](CommandLoop& loop) { SaveOptions(*loop.settings); },
      "write the configuration file"},
+    {kCmdNextTexError, "NextTexError", 0, NextTexError, "go to the next error of the last TeX run"},
     {kCmdHelpCursor, "HelpCursor", 0, HelpPage, "help: cursor movement"},
     {kCmdHelpDelete, "HelpDelete", 0, HelpPage, "help: delete"},
     {kCmdHelpBlocks, "HelpBlocks", 0, HelpPage, "help: block commands"},
@@ -119,6 +139,7 @@ void RegisterHotKeys(const CommandLoop& loop, bool add) {
       ui::KeySetRemove(exitKeys, static_cast<uint8_t>(key >> 8));
     }
   };
+  apply(kNextTexErrorKey);
   for (const HotKey& hot : kHotKeys) apply(hot.key);
   apply(loop.quitKey);
 }
@@ -146,6 +167,9 @@ void DispatchCommand(CommandLoop& loop) {
 
 CommandCode CommandForKey(const CommandLoop& loop, uint16_t resultKey, uint16_t lastKey,
                           CommandCode menuChoice) {
+  // The error key stands for its command as a menu choice would, so that
+  // the quit key and a tool entry's hot key win over it.
+  if (resultKey == kNextTexErrorKey) menuChoice = kCmdNextTexError;
   for (const HotKey& hot : kHotKeys) {
     if (hot.key == resultKey) return hot.command;
   }

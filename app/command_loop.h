@@ -8,6 +8,7 @@
 
 #include "app/command_code.h"
 #include "app/settings.h"
+#include "app/tex_errors.h"
 #include "app/window_ring.h"
 #include "editor/text_buffer.h"
 #include "ui/dialog.h"
@@ -34,6 +35,8 @@ struct CommandLoop {
   uint16_t quitKey = 0;
   uint8_t startupWindow = 0;  // the screen as the program found it
   uint8_t editorWindow = 0;   // the screen window all texts share
+  // The errors of the last TeX run.
+  TexErrorList texErrors = {};
 };
 
 // A command of the main screen: its code (the menu entry it is chosen

@@ -5,6 +5,7 @@
 
 #include "app/editor_options.h"
 #include "host/dos.h"
+#include "ui/find_on_path.h"
 #include "ui/message_box.h"
 #include "ui/resource_set.h"
 #include "ui/screen.h"

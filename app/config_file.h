@@ -42,7 +42,7 @@ void ReadConfiguration(Settings& settings, const char* name);
 void ReadConfigSections(Settings& settings, ConfigReader& reader);
 
 // Writes the four sections; false when a write fails.
-bool WriteConfigSections(const Settings& settings, std::FILE* file);
+[[nodiscard]] bool WriteConfigSections(const Settings& settings, std::FILE* file);
 
 // Writes the file named by the configuration file name. The old file is
 // replaced only when the new one was written completely. A failure shows

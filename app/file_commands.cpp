@@ -21,6 +21,15 @@ char* CopyOf(const char* text) {
   return copy;
 }
 
+// A text whose contents were replaced is shown from its start.
+void ShowFromStart(editor::EditWindow& text) {
+  text.topLine = 0;
+  text.firstColumn = 0;
+  text.flags |= editor::kRedrawFlag;
+}
+
+}  // namespace
+
 bool SameNameIgnoringCase(const char* a, const char* b) {
   for (; *a != '\0' && *b != '\0'; ++a, ++b) {
     if (ui::UpperChar(static_cast<unsigned char>(*a)) !=
@@ -30,15 +39,6 @@ bool SameNameIgnoringCase(const char* a, const char* b) {
   }
   return *a == *b;
 }
-
-// A text whose contents were replaced is shown from its start.
-void ShowFromStart(editor::EditWindow& text) {
-  text.topLine = 0;
-  text.firstColumn = 0;
-  text.flags |= editor::kRedrawFlag;
-}
-
-}  // namespace
 
 bool NameText(editor::EditWindow& text, const char* name) {
   char* copy = CopyOf(name);

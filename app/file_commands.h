@@ -10,9 +10,12 @@
 
 namespace app {
 
+// File names compare as DOS compares them: without regard to case.
+bool SameNameIgnoringCase(const char* a, const char* b);
+
 // The text's name becomes a copy of `name`; false, with the old name kept,
 // when memory is short.
-bool NameText(editor::EditWindow& text, const char* name);
+[[nodiscard]] bool NameText(editor::EditWindow& text, const char* name);
 
 // Without a name, or named "Noname.TEX" in any mix of cases.
 bool IsUnnamed(const editor::EditWindow& text);

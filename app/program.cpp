@@ -1,10 +1,13 @@
 #include "app/program.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/command_loop.h"
 #include "app/config_file.h"
+#include "app/key_listing.h"
 #include "app/settings.h"
 #include "app/window_ring.h"
 #include "editor/editor_startup.h"
@@ -38,6 +41,16 @@ ProgramState g_program;
 void SayWhyNoScreen() {
   const std::string line = std::string(lang::ProgramName()) + ": " + host::VideoProblem() + "\r\n";
   ui::ScrBiosPrint(line.c_str());
+}
+
+// The quit key, as the spelling of the File menu's Quit entry has it.
+uint16_t QuitKey() {
+  return ui::AltKeyCode('X');
+}
+
+// `--keys` alone lists the keys and commands instead of starting.
+bool AsksForKeyListing(int count, const char* const* arguments) {
+  return count == 2 && std::strcmp(arguments[1], "--keys") == 0;
 }
 
 void SayNoMemory() {
@@ -105,7 +118,7 @@ int StartAndRun(int count, const char* const* arguments) {
   CommandLoop& loop = g_program.loop;
   loop.startupWindow = ui::WinCurrent();
   loop.editorWindow = 0;
-  loop.quitKey = ui::AltKeyCode('X');
+  loop.quitKey = QuitKey();
   if (!AcquireProgramResources(loop)) {
     SayNoMemory();
     return kExitNoScreen;
@@ -126,6 +139,11 @@ ProgramState& Program() {
 }
 
 int RunProgram(int count, const char* const* arguments) {
+  if (AsksForKeyListing(count, arguments)) {
+    const std::string listing = KeyListing(QuitKey());
+    return std::fputs(listing.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? kExitNormal
+                                                                                : kExitNoScreen;
+  }
   g_program = ProgramState{};
   InitModules();
   const int code = StartAndRun(count, arguments);

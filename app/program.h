@@ -16,7 +16,9 @@ ProgramState& Program();
 
 // Runs the program with the host's arguments (arguments[0] is the program
 // itself). Returns the exit code: 0 after a normal run; 1 no usable screen
-// or no memory at start-up, 2 mouse, 3 screen windows, 4 key sets.
+// or no memory at start-up, 2 mouse, 3 screen windows, 4 key sets. With the
+// one argument --keys it prints the key listing (app/key_listing.h) on
+// standard output and starts nothing: 0, or 1 when it cannot be written.
 int RunProgram(int count = 0, const char* const* arguments = nullptr);
 
 }  // namespace app

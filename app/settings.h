@@ -47,7 +47,7 @@ static_assert(sizeof(Settings) == 140 + sizeof(PatternTable) + sizeof(ToolTable)
 
 // The one Settings record, with its defaults and an empty configuration file
 // name; null when memory is short.
-Settings* NewSettings();
+[[nodiscard]] Settings* NewSettings();
 void FreeSettings(Settings* settings);
 
 // No patterns, the built-in tool table, the key word and editor defaults.

@@ -26,7 +26,9 @@ bool NewWindow(WindowRing& ring, uint16_t capacity, bool named) {
     ui::ReportError(ui::kErrorNoMemory);
     return false;
   }
-  if (named) NameText(*text, lang::Texts().newTextName);
+  // Without memory for the name the text stays unnamed, which counts as
+  // Noname.TEX all the same.
+  if (named) static_cast<void>(NameText(*text, lang::Texts().newTextName));
   node->text = text;
   if (ring.current == nullptr) {
     node->next = node;

@@ -28,26 +28,18 @@
 #include "host/backend.h"
 #include "host/pc.h"
 #include "host/terminal/screen_renderer.h"
+#include "tests/support/key_strokes.h"
+#include "ui/key_names.h"
 
 namespace {
+
+using testsupport::Stroke;
 
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 25;
 constexpr int kColumns = 80;
 constexpr int kTextLines = 500;
-
-constexpr uint16_t kAltX = 0x2D00;
-constexpr uint16_t kEsc = 0x011B;
-constexpr uint16_t kKeyX = 0x2D78;
-constexpr uint16_t kLeft = 0x4B00;
-constexpr uint16_t kRight = 0x4D00;
-constexpr uint16_t kDown = 0x5000;
-constexpr uint16_t kHome = 0x4700;
-constexpr uint16_t kPageDown = 0x5100;
-constexpr uint16_t kCtrlHome = 0x7700;
-constexpr uint16_t kCtrlEnd = 0x7500;
-constexpr uint16_t kCtrlPageUp = 0x8400;
 
 // The PC's screen as a terminal gets it, and a keyboard that hands out the
 // next key only after the program has shown a frame.
@@ -159,10 +151,38 @@ class HarnessBackend : public host::Backend {
 // share a prefix (the renderer must not find moved rows that are not there).
 std::string LineOfText(int index) {
   static constexpr const char* kWords[] = {
-      "\\section{Results}", "the", "measured", "values", "of", "\\emph{all}", "runs", "are",
-      "shown", "in", "Table~\\ref{tab:runs}", "and", "$x_i^2$", "agree", "with", "theory.",
-      "\\cite{knuth84}", "we", "find", "that", "each", "run", "took", "longer", "than",
-      "expected;", "see", "\\S\\,3.", "Hence", "$n \\log n$", "steps", "suffice.",
+      "\\section{Results}",
+      "the",
+      "measured",
+      "values",
+      "of",
+      "\\emph{all}",
+      "runs",
+      "are",
+      "shown",
+      "in",
+      "Table~\\ref{tab:runs}",
+      "and",
+      "$x_i^2$",
+      "agree",
+      "with",
+      "theory.",
+      "\\cite{knuth84}",
+      "we",
+      "find",
+      "that",
+      "each",
+      "run",
+      "took",
+      "longer",
+      "than",
+      "expected;",
+      "see",
+      "\\S\\,3.",
+      "Hence",
+      "$n \\log n$",
+      "steps",
+      "suffice.",
   };
   if (index % 11 == 5) return "";
   uint32_t seed = static_cast<uint32_t>(index) * 2654435761u + 12345u;
@@ -181,10 +201,12 @@ std::string LineOfText(int index) {
   return line;
 }
 
-editor::EditWindow& CurrentText() { return *app::Program().loop.text; }
+editor::EditWindow& CurrentText() {
+  return *app::Program().loop.text;
+}
 
 void LoadText(editor::EditWindow& text) {
-  editor::InsertLines(&text, 1, kTextLines - 1);
+  if (!editor::InsertLines(&text, 1, kTextLines - 1)) std::abort();
   for (int i = 0; i < kTextLines; ++i) {
     std::string line = LineOfText(i);
     editor::LineRecord record{static_cast<uint16_t>(line.size()), line.data()};
@@ -215,8 +237,8 @@ struct KeyRun {
 void RunKeys(benchmark::State& state, const KeyRun& run) {
   HarnessBackend backend;
   bool loaded = false;
-  bool started = false;   // KeepRunning has been called: the timer exists
-  bool resetting = false; // the keys of a reset are being handed out
+  bool started = false;    // KeepRunning has been called: the timer exists
+  bool resetting = false;  // the keys of a reset are being handed out
   bool finished = false;
   int quitKeys = 0;
   std::vector<uint16_t> pending;
@@ -226,7 +248,7 @@ void RunKeys(benchmark::State& state, const KeyRun& run) {
         std::fprintf(stderr, "editor_bench: the program does not end\n");
         std::abort();
       }
-      return quitKeys % 2 == 0 ? kEsc : kAltX;
+      return quitKeys % 2 == 0 ? Stroke(ui::keys::Esc) : ui::keys::AltX;
     }
     editor::EditWindow& text = CurrentText();
     if (!loaded) {
@@ -253,7 +275,7 @@ void RunKeys(benchmark::State& state, const KeyRun& run) {
       finished = true;
       text.flags &= static_cast<uint8_t>(~editor::kModifiedFlag);
       ++quitKeys;
-      return kAltX;
+      return ui::keys::AltX;
     }
     started = true;
     backend.CountNextFrame();
@@ -294,16 +316,18 @@ void RunTyping(benchmark::State& state, Pick pick) {
                     if (line == 0) {
                       std::tie(line, column) = pick(text);
                     } else {
-                      editor::DeleteText(&text, line, column,
-                                         static_cast<uint16_t>(text.cursor().column - column));
+                      if (!editor::DeleteText(&text, line, column,
+                                              static_cast<uint16_t>(text.cursor().column - column))) {
+                        std::abort();
+                      }
                     }
                     Place(text, kEditTop, line, static_cast<uint16_t>(column + 1));
-                    return std::vector<uint16_t>{kLeft};
+                    return std::vector<uint16_t>{ui::keys::Left};
                   },
                   [&](editor::EditWindow& text) {
                     return text.cursor().column >= column + kTypedPerReset;
                   },
-                  kKeyX});
+                  Stroke('x')});
 }
 
 void BM_TypeCharMidLine(benchmark::State& state) {
@@ -326,11 +350,12 @@ BENCHMARK(BM_TypeCharLineEnd);
 
 // Right along a line, column 0 to 70.
 void BM_KeyRight(benchmark::State& state) {
-  RunKeys(state, {[](editor::EditWindow& text) {
-                    Place(text, kEditTop, kEditLine, 1);
-                    return std::vector<uint16_t>{kHome};
-                  },
-                  [](editor::EditWindow& text) { return text.cursor().column >= 70; }, kRight});
+  RunKeys(state,
+          {[](editor::EditWindow& text) {
+             Place(text, kEditTop, kEditLine, 1);
+             return std::vector<uint16_t>{ui::keys::Home};
+           },
+           [](editor::EditWindow& text) { return text.cursor().column >= 70; }, ui::keys::Right});
 }
 BENCHMARK(BM_KeyRight);
 
@@ -338,12 +363,12 @@ BENCHMARK(BM_KeyRight);
 void BM_KeyDown(benchmark::State& state) {
   RunKeys(state, {[](editor::EditWindow& text) {
                     Place(text, kEditTop, kEditTop + 1, 20);
-                    return std::vector<uint16_t>{kCtrlHome};
+                    return std::vector<uint16_t>{ui::keys::CtrlHome};
                   },
                   [](editor::EditWindow& text) {
                     return text.cursor().line + 1 >= text.topLine + text.height;
                   },
-                  kDown});
+                  ui::keys::Down});
 }
 BENCHMARK(BM_KeyDown);
 
@@ -351,12 +376,10 @@ BENCHMARK(BM_KeyDown);
 void BM_KeyDownScroll(benchmark::State& state) {
   RunKeys(state, {[](editor::EditWindow& text) {
                     Place(text, 0, 1, 20);
-                    return std::vector<uint16_t>{kCtrlEnd};
+                    return std::vector<uint16_t>{ui::keys::CtrlEnd};
                   },
-                  [](editor::EditWindow& text) {
-                    return text.cursor().line + 2 >= text.lineCount;
-                  },
-                  kDown});
+                  [](editor::EditWindow& text) { return text.cursor().line + 2 >= text.lineCount; },
+                  ui::keys::Down});
 }
 BENCHMARK(BM_KeyDownScroll);
 
@@ -364,12 +387,12 @@ BENCHMARK(BM_KeyDownScroll);
 void BM_KeyPageDown(benchmark::State& state) {
   RunKeys(state, {[](editor::EditWindow& text) {
                     Place(text, 0, 1, 20);
-                    return std::vector<uint16_t>{kCtrlPageUp};
+                    return std::vector<uint16_t>{ui::keys::CtrlPgUp};
                   },
                   [](editor::EditWindow& text) {
                     return text.cursor().line + 2 * text.height >= text.lineCount;
                   },
-                  kPageDown});
+                  ui::keys::PgDn});
 }
 BENCHMARK(BM_KeyPageDown);
 
@@ -390,14 +413,14 @@ void RedrawWindow(benchmark::State& state, bool render) {
         std::fprintf(stderr, "editor_bench: the program does not end\n");
         std::abort();
       }
-      return quitKeys % 2 == 0 ? kEsc : kAltX;
+      return quitKeys % 2 == 0 ? Stroke(ui::keys::Esc) : ui::keys::AltX;
     }
     editor::EditWindow& text = CurrentText();
     rows = text.height;
     if (text.lineCount == 1) {
       LoadText(text);
       Place(text, kEditTop, kEditTop, 0);
-      return kLeft;  // the loaded text is shown
+      return ui::keys::Left;  // the loaded text is shown
     }
     constexpr uint16_t kPages[2] = {kEditTop, kEditTop + 200};
     int page = 0;
@@ -423,7 +446,7 @@ void RedrawWindow(benchmark::State& state, bool render) {
     }
     done = true;
     ++quitKeys;
-    return kAltX;
+    return ui::keys::AltX;
   });
   host::PcInit(backend);
   const int code = app::RunProgram();
@@ -436,9 +459,13 @@ void RedrawWindow(benchmark::State& state, bool render) {
   state.counters["rows"] = rows;
 }
 
-void BM_RedrawText(benchmark::State& state) { RedrawWindow(state, false); }
+void BM_RedrawText(benchmark::State& state) {
+  RedrawWindow(state, false);
+}
 BENCHMARK(BM_RedrawText);
-void BM_RedrawTextAndRender(benchmark::State& state) { RedrawWindow(state, true); }
+void BM_RedrawTextAndRender(benchmark::State& state) {
+  RedrawWindow(state, true);
+}
 BENCHMARK(BM_RedrawTextAndRender);
 
 }  // namespace

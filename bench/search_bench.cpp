@@ -15,6 +15,8 @@
 #include "editor/text_buffer.h"
 #include "host/headless/headless_backend.h"
 #include "host/pc.h"
+#include "tests/support/key_strokes.h"
+#include "ui/key_names.h"
 #include "ui/keyboard.h"
 #include "ui/resource_set.h"
 #include "ui/screen.h"
@@ -24,10 +26,11 @@
 namespace editor {
 namespace {
 
+using testsupport::Stroke;
+
 constexpr int kLines = 65000;
 constexpr int kWordLines = 50000;  // lines that hold the replaced word once
 constexpr size_t kTextBytes = 4u << 20;
-constexpr uint16_t kEnterKeystroke = 0x1C0D;
 
 constexpr const char* kWords[] = {"the",  "quick",  "brown", "fox",   "jumps",  "over",
                                   "lazy", "dog",    "\\TeX", "macro", "{page}", "line",
@@ -61,7 +64,7 @@ class Bench {
     ui::ResetUiModules();
     if (ui::StartUi() != ui::UiStart::kStarted) std::abort();
     ResetEditorModules();
-    backend_.OnScriptExhausted([](host::HeadlessBackend& b) { b.Key(kEnterKeystroke); });
+    backend_.OnScriptExhausted([](host::HeadlessBackend& b) { b.Key(Stroke(ui::keys::Enter)); });
     window_ = CreateText(kLines);
     if (window_ == nullptr || !InsertLines(window_, 1, kLines - 1)) std::abort();
     window_->width = 79;

@@ -20,15 +20,17 @@
 #include "host/backend.h"
 #include "host/pc.h"
 #include "host/terminal/screen_renderer.h"
+#include "tests/support/key_strokes.h"
+#include "ui/key_names.h"
 
 namespace {
+
+using testsupport::Stroke;
 
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 25;
 constexpr int kColumns = 80;
-constexpr uint16_t kAltX = 0x2D00;
-constexpr uint16_t kEsc = 0x011B;
 
 class FirstFrameBackend : public host::Backend {
  public:
@@ -63,7 +65,8 @@ class FirstFrameBackend : public host::Backend {
       std::fprintf(stderr, "startup_bench: the program does not end\n");
       std::abort();
     }
-    out.push_back(host::InputEvent::MakeKey(keys_ % 2 == 1 ? kAltX : kEsc));
+    out.push_back(
+        host::InputEvent::MakeKey(keys_ % 2 == 1 ? ui::keys::AltX : Stroke(ui::keys::Esc)));
   }
 
   uint32_t Ticks() override { return ticks_; }

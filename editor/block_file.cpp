@@ -72,8 +72,10 @@ void PrintBlock(EditWindow& window) {
     ui::ReportError(ui::kErrorCannotCreate);
     return;
   }
-  WriteBlock(&window, printer);
-  std::fclose(printer);
+  // The printer's stream closes only when lpr has taken everything: a print
+  // that lpr refused fails there.
+  const bool written = WriteBlock(&window, printer);
+  if (std::fclose(printer) != 0 || !written) ui::ReportError(ui::kErrorCannotCreate);
 }
 
 }  // namespace editor

@@ -381,7 +381,7 @@ bool InsertBlockText(EditWindow& window, TextPosition at, const LineRecord& firs
   }
   const Positions before = SavePositions(window);
   // There is room, so this cannot fail.
-  InsertLines(&window, below, added);
+  static_cast<void>(InsertLines(&window, below, added));
   LineRecord* lines = window.lines + at.line;
   for (uint16_t i = 0; i < innerCount; ++i) {
     NewLine copy;

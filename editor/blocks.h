@@ -42,7 +42,7 @@ void UnindentBlockBy(EditWindow& window);
 // block end and the markers move with the text; the cursor is the caller's.
 // False, with nothing changed, when the lines do not fit into the table or
 // memory is short.
-bool InsertBlockText(EditWindow& window, TextPosition at, const LineRecord& first,
+[[nodiscard]] bool InsertBlockText(EditWindow& window, TextPosition at, const LineRecord& first,
                      const LineRecord* inner, uint16_t innerCount, const LineRecord& last,
                      uint16_t lastColumn);
 

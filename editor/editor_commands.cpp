@@ -21,7 +21,7 @@ using Id = EditorCommandId;
 constexpr EditorCommandRecord kCommands[] = {
     {Id::DeleteChar, "DeleteChar", kChangesText, DeleteKey, "delete the character at the cursor"},
     {Id::Backspace, "Backspace", kChangesText, BackspaceKey, "delete left, join lines, unindent"},
-    {Id::Tab, "Tab", kChangesText, TabKey, "to the next tab stop (blanks in insert mode)"},
+    {Id::Tab, "Tab", kChangesText, TabKey, "to the next tab stop"},
     {Id::Enter, "Enter", kChangesText, EnterKey, "split the line, auto-indent"},
     {Id::DeleteLine, "DeleteLine", kChangesText, DeleteLine, "delete the line"},
     {Id::CursorUp, "CursorUp", 0, CursorUp, "cursor up"},
@@ -90,8 +90,8 @@ constexpr EditorCommandRecord kCommands[] = {
     {Id::ToggleUnindent, "ToggleUnindent", 0, ToggleUnindent, "unindent on or off"},
     {Id::TabSizeDialog, "TabSizeDialog", 0, TabSizeDialog, "size of the tabulator"},
     {Id::MousePress, "MousePress", 0, MouseLeftPress,
-     "left mouse press: place the cursor, use the scroll bar"},
-    {Id::MouseHeld, "MouseHeld", 0, MouseLeftHeld, "left mouse button held: mark the block"},
+     "place the cursor, or work the scroll bar"},
+    {Id::MouseHeld, "MouseHeld", 0, MouseLeftHeld, "mark the block by dragging, or repeat the scroll bar"},
 };
 
 constexpr bool RecordsInIdOrder() {

@@ -1,9 +1,11 @@
 #include "editor/key_table.h"
 
 #include <span>
+#include <string>
 
 #include "editor/editing.h"
 #include "ui/char_convert.h"
+#include "ui/key_label.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
@@ -179,6 +181,29 @@ uint16_t ReadEditorKey() {
     if (control.key == key) return control.code;
   }
   return key;
+}
+
+std::string EditorKeyLabel(uint16_t key) {
+  std::string label;
+  const auto add = [&label](const std::string& text) {
+    label += label.empty() ? text : ", " + text;
+  };
+  for (const ControlKey& control : kControlKeys) {
+    if (control.code == key) add(ui::KeyLabel(control.key));
+  }
+  // ^O repeats ^Q's second keys: the first prefix that has the code is named.
+  for (const PrefixKey& prefix : kPrefixKeys) {
+    for (const SecondKey& second : prefix.seconds) {
+      if (second.code != key) continue;
+      const bool digit = second.character >= '0' && second.character <= '9';
+      add(ui::KeyLabel(prefix.key) + (digit ? "" : "^") + static_cast<char>(second.character));
+      return label;
+    }
+  }
+  // A private code has no key of its own: KeyLabel can only write it in hex.
+  const std::string own = ui::KeyLabel(key);
+  if (label.empty() || own.rfind("0x", 0) != 0) add(own);
+  return label;
 }
 
 bool Dispatch(EditWindow& window, uint16_t key) {

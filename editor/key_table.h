@@ -5,6 +5,7 @@
 // dispatch of a key to its command or into the text.
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "editor/editor_commands.h"
 #include "editor/text_buffer.h"
@@ -61,6 +62,11 @@ const EditorCommandRecord* FindEditorKey(uint16_t key);
 // key of the command. A second key that makes no command sounds the beep
 // and comes back as its converted character, to be typed.
 uint16_t ReadEditorKey();
+
+// How the user types the key or code `key` that the bindings hold: "^K^B"
+// for a two-key command, "^L" for a translated control key, "Ctrl+PgUp";
+// ", " between several ways ("^Y, Ctrl+Backspace").
+std::string EditorKeyLabel(uint16_t key);
 
 // Runs the command of `key` or types it. False when the key ends the
 // editor's run instead: a key of the exit key set that the table does not

@@ -64,9 +64,10 @@ void DeleteLine(EditWindow& window) {
     DeleteLines(&window, cursor.line, 1);
     window.flags |= kRedrawFlag;
   } else {
-    // The text keeps its last line; an empty line needs no memory.
+    // The text keeps its last line; an empty line needs no memory, so the
+    // replacement cannot fail.
     const LineRecord empty{};
-    ReplaceLine(&window, cursor.line, &empty);
+    static_cast<void>(ReplaceLine(&window, cursor.line, &empty));
     DrawLine(window, cursor.line, window.firstColumn, true);
   }
   cursor.column = 0;

@@ -81,7 +81,7 @@ static_assert(std::is_standard_layout_v<EditWindow>);
 // A text of one empty line with every position at (0, 0). Null when memory
 // is short or the capacity is 0 or above kMaxCapacity (the parameter is wider
 // than the field so that such a capacity can be refused rather than cut).
-EditWindow* CreateText(uint32_t capacity);
+[[nodiscard]] EditWindow* CreateText(uint32_t capacity);
 
 // Releases every line's text. With `destroy` the table, the file name and the
 // record go too; otherwise the text becomes one empty line with every
@@ -91,7 +91,7 @@ void ClearText(EditWindow* window, bool destroy);
 // A new record (the caller's, for FreeLineRecord) with up to `count`
 // characters of `line` from `column` on; empty when the column is at or past
 // the line's end. Null when the line does not exist or memory is short.
-LineRecord* ExtractText(const EditWindow* window, uint16_t line, uint16_t column, uint16_t count);
+[[nodiscard]] LineRecord* ExtractText(const EditWindow* window, uint16_t line, uint16_t column, uint16_t count);
 
 // Accepts null.
 void FreeLineRecord(LineRecord* record);
@@ -100,20 +100,20 @@ void FreeLineRecord(LineRecord* record);
 // the record's trailing blanks are left out and the gap is filled with
 // blanks. Positions behind the insertion column move right with the text.
 // The record is only read, and may be a line of this very text.
-bool InsertText(EditWindow* window, uint16_t line, uint16_t column, const LineRecord* record);
+[[nodiscard]] bool InsertText(EditWindow* window, uint16_t line, uint16_t column, const LineRecord* record);
 
 // Removes `count` characters at `column`. A deletion that reaches the line's
 // end also takes the blanks in front of it. Positions behind the deletion
 // column move left with the text.
-bool DeleteText(EditWindow* window, uint16_t line, uint16_t column, uint16_t count);
+[[nodiscard]] bool DeleteText(EditWindow* window, uint16_t line, uint16_t column, uint16_t count);
 
 // The line becomes a copy of the record without its trailing blanks.
 // Positions stay.
-bool ReplaceLine(EditWindow* window, uint16_t line, const LineRecord* record);
+[[nodiscard]] bool ReplaceLine(EditWindow* window, uint16_t line, const LineRecord* record);
 
 // Inserts `n` empty lines before line `at` (at = lineCount appends).
 // Positions on line `at` and below move down with the text.
-bool InsertLines(EditWindow* window, uint16_t at, uint16_t n);
+[[nodiscard]] bool InsertLines(EditWindow* window, uint16_t at, uint16_t n);
 
 // Removes lines at to at + n - 1; they must exist and must not be all of the
 // text's lines. A position on a removed line goes to line `at`, keeping its

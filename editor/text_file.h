@@ -34,13 +34,13 @@ inline constexpr uint8_t kReadLineEnd = 0x02;   // the last piece read ended its
 // clears kReadLineEnd for the piece read, and leaves it at the end of the
 // file. False at the end of the file, on a read error and when memory is
 // short.
-bool ReadTextLine(std::FILE* file, uint8_t* flags, LineRecord* record);
+[[nodiscard]] bool ReadTextLine(std::FILE* file, uint8_t* flags, LineRecord* record);
 
 // Replaces the text by the file of its file name (which must be set).
 // Returns 0, ui::kErrorFileNotFound (the file cannot be opened or read; the text
 // is one empty line) or ui::kErrorNoMemory (memory ran out, or the file has more
 // lines than the capacity; the lines read so far stay).
-uint8_t LoadText(EditWindow* window);
+[[nodiscard]] uint8_t LoadText(EditWindow* window);
 
 // Writes the text to the file of its file name (which must be set). The
 // file on disk is replaced only by a completely written new one, which keeps
@@ -51,7 +51,7 @@ uint8_t LoadText(EditWindow* window);
 // README.BAK; a file named like its own backup gets none. Returns 0,
 // ui::kErrorCannotCreate (also for a file the user may not write, and for a
 // directory) or ui::kErrorDiskFull; on failure the file on disk is as it was.
-uint8_t SaveText(const EditWindow* window);
+[[nodiscard]] uint8_t SaveText(const EditWindow* window);
 
 // Inserts an open text file at the cursor (c, r) and marks it as the block:
 // its first line continues line r at column c (filled with blanks up to c),
@@ -60,11 +60,11 @@ uint8_t SaveText(const EditWindow* window);
 // runs out. When that happens before line r is touched the text is
 // unchanged; later, what was inserted so far stays, marked, and what
 // followed the cursor stands on a line of its own right after it.
-bool InsertFile(EditWindow* window, std::FILE* file);
+[[nodiscard]] bool InsertFile(EditWindow* window, std::FILE* file);
 
 // Writes the block, which must be valid, to an open file: its lines
 // separated by CR LF, each cut at its line's end. False when a write
 // failed; the file then holds what was written before.
-bool WriteBlock(const EditWindow* window, std::FILE* file);
+[[nodiscard]] bool WriteBlock(const EditWindow* window, std::FILE* file);
 
 }  // namespace editor

@@ -2,7 +2,6 @@
 // Code page 437, the PC's character set, and its Unicode glyphs: one table,
 // both directions.
 #include <cstdint>
-#include <string>
 
 namespace host {
 
@@ -12,7 +11,5 @@ char32_t Cp437ToUnicode(uint8_t byte);
 // The code page 437 byte of a typed character: 0x20..0xFF except 0x7F, or
 // -1 when the character has none (or would be a control code).
 int UnicodeToCp437(char32_t character);
-
-void AppendUtf8(std::string& out, char32_t character);
 
 }  // namespace host

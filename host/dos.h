@@ -54,7 +54,7 @@ bool DosChangeDirectory(const char* dosPath);
 // none. In text mode (no 'b' in the mode) every "\n" written goes out as
 // "\r\n". fclose waits for lpr and fails when lpr failed or stopped reading;
 // a write after lpr stopped reading fails (it never raises SIGPIPE).
-std::FILE* DosOpen(const char* dosPath, const char* mode);
+[[nodiscard]] std::FILE* DosOpen(const char* dosPath, const char* mode);
 // Function 43h: the attributes of a file or directory. False when it does
 // not exist (a dangling symbolic link exists, as a system file).
 bool DosGetAttributes(const char* dosPath, uint8_t* attributes);
@@ -62,7 +62,7 @@ bool DosGetAttributes(const char* dosPath, uint8_t* attributes);
 bool DosDeleteFile(const char* dosPath);
 // Function 56h: renames a file or directory. False when the new name exists
 // already, or the two are on different host file systems.
-bool DosRenameFile(const char* oldPath, const char* newPath);
+[[nodiscard]] bool DosRenameFile(const char* oldPath, const char* newPath);
 
 // Saving a file safely is two steps. DosCreateReplacement opens a new, empty
 // file for writing in byte mode, under a unique hidden name in the directory
@@ -70,7 +70,7 @@ bool DosRenameFile(const char* oldPath, const char* newPath);
 // is), and puts that file's DOS name into `replacementPath`. Null when it
 // cannot be created or its name does not fit a path field. The caller writes
 // and closes it, then calls DosReplaceFile.
-std::FILE* DosCreateReplacement(const char* dosPath, char (&replacementPath)[kDosPathSize]);
+[[nodiscard]] std::FILE* DosCreateReplacement(const char* dosPath, char (&replacementPath)[kDosPathSize]);
 // Puts the replacement in the place of `dosPath`, once its contents have
 // reached the disk. The file keeps the
 // permissions (and, as far as the host allows, the owner and group) the old
@@ -80,7 +80,7 @@ std::FILE* DosCreateReplacement(const char* dosPath, char (&replacementPath)[kDo
 // fails, no backup is made and the save still happens). False when the
 // replacement cannot be put in place, or `dosPath` is a directory: the old
 // file is as it was and the replacement is deleted.
-bool DosReplaceFile(const char* replacementPath, const char* dosPath, const char* backupPath);
+[[nodiscard]] bool DosReplaceFile(const char* replacementPath, const char* dosPath, const char* backupPath);
 
 // --- Directory searches -----------------------------------------------------
 // The record of one search, as the DTA is on DOS: the caller owns it, and a

@@ -6,6 +6,6 @@ namespace host {
 
 // A stream into a pipe to `lpr` (see DosOpen); null for a reading mode or
 // when lpr is not on the host PATH or cannot be started.
-std::FILE* OpenPrinter(const char* mode);
+[[nodiscard]] std::FILE* OpenPrinter(const char* mode);
 
 }  // namespace host

@@ -5,6 +5,18 @@
 namespace host {
 namespace {
 
+constexpr std::array<const char*, kPcKeyCount> kKeyNames = {
+    "Esc",   "1",    "2",    "3",       "4",         "5",       "6",           "7",       "8",
+    "9",     "0",    "-",    "=",       "Backspace", "Tab",     "Q",           "W",       "E",
+    "R",     "T",    "Y",    "U",       "I",         "O",       "P",           "[",       "]",
+    "Enter", "A",    "S",    "D",       "F",         "G",       "H",           "J",       "K",
+    "L",     ";",    "'",    "`",       "\\",        "Z",       "X",           "C",       "V",
+    "B",     "N",    "M",    ",",       ".",         "/",       "Keypad*",     "Space",   "F1",
+    "F2",    "F3",   "F4",   "F5",      "F6",        "F7",      "F8",          "F9",      "F10",
+    "Home",  "Up",   "PgUp", "Keypad-", "Left",      "Keypad5", "Right",       "Keypad+", "End",
+    "Down",  "PgDn", "Ins",  "Del",     "F11",       "F12",     "KeypadEnter", "Keypad/",
+};
+
 constexpr uint8_t CharacterOf(uint16_t keystroke) {
   return keystroke & 0xFF;
 }
@@ -36,6 +48,10 @@ constexpr std::array<std::optional<KeyPress>, 0x80> kCharKeys = [] {
 }();
 
 }  // namespace
+
+const char* PcKeyName(PcKey key) {
+  return kKeyNames[static_cast<int>(key)];
+}
 
 std::optional<KeyPress> KeyPressForChar(char c) {
   const uint8_t byte = static_cast<uint8_t>(c);

@@ -211,6 +211,10 @@ constexpr uint16_t BiosKeystroke(PcKey key, unsigned modifiers) {
   return row.normal;
 }
 
+// The key's name as its cap shows it ("Esc", "A", "F10", "PgUp",
+// "KeypadEnter").
+const char* PcKeyName(PcKey key);
+
 // The key (and the modifiers) that types the ASCII character `c` on a US
 // keyboard: 'a' is A, '!' is Shift+1, '\r' Enter, '\t' Tab, '\b' Backspace,
 // ESC Esc; any other control character is Ctrl with the key of c + 0x40

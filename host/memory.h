@@ -6,7 +6,7 @@
 namespace host {
 
 // Returns null when the memory cannot be had (or a test said so).
-void* MemAlloc(std::size_t bytes);
+[[nodiscard]] void* MemAlloc(std::size_t bytes);
 void MemFree(void* block);
 
 // Test control: the n-th MemAlloc from now on fails (1 = the next one), and

@@ -138,8 +138,6 @@ void PcShutdown() {
   g_pc.backend = nullptr;
 }
 
-Backend& CurrentBackend() { return *g_pc.backend; }
-bool PcActive() { return g_pc.backend != nullptr; }
 const VideoState& Video() { return g_pc.video; }
 
 uint8_t BiosVideoMode() { return g_pc.geometry.usable ? g_pc.video.mode : kNoTextMode; }

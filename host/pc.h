@@ -15,8 +15,6 @@ namespace host {
 void PcInit(Backend& backend);
 // Ends the PC: the last frame is shown and the terminal given back.
 void PcShutdown();
-Backend& CurrentBackend();
-bool PcActive();
 
 // --- INT 10h video services -------------------------------------------------
 // Service 0Fh: AL, the video mode: 3 colour text, 7 monochrome text, 0x12

@@ -1,7 +1,9 @@
 #pragma once
-// Decoding UTF-8 as terminals and test scripts deliver it.
+// UTF-8 both ways: decoding it as terminals and test scripts deliver it,
+// encoding it for the terminal and for readable test files.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -16,5 +18,7 @@ struct Utf8Scan {
 // Decodes the character at the start of `bytes` (a byte >= 0x80); overlong
 // forms, surrogates and values past U+10FFFF are invalid.
 Utf8Scan ScanUtf8(std::string_view bytes);
+
+void AppendUtf8(std::string& out, char32_t character);
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "host/cp437.h"
+#include "host/utf8.h"
 #include "ui/resource_set.h"
 
 namespace rsc {
@@ -42,36 +43,6 @@ long DecimalNumber(std::string_view word, long limit) {
     return -1;
   }
   return value;
-}
-
-// One UTF-8 character of `text` at `pos`: its code point and length, or a
-// length of 0 for a malformed sequence.
-struct Utf8Character {
-  char32_t codePoint = 0;
-  size_t length = 0;
-};
-Utf8Character DecodeUtf8(std::string_view text, size_t pos) {
-  auto lead = static_cast<unsigned char>(text[pos]);
-  struct Form {
-    unsigned char mask, value;
-    size_t length;
-    char32_t least;
-  };
-  constexpr Form kForms[] = {
-      {0x80, 0x00, 1, 0}, {0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
-  for (const Form& form : kForms) {
-    if ((lead & form.mask) != form.value) continue;
-    if (pos + form.length > text.size()) return {};
-    char32_t codePoint = lead & static_cast<unsigned char>(~form.mask);
-    for (size_t i = 1; i < form.length; ++i) {
-      auto next = static_cast<unsigned char>(text[pos + i]);
-      if ((next & 0xC0) != 0x80) return {};
-      codePoint = codePoint << 6 | (next & 0x3F);
-    }
-    if (codePoint < form.least || codePoint > 0x10FFFF) return {};
-    return {codePoint, form.length};
-  }
-  return {};
 }
 
 class Parser {
@@ -132,12 +103,15 @@ class Parser {
         if (!ReadEscape(token)) return false;
         continue;
       }
-      Utf8Character character = DecodeUtf8(text_, pos_);
-      if (character.length == 0) return Fail(line_, "malformed UTF-8 in text");
-      int byte = host::UnicodeToCp437(character.codePoint);
+      host::Utf8Scan character{host::Utf8Scan::Status::Complete, static_cast<unsigned char>(c), 1};
+      if (static_cast<unsigned char>(c) >= 0x80) character = host::ScanUtf8(text_.substr(pos_));
+      if (character.status != host::Utf8Scan::Status::Complete) {
+        return Fail(line_, "malformed UTF-8 in text");
+      }
+      int byte = host::UnicodeToCp437(character.character);
       if (byte < 0) {
         char hex[16];
-        std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(character.codePoint));
+        std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(character.character));
         return Fail(line_, std::string("character ") + hex +
                                " has no code page 437 form (write control bytes as \\xHH)");
       }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/cp437.h"
+#include "host/utf8.h"
 
 namespace rsc {
 namespace {

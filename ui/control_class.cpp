@@ -15,10 +15,6 @@ constexpr ControlClass kNoOperations{};
 
 }  // namespace
 
-ControlClassTable& ControlClasses() {
-  return g_classes;
-}
-
 void InitControlClasses() {
   g_classes = ControlClassTable{};
   RegisterFieldClasses();

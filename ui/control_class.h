@@ -66,8 +66,6 @@ struct ControlClassTable {
   ControlClass rows[kControlClassCount];
 };
 
-ControlClassTable& ControlClasses();
-
 // Empties the table, then registers every class built in ui/.
 void InitControlClasses();
 // Replaces one row; a number outside the table is ignored.

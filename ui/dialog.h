@@ -83,7 +83,7 @@ struct Dialog {
 // borderless); the items are not drawn. Null when the resource or the object
 // cannot be allocated or the window cannot be opened; nothing stays
 // allocated then.
-Dialog* DialogOpen(uint16_t resource);
+[[nodiscard]] Dialog* DialogOpen(uint16_t resource);
 void DialogDraw(Dialog* dialog, uint8_t* data);
 uint16_t DialogRun(Dialog* dialog, uint8_t* data, DialogCallback callback);
 void DialogClose(Dialog* dialog);

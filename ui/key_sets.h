@@ -36,7 +36,7 @@ KeySetState& KeySets();
 
 // Allocates and fills the sets (a second call starts them afresh); false,
 // with every pointer null, when memory is short.
-bool InitKeySets();
+[[nodiscard]] bool InitKeySets();
 void FreeKeySets();
 
 // Shorthands for the two sets every control consults.

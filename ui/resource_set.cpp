@@ -6,6 +6,7 @@
 
 #include "host/dos.h"
 #include "host/memory.h"
+#include "ui/find_on_path.h"
 
 namespace ui {
 namespace {
@@ -14,7 +15,6 @@ constexpr size_t kPathFieldSize = 140;  // 139 characters and the terminator
 
 struct ResourceSetState {
   ResourceSource* top = nullptr;
-  char foundName[kPathFieldSize] = {};
 };
 ResourceSetState g_resources;
 
@@ -145,13 +145,6 @@ bool SetIsSound(const ResourceSource& source) {
   return true;
 }
 
-bool Opens(const char* dosPath) {
-  std::FILE* file = host::DosOpen(dosPath, "rb");
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
-}
-
 // Reads a whole set file into a new block; false when it cannot be read or
 // is too large to be a set.
 bool ReadSetFile(const char* dosPath, uint8_t** image, uint32_t* size) {
@@ -180,31 +173,6 @@ void Push(ResourceSource* source) {
 void ResourceSetInit() {
   while (g_resources.top != nullptr) PopSource();
   g_resources = ResourceSetState{};
-}
-
-const char* FindOnPath(const char* name) {
-  const size_t nameLength = std::strlen(name);
-  if (nameLength < kPathFieldSize && Opens(name)) {
-    std::memcpy(g_resources.foundName, name, nameLength + 1);
-    return g_resources.foundName;
-  }
-  const char* path = host::DosGetEnv("PATH");
-  if (path == nullptr) return nullptr;
-  std::string_view rest = path;
-  while (!rest.empty()) {
-    const std::string_view element = rest.substr(0, rest.find(';'));
-    rest.remove_prefix(element.size() == rest.size() ? element.size() : element.size() + 1);
-    if (element.empty() || element.size() + 1 + nameLength >= kPathFieldSize) continue;
-    char candidate[kPathFieldSize];
-    std::memcpy(candidate, element.data(), element.size());
-    candidate[element.size()] = '\\';
-    std::memcpy(candidate + element.size() + 1, name, nameLength + 1);
-    if (Opens(candidate)) {
-      std::memcpy(g_resources.foundName, candidate, sizeof candidate);
-      return g_resources.foundName;
-    }
-  }
-  return nullptr;
 }
 
 bool PushFileSource(const char* name) {

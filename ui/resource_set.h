@@ -33,25 +33,19 @@ struct ResourceSource {
   ResourceSource* below;
 };
 
-// Empties the source stack (freeing every entry) and forgets the last
-// FindOnPath result.
+// Empties the source stack, freeing every entry.
 void ResourceSetInit();
 
-// The name under which `name` can be opened for reading: the name itself,
-// else each element of PATH followed by "\" and the name. Null when none
-// opens. The result lives until the next call.
-const char* FindOnPath(const char* name);
-
-// Pushes the set file found by FindOnPath. False, with the stack unchanged,
+// Pushes the set file found by FindOnPath (ui/find_on_path.h). False, with the stack unchanged,
 // when it is not found, cannot be read, memory is short, or the file is not
 // a sound set (64 KiB or more, truncated, an offset or count that does not
 // fit the image).
-bool PushFileSource(const char* name);
+[[nodiscard]] bool PushFileSource(const char* name);
 // Pushes a set image that outlives the source. False when memory is short
 // or the image is 64 KiB or more.
-bool PushMemorySource(lang::SetImage image);
+[[nodiscard]] bool PushMemorySource(lang::SetImage image);
 // "EDIT.RSC" when it can be pushed, else the built-in main set.
-bool PushMainSet(lang::SetImage builtIn);
+[[nodiscard]] bool PushMainSet(lang::SetImage builtIn);
 // Drops the top source; nothing on an empty stack.
 void PopSource();
 // The source on top, or null.
@@ -61,7 +55,7 @@ const ResourceSource* TopSource();
 // child pointers, for a leaf its zero-terminated text; an empty leaf is
 // null. Null also when the stack is empty, the block cannot be allocated,
 // or the resource does not fit the image.
-void* LoadResource(uint16_t index);
+[[nodiscard]] void* LoadResource(uint16_t index);
 // Frees what LoadResource returned (null is allowed).
 void FreeResource(void* root);
 

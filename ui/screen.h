@@ -63,7 +63,7 @@ struct ScreenState {
 ScreenState& Screen();
 
 // False for the graphics modes 4..0x12 other than 7.
-bool ScrInit();
+[[nodiscard]] bool ScrInit();
 
 uint16_t ScrWriteText(const char* text, uint8_t column, uint8_t row, uint16_t count,
                       uint8_t attribute, uint8_t mode);

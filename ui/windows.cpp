@@ -255,7 +255,8 @@ uint8_t WinClose(uint8_t handle) {
 
 uint8_t WinCloseAll() {
   WinSelect(0);
-  WinInit();
+  // A failure stays in Windows().error, as for every window operation.
+  static_cast<void>(WinInit());
   return 0;
 }
 

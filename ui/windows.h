@@ -49,7 +49,7 @@ WindowManager& Windows();
 
 // Window 0 covers the whole screen; the screen itself is not touched.
 // Needs ScrInit first.
-bool WinInit();
+[[nodiscard]] bool WinInit();
 
 // Operations that return a handle return the current one when they fail;
 // the reason is in Windows().error.

@@ -33,7 +33,6 @@ class HeadlessBackend : public Backend {
   bool ScriptDone() const { return script_.empty(); }
 
   // --- Clock.
-  void AdvanceTicks(uint32_t ticks) { now_ += ticks; }
 
   // Called when the program waits and the script is empty; by default the
   // run aborts after a long virtual idle time (a test that never ends).

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/cp437.h"
+#include "host/utf8.h"
 #include "host/terminal/screen_renderer.h"
 
 namespace host {

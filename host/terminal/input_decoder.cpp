@@ -56,8 +56,6 @@ struct InputDecoder::Impl {
   std::string_view From(size_t pos) const { return std::string_view(d.pending_).substr(pos); }
   // An erase character other than the two Backspace can send (Ctrl+U, say)
   // says nothing about them: then DEL is Backspace, as on most terminals.
-  // An erase character other than the two Backspace can send (Ctrl+U, say)
-  // says nothing about them: then DEL is Backspace, as on most terminals.
   uint8_t EraseByte() const { return d.config_.erase == 0x08 ? 0x08 : 0x7F; }
 
   void EmitKeystroke(uint16_t keystroke, bool pasted) {

@@ -10,25 +10,10 @@
 
 #include "host/terminal/glyph_table.h"
 #include "host/terminal/sgr_attributes.h"
+#include "host/terminal/terminal_caps.h"
 #include "host/video_state.h"
 
 namespace host {
-
-struct TerminalCaps {
-  bool colour = true;         // false: monochrome, reverse/bold/underline only
-  bool linuxConsole = false;  // bright colours as bold (foreground) and blink (background)
-  enum class Glyphs : uint8_t { Utf8, LineDrawing, Ascii };
-  Glyphs glyphs = Glyphs::Utf8;
-  std::string acsChars;             // terminfo acsc, for Glyphs::LineDrawing
-  bool synchronizedOutput = false;  // wrap each frame in CSI ? 2026 h/l
-  bool cursorStyles = true;         // DECSCUSR for insert/overwrite cursors
-  // Erasing (EL, ECH, scrolling, inserting) fills with the current
-  // background colour (terminfo bce); without it erased cells take the
-  // default colours.
-  bool backColourErase = true;
-  bool eraseCharacters = true;         // ECH, CSI n X (terminfo ech)
-  bool insertDeleteCharacters = true;  // ICH and DCH, CSI n @ and CSI n P (ich, dch)
-};
 
 class ScreenRenderer {
  public:
@@ -62,7 +47,6 @@ class ScreenRenderer {
   void PaintChanges(std::string& out);
   bool EraseBlanks(int row, int column, std::string& out);
   void PaintCell(int row, int column, std::string& out);
-  void PaintBottomRight(int row, int column, std::string& out);
   void SetPen(const Pen& pen, std::string& out);
   // The cell an erase leaves with the current pen, as a cell of target_'s
   // kind, or kUnknownCell when no PC cell looks like it.

@@ -10,9 +10,25 @@
 #include <vector>
 
 #include "host/terminal/input_decoder.h"
-#include "host/terminal/screen_renderer.h"
 
 namespace host {
+
+// What the screen renderer may send.
+struct TerminalCaps {
+  bool colour = true;         // false: monochrome, reverse/bold/underline only
+  bool linuxConsole = false;  // bright colours as bold (foreground) and blink (background)
+  enum class Glyphs : uint8_t { Utf8, LineDrawing, Ascii };
+  Glyphs glyphs = Glyphs::Utf8;
+  std::string acsChars;             // terminfo acsc, for Glyphs::LineDrawing
+  bool synchronizedOutput = false;  // wrap each frame in CSI ? 2026 h/l
+  bool cursorStyles = true;         // DECSCUSR for insert/overwrite cursors
+  // Erasing (EL, ECH, scrolling, inserting) fills with the current
+  // background colour (terminfo bce); without it erased cells take the
+  // default colours.
+  bool backColourErase = true;
+  bool eraseCharacters = true;         // ECH, CSI n X (terminfo ech)
+  bool insertDeleteCharacters = true;  // ICH and DCH, CSI n @ and CSI n P (ich, dch)
+};
 
 // An environment variable's value, or null when it is not set (getenv).
 using EnvironmentLookup = std::function<const char*(const char* name)>;

@@ -236,10 +236,6 @@ void TtyLeave() {
   tty.entered = 0;
 }
 
-bool TtyEntered() {
-  return tty.entered != 0;
-}
-
 void TtyWrite(std::string_view bytes) {
   if (tty.fd < 0) return;
   WriteFully(tty.fd, bytes.data(), bytes.size());

@@ -41,7 +41,6 @@ uint8_t TtyEraseCharacter();
 void TtyEnter(const TerminalModes& modes, std::string_view queries);
 // Writes the restore string and puts back the terminal's own termios.
 void TtyLeave();
-bool TtyEntered();
 
 // Writes all of `bytes`; gives up only on a hard error (terminal gone).
 void TtyWrite(std::string_view bytes);

@@ -9,15 +9,17 @@
 #include "app/window_ring.h"
 #include "config_test_support.h"
 #include "lang/edition.h"
+#include "tests/support/key_strokes.h"
+#include "ui/key_names.h"
 #include "ui/resource_set.h"
 
 namespace app {
 namespace {
 
+using testsupport::Stroke;
+
 using testing::ConfigTest;
 using testing::WriteFile;
-
-constexpr uint16_t kEnter = 0x1C0D;
 
 TEST(DefaultExtension, IsTheMasksLastExtensionWithoutWildcards) {
   const struct {
@@ -25,9 +27,12 @@ TEST(DefaultExtension, IsTheMasksLastExtensionWithoutWildcards) {
     const char* extension;
     const char* maskAfter;
   } cases[] = {
-      {"*.TEX", "TEX", "*.TEX"}, {"C:\\TEX\\*.STY", "STY", "C:\\TEX\\*.STY"}, {"*.*", "", "*.*"},
-      {"*.C?", "", "*.C?"},      {"C:\\A.B\\*", "", "C:\\A.B\\*."},  // the dot of a directory does
-                                                                     // not count
+      {"*.TEX", "TEX", "*.TEX"},
+      {"C:\\TEX\\*.STY", "STY", "C:\\TEX\\*.STY"},
+      {"*.*", "", "*.*"},
+      {"*.C?", "", "*.C?"},
+      {"C:\\A.B\\*", "", "C:\\A.B\\*."},  // the dot of a directory does
+                                          // not count
       {"*", "", "*."},
   };
   for (const auto& c : cases) {
@@ -80,7 +85,7 @@ class CommandLineTest : public ConfigTest {
               "%\n%\nCOMMAND.COM\n/c\n*.TEX\nV.FND\n0\nT.DAT\nM.DAT\n*.DOC\n700,0,8,8\n");
     backend_.OnScriptExhausted([this](host::HeadlessBackend& backend) {
       screens_.push_back(backend.ScreenText());
-      if (screens_.size() < 10) backend.Key(kEnter);
+      if (screens_.size() < 10) backend.Key(Stroke(ui::keys::Enter));
     });
   }
   void TearDown() override {

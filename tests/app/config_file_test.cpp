@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "config_test_support.h"
-#include "ui/controls/file_select.h"
 #include "tests/host/file_size_limit.h"
+#include "tests/support/key_strokes.h"
+#include "ui/controls/file_select.h"
+#include "ui/key_names.h"
 
 namespace app {
 namespace {
+
+using testsupport::Stroke;
 
 using testing::ConfigTest;
 using testing::DosName;
@@ -320,7 +324,7 @@ TEST_F(ConfigFileTest, SaveThatCannotCreateTheFileSaysSo) {
   const std::string name = DosName(root_ / "missing" / "EDIT.CFG");
   CopyField(settings_->configFileName, kOptionsPathSize, name.c_str());
   backend_.Wait(1);  // the box is presented while it waits for the key
-  backend_.Key(0x1C0D);
+  backend_.Key(Stroke(ui::keys::Enter));
   EXPECT_FALSE(SaveOptions(*settings_));
   EXPECT_NE(backend_.ScreenText().find("Configuration file cannot be saved."), std::string::npos);
   EXPECT_TRUE(backend_.ScriptDone());

@@ -20,6 +20,9 @@
 #include "host/headless/headless_backend.h"
 #include "host/memory.h"
 #include "host/pc.h"
+#include "tests/support/files.h"
+#include "tests/support/headless_ui_test.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/control_class.h"
 #include "ui/controls/file_select.h"
 #include "ui/insert_mode.h"
@@ -28,31 +31,16 @@
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
-#include "tests/support/headless_ui_test.h"
-#include "tests/support/scratch_directory.h"
 
 namespace app::testing {
 
+using testsupport::DosName;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
 namespace fs = std::filesystem;
 
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // The DOS name of a host path: C: is the host root.
-inline std::string DosName(const fs::path& path) {
-  std::string name = "C:" + path.string();
-  for (char& c : name) {
-    if (c == '/') c = '\\';
-  }
-  return name;
-}
 
 class ConfigTest : public testsupport::HeadlessUiTest {
  protected:

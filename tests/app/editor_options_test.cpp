@@ -10,21 +10,17 @@
 #include "config_test_support.h"
 #include "editor/editor_state.h"
 #include "lang/edition.h"
+#include "tests/support/key_strokes.h"
 #include "ui/controls/file_select.h"
 #include "ui/dialog.h"
+#include "ui/key_names.h"
 
 namespace app {
 namespace {
 
-using testing::ConfigTest;
+using testsupport::Stroke;
 
-constexpr uint16_t kEnter = 0x1C0D;
-constexpr uint16_t kEsc = 0x011B;
-constexpr uint16_t kTab = 0x0F09;
-constexpr uint16_t kSpace = 0x3920;
-constexpr uint16_t kAltO = 0x1800;
-constexpr uint16_t kAltC = 0x2E00;
-constexpr uint16_t kAltD = 0x2000;
+using testing::ConfigTest;
 
 // The values of the options; what lies behind a string's terminator is no
 // value (the text fields pad their slots with the fill character).
@@ -82,19 +78,19 @@ TEST_F(EditorOptionsTest, ResourceItemsMatchTheRecord) {
 
 TEST_F(EditorOptionsTest, EditedValuesAreTakenAndApplied) {
   backend_.Text("NEW.DAT");
-  backend_.Key(kTab);
-  backend_.Key(kTab);
+  backend_.Key(Stroke(ui::keys::Tab));
+  backend_.Key(Stroke(ui::keys::Tab));
   backend_.Text("*.LTX");
-  backend_.Key(kTab);
+  backend_.Key(Stroke(ui::keys::Tab));
   backend_.Text("500");
-  backend_.Key(kTab);
+  backend_.Key(Stroke(ui::keys::Tab));
   backend_.Text("72");
-  backend_.Key(kTab);
+  backend_.Key(Stroke(ui::keys::Tab));
   backend_.Text("4");
-  backend_.Key(kTab);
-  backend_.Key(kSpace);  // "Automatically save options" on
-  backend_.Text("b");    // "Make backup copies" off
-  backend_.Key(kEnter);
+  backend_.Key(Stroke(ui::keys::Tab));
+  backend_.Key(Stroke(ui::keys::Space));  // "Automatically save options" on
+  backend_.Text("b");                     // "Make backup copies" off
+  backend_.Key(Stroke(ui::keys::Enter));
   EXPECT_TRUE(EditorOptionsDialog(options_));
   EXPECT_TRUE(backend_.ScriptDone());
   EXPECT_STREQ(options_.environmentFile, "NEW.DAT");
@@ -121,13 +117,17 @@ TEST_F(EditorOptionsTest, OnlyOkTakesTheDialogsCopy) {
     bool showsDefaults;  // when the last key was read
   };
   const Case cases[] = {
-      {"Esc", {kTab, 0x2D78, kEsc}, false, false, false},  // after typing an x
-      {"Cancel", {kTab, 0x2D78, kAltC}, false, false, false},
-      {"Defaults, then Esc", {kAltD, kEsc}, false, false, true},
-      {"Defaults, then Cancel", {kAltD, kAltC}, false, false, true},
-      {"Defaults, then Ok", {kAltD, kAltO}, true, true, true},
-      {"Defaults, then Enter", {0x2D78, kAltD, kEnter}, true, true, true},
-      {"Ok", {kAltO}, true, false, false},
+      {"Esc",
+       {Stroke(ui::keys::Tab), 0x2D78, Stroke(ui::keys::Esc)},
+       false,
+       false,
+       false},  // after typing an x
+      {"Cancel", {Stroke(ui::keys::Tab), 0x2D78, ui::keys::AltC}, false, false, false},
+      {"Defaults, then Esc", {ui::keys::AltD, Stroke(ui::keys::Esc)}, false, false, true},
+      {"Defaults, then Cancel", {ui::keys::AltD, ui::keys::AltC}, false, false, true},
+      {"Defaults, then Ok", {ui::keys::AltD, ui::keys::AltO}, true, true, true},
+      {"Defaults, then Enter", {0x2D78, ui::keys::AltD, Stroke(ui::keys::Enter)}, true, true, true},
+      {"Ok", {ui::keys::AltO}, true, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "ring_test_support.h"
+#include "tests/support/key_strokes.h"
 
 namespace app {
 namespace {
 
-using testing::kEnter;
-using testing::kEsc;
+using testsupport::Stroke;
+
 using testing::ReadFile;
 using testing::RingTest;
 using testing::WriteFile;
@@ -57,7 +58,7 @@ TEST_F(RingTest, SaveAsksForANameWhenUnnamedOrAlways) {
       {"noname.tex", false, Typed("NEW.TEX"), 1, true},
       {nullptr, false, Typed("NEW.TEX"), 1, true},
       {"OLD.TEX", true, Typed("NEW.TEX"), 1, true},
-      {"NONAME.TEX", false, {kEsc}, 0, false},
+      {"NONAME.TEX", false, {Stroke(ui::keys::Esc)}, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name != nullptr ? c.name : "(none)");
@@ -97,7 +98,7 @@ TEST_F(RingTest, LoadOnAModifiedTextSavesItUnderItsOldNameFirst) {
   WriteFile("B.TEX", "bee");
   editor::EditWindow& text = Open("A.TEX", {"changed a"}, true);
   Answer(Typed("B.TEX"));
-  Answer({kEnter});  // the question: Save
+  Answer({Stroke(ui::keys::Enter)});  // the question: Save
   EXPECT_EQ(LoadIntoText(text), 1);
   EXPECT_EQ(ReadFile("A.TEX"), "changed a");
   EXPECT_EQ(std::string(text.fileName), InWork("B.TEX"));
@@ -108,8 +109,8 @@ TEST_F(RingTest, LoadOnAModifiedTextSavesItUnderItsOldNameFirst) {
 TEST_F(RingTest, LoadCancelledInDialogOrQuestionChangesNothing) {
   WriteFile("B.TEX", "bee");
   for (const std::vector<std::vector<uint16_t>>& answers :
-       {std::vector<std::vector<uint16_t>>{{kEsc}},
-        std::vector<std::vector<uint16_t>>{Typed("B.TEX"), {kEsc}}}) {
+       {std::vector<std::vector<uint16_t>>{{Stroke(ui::keys::Esc)}},
+        std::vector<std::vector<uint16_t>>{Typed("B.TEX"), {Stroke(ui::keys::Esc)}}}) {
     editor::EditWindow& text = Open("A.TEX", {"changed a"}, true);
     for (const auto& answer : answers) Answer(answer);
     EXPECT_EQ(LoadIntoText(text), 0);
@@ -125,7 +126,7 @@ TEST_F(RingTest, LoadIntoNewWindowThatFailsClosesItAgain) {
   const struct {
     const char* title;
     std::vector<uint16_t> answer;
-  } cases[] = {{"cancelled", {kEsc}}, {"not found", Typed("NONE.TEX")}};
+  } cases[] = {{"cancelled", {Stroke(ui::keys::Esc)}}, {"not found", Typed("NONE.TEX")}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     Open("C");

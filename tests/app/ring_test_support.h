@@ -12,12 +12,13 @@
 #include "config_test_support.h"
 #include "host/keystrokes.h"
 #include "lang/edition.h"
+#include "tests/support/key_strokes.h"
+#include "ui/key_names.h"
 #include "ui/resource_set.h"
 
 namespace app::testing {
 
-inline constexpr uint16_t kEnter = 0x1C0D;
-inline constexpr uint16_t kEsc = 0x011B;
+using testsupport::Stroke;
 
 class RingTest : public ConfigTest {
  protected:
@@ -30,7 +31,7 @@ class RingTest : public ConfigTest {
         for (uint16_t key : answers_.front()) backend.Key(key);
         answers_.pop_front();
       } else if (screens_.size() < 20) {
-        backend.Key(kEsc);  // whatever else waits is cancelled
+        backend.Key(Stroke(ui::keys::Esc));  // whatever else waits is cancelled
       }
     });
   }
@@ -45,7 +46,7 @@ class RingTest : public ConfigTest {
   static std::vector<uint16_t> Typed(const std::string& text) {
     std::vector<uint16_t> keys;
     for (char c : text) keys.push_back(host::BiosKeystrokeForChar(c, 0));
-    keys.push_back(kEnter);
+    keys.push_back(Stroke(ui::keys::Enter));
     return keys;
   }
 

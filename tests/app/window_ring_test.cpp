@@ -5,12 +5,13 @@
 #include "app/file_commands.h"
 #include "host/memory.h"
 #include "ring_test_support.h"
+#include "tests/support/key_strokes.h"
 
 namespace app {
 namespace {
 
-using testing::kEnter;
-using testing::kEsc;
+using testsupport::Stroke;
+
 using testing::ReadFile;
 using testing::RingTest;
 using NameList = std::vector<std::string>;
@@ -90,12 +91,12 @@ TEST_F(RingTest, QuestionAnswers) {
     const char* oldFile;  // KEEP.TEX afterwards
     const char* newFile;  // NEW.TEX afterwards, null: not there
   } cases[] = {
-      {"Esc", {{kEsc}}, 0, true, "old", nullptr},
+      {"Esc", {{Stroke(ui::keys::Esc)}}, 0, true, "old", nullptr},
       {"Throw away", {{kThrowAway}}, 1, true, "old", nullptr},
-      {"Save (Enter)", {{kEnter}}, 1, false, "mine", nullptr},
+      {"Save (Enter)", {{Stroke(ui::keys::Enter)}}, 1, false, "mine", nullptr},
       {"Save as", {{kSaveAs}, Typed("NEW.TEX")}, 1, false, "old", "mine"},
       {"Save as cancelled, then Throw away",
-       {{kSaveAs}, {kEsc}, {kThrowAway}},
+       {{kSaveAs}, {Stroke(ui::keys::Esc)}, {kThrowAway}},
        1,
        true,
        "old",

@@ -6,28 +6,25 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "tests/editor/editing_fixture.h"
 #include "tests/host/file_size_limit.h"
+#include "tests/support/files.h"
+#include "tests/support/key_strokes.h"
+#include "tests/support/scratch_directory.h"
 
 namespace editor {
 namespace {
 
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+using testsupport::Stroke;
+
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // What the file chooser is to answer, and what it was shown.
 struct ChooserScript {
@@ -57,44 +54,27 @@ class BlockFileTest : public EditingTest {
     EditingTest::SetUp();
     g_chooser = ChooserScript{};
     BlockFileInit(ScriptedChooser);
-    root_ = fs::temp_directory_path() /
-            ("velkrum-block-file-" + std::to_string(std::random_device{}()));
-    ASSERT_TRUE(fs::create_directory(root_));
-    if (const char* path = std::getenv("PATH")) path_ = path;
+    scratch_.emplace("velkrum-block-file", std::initializer_list<const char*>{"PATH"});
+    root_ = scratch_->Root();
   }
   void TearDown() override {
-    setenv("PATH", path_.c_str(), 1);
+    scratch_.reset();
     BlockFileReset();
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
     EditingTest::TearDown();
   }
 
   // The chooser confirms this file of the test's directory.
-  void Choose(const std::string& name) {
-    std::string dos = "C:" + (root_ / name).string();
-    for (char& c : dos) {
-      if (c == '/') c = '\\';
-    }
-    g_chooser.answer = dos;
-  }
+  void Choose(const std::string& name) { g_chooser.answer = testsupport::DosName(root_ / name); }
 
   // Runs a command, confirming every message box it shows with Enter; the
   // screen of the last box, or "" when none was shown.
   template <typename Command>
   std::string MessageOf(Command command) {
-    std::string shown;
-    backend_.OnScriptExhausted([&shown](host::HeadlessBackend& backend) {
-      shown = backend.ScreenText();
-      backend.Key(kEnterKeystroke);
-    });
-    command();
-    backend_.OnScriptExhausted(nullptr);
-    return shown;
+    return AnswerEachWait(Stroke(ui::keys::Enter), command);
   }
 
+  std::optional<testsupport::ScratchDirectory> scratch_;
   fs::path root_;
-  std::string path_;
 };
 
 struct ReadCase {
@@ -113,10 +93,24 @@ TEST_F(BlockFileTest, ReadBlockFileInsertsTheChosenFile) {
   const ReadCase cases[] = {
       {"cancelled", false, "one\r\n", 50, {"abcdef"}, "", false, {}, {}},
       {"missing file", true, nullptr, 50, {"abcdef"}, "File not found.", false, {}, {}},
-      {"read and marked", true, "one\r\ntwo\r\n", 50, {"abcone", "two", "def"}, "", true,
-       {3, 0}, {0, 2}},
-      {"no room in the table", true, "one\r\ntwo", 1, {"abcdef"}, "Not enough memory.", true,
-       {}, {}},
+      {"read and marked",
+       true,
+       "one\r\ntwo\r\n",
+       50,
+       {"abcone", "two", "def"},
+       "",
+       true,
+       {3, 0},
+       {0, 2}},
+      {"no room in the table",
+       true,
+       "one\r\ntwo",
+       1,
+       {"abcdef"},
+       "Not enough memory.",
+       true,
+       {},
+       {}},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -221,6 +215,10 @@ TEST_F(BlockFileTest, PrintBlockSendsCrCrLfBetweenLines) {
   Window().blockEnd() = {2, 2};
   EXPECT_THAT(MessageOf([&] { PrintBlock(Window()); }), IsEmpty());
   EXPECT_EQ(ReadFile(root_ / "bin" / "lpr.out"), "bc\r\r\nde\r\r\nfg");
+
+  // A printer that refuses the block fails the print as well.
+  WriteFile(root_ / "bin" / "lpr", "#!/bin/sh\nexit 1\n");
+  EXPECT_THAT(MessageOf([&] { PrintBlock(Window()); }), HasSubstr("File cannot be created."));
 
   // Without a printer the device cannot be opened.
   setenv("PATH", (root_ / "nowhere").c_str(), 1);

@@ -20,8 +20,10 @@
 #include "host/memory.h"
 #include "host/pc.h"
 #include "tests/support/headless_ui_test.h"
+#include "tests/support/key_strokes.h"
 #include "ui/control_class.h"
 #include "ui/insert_mode.h"
+#include "ui/key_names.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/resource_set.h"
@@ -30,14 +32,13 @@
 
 namespace editor {
 
+using testsupport::Stroke;
+
 inline std::ostream& operator<<(std::ostream& os, TextPosition p) {
   return os << "(" << p.column << "," << p.line << ")";
 }
 
 using Lines = std::vector<std::string>;
-
-inline constexpr uint16_t kEnterKeystroke = 0x1C0D;
-inline constexpr uint16_t kEscKeystroke = 0x011B;
 
 // Makes the lines of a new (one empty line) text `lines`, at least one.
 inline void SetTextLines(EditWindow* window, const Lines& lines) {
@@ -102,14 +103,8 @@ class EditingTest : public testsupport::HeadlessUiTest {
   // true when the last box said "Not enough memory.".
   template <typename Command>
   bool ReportsNoMemory(Command command) {
-    std::string shown;
-    backend_.OnScriptExhausted([&shown](host::HeadlessBackend& backend) {
-      shown = backend.ScreenText();
-      backend.Key(kEnterKeystroke);
-    });
-    command();
-    backend_.OnScriptExhausted(nullptr);
-    return shown.find("Not enough memory.") != std::string::npos;
+    return AnswerEachWait(Stroke(ui::keys::Enter), command).find("Not enough memory.") !=
+           std::string::npos;
   }
 
   // Makes the 1st, 2nd, ... allocation of `command` fail in turn, up to the

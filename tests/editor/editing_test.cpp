@@ -4,13 +4,12 @@
 
 #include "editor/editor_view.h"
 #include "tests/editor/editing_fixture.h"
+#include "ui/key_names.h"
 
 namespace editor {
 namespace {
 
 using ::testing::HasSubstr;
-
-constexpr uint16_t kF1 = 0x3B00;
 
 struct TypeCase {
   const char* name;
@@ -41,8 +40,8 @@ TEST_F(EditingTest, TypeCharInsertsOverwritesOrRefuses) {
        "\x15"
        "abc",
        1, 0},
-      {"F1 refused", "abc", 0, true, false, kF1, "abc", 0, 1},
-      {"F1 types its scan code", "abc", 0, true, true, kF1, ";abc", 1, 0},
+      {"F1 refused", "abc", 0, true, false, ui::keys::F1, "abc", 0, 1},
+      {"F1 types its scan code", "abc", 0, true, true, ui::keys::F1, ";abc", 1, 0},
       {"column limit", "abc", kMaxLineLength, true, false, 'x', "abc", kMaxLineLength, 1},
   };
   for (const TypeCase& c : cases) {

@@ -17,8 +17,10 @@
 #include "host/pc.h"
 #include "tests/editor/editing_fixture.h"
 #include "tests/support/headless_ui_test.h"
+#include "tests/support/key_strokes.h"
 #include "ui/control_class.h"
 #include "ui/insert_mode.h"
+#include "ui/key_names.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
@@ -27,9 +29,8 @@
 namespace editor {
 namespace {
 
-constexpr uint16_t kEscStroke = 0x011B;
-constexpr uint16_t kRightStroke = 0x4D00;
-constexpr uint16_t kHomeStroke = 0x4700;
+using testsupport::Stroke;
+
 constexpr uint8_t kPressed = 1;
 constexpr uint8_t kReleased = 0;
 // The editor window below the menu bar row: screen row 1 is its status
@@ -72,7 +73,7 @@ class EditorWindowTest : public testsupport::HeadlessUiTest {
   void SetLines(const std::vector<std::string>& lines) { SetTextLines(window_, lines); }
   void Draw() { ui::ControlClassOf(ui::kEditorWindow).draw(node_, data_); }
   uint16_t Run() {
-    backend_.Key(kEscStroke);
+    backend_.Key(Stroke(ui::keys::Esc));
     changed_ = 0;
     return ui::ControlClassOf(ui::kEditorWindow).run(node_, data_, &changed_);
   }
@@ -182,11 +183,11 @@ TEST_F(EditorWindowTest, LinesShowNulAndTheBlock) {
 TEST_F(EditorWindowTest, RightPastTheLastColumnScrollsByOneAndHomeBack) {
   SetLines({std::string(40, 'a') + std::string(40, 'b') + "XYZ"});
   window_->cursor() = {78, 0};
-  backend_.Key(kRightStroke);
+  backend_.Key(ui::keys::Right);
   EXPECT_EQ(Run(), ui::keys::Esc);
   EXPECT_EQ(window_->firstColumn, 1);
   EXPECT_EQ(Text(kFirstTextRow, 38, 2), "ab");
-  backend_.Key(kHomeStroke);
+  backend_.Key(ui::keys::Home);
   Run();
   EXPECT_EQ(window_->firstColumn, 0);
   EXPECT_EQ(Text(kFirstTextRow, 38, 2), "aa");

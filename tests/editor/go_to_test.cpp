@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "tests/editor/editing_fixture.h"
+#include "tests/support/key_strokes.h"
 #include "ui/controls/number_field.h"
+#include "ui/key_names.h"
 #include "ui/message_box.h"
 
 namespace editor {
 namespace {
 
-constexpr uint16_t kTab = 0x0F09;
-constexpr uint16_t kAltC = 0x2E00;
-constexpr uint16_t kAltO = 0x1800;
+using testsupport::Stroke;
 
 // Answers each message box with Enter and notes which of the two go-to
 // messages it showed.
@@ -30,7 +30,7 @@ class GoToTest : public EditingTest {
       } else {
         shown_ = screen;
       }
-      backend.Key(kEnterKeystroke);
+      backend.Key(Stroke(ui::keys::Enter));
     });
   }
 
@@ -62,9 +62,9 @@ TEST_F(GoToTest, MovesToValidRowsAndColumns) {
     Load(Lines(10, "abcdefgh"), {5, 6});
     reports_.clear();
     backend_.Text(c.row);
-    backend_.Key(kTab);
+    backend_.Key(Stroke(ui::keys::Tab));
     backend_.Text(c.column);
-    backend_.Key(kAltO);
+    backend_.Key(ui::keys::AltO);
     GoToRowAndColumn(Window());
     EXPECT_TRUE(backend_.ScriptDone());
     EXPECT_EQ(Cursor(), c.expected);
@@ -83,7 +83,7 @@ TEST_F(GoToTest, ShowsTheCursorCountedFromOne) {
 }
 
 TEST_F(GoToTest, CancelMovesNothing) {
-  for (const uint16_t key : {kEscKeystroke, kAltC}) {
+  for (const uint16_t key : {Stroke(ui::keys::Esc), ui::keys::AltC}) {
     Load(Lines(10, "abc"), {1, 2});
     reports_.clear();
     backend_.Text("0");

@@ -23,8 +23,10 @@
 #include "host/pc.h"
 #include "tests/editor/editing_fixture.h"
 #include "tests/support/headless_ui_test.h"
+#include "tests/support/key_strokes.h"
 #include "ui/control_class.h"
 #include "ui/insert_mode.h"
+#include "ui/key_names.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
@@ -33,19 +35,9 @@
 namespace editor {
 namespace {
 
+using testsupport::Stroke;
+
 // BIOS keystrokes of a US keyboard.
-constexpr uint16_t kCtrlK = 0x250B;
-constexpr uint16_t kCtrlQ = 0x1011;
-constexpr uint16_t kCtrlO = 0x180F;
-constexpr uint16_t kCtrlB = 0x3002;
-constexpr uint16_t kCtrlL = 0x260C;
-constexpr uint16_t kCtrlT = 0x1414;
-constexpr uint16_t kCtrlY = 0x1519;
-constexpr uint16_t kEnterStroke = 0x1C0D;
-constexpr uint16_t kCtrlBackspaceStroke = 0x0E7F;
-constexpr uint16_t kUpStroke = 0x4800;
-constexpr uint16_t kF1 = 0x3B00;
-constexpr uint16_t kAltF = 0x2100;
 
 uint16_t Char(char c) {
   return host::BiosKeystrokeForChar(c, 0);
@@ -88,26 +80,26 @@ TEST_F(KeyTableTest, EntriesMapKeysToTheirCommands) {
     EditorCommand command;
   };
   const Entry entries[] = {
-      {0x5300, DeleteKey},
-      {0x0800, BackspaceKey},
-      {0x0900, TabKey},
-      {0x0D00, EnterKey},
-      {0x1600, DeleteLine},
-      {0x4800, CursorUp},
-      {0x5000, CursorDown},
-      {0x4B00, CursorLeft},
-      {0x4D00, CursorRight},
-      {0x4700, LineStart},
-      {0x4F00, LineEnd},
-      {0x8400, TextStart},
-      {0x7600, TextEnd},
-      {0x7700, WindowTop},
-      {0x7500, WindowBottom},
-      {0x4900, PageUp},
-      {0x5100, PageDown},
-      {0x7300, WordLeft},
-      {0x7400, WordRight},
-      {0x5200, ToggleInsertMode},
+      {ui::keys::Del, DeleteKey},
+      {ui::keys::Backspace, BackspaceKey},
+      {ui::keys::Tab, TabKey},
+      {ui::keys::Enter, EnterKey},
+      {ui::keys::CtrlBackspace, DeleteLine},
+      {ui::keys::Up, CursorUp},
+      {ui::keys::Down, CursorDown},
+      {ui::keys::Left, CursorLeft},
+      {ui::keys::Right, CursorRight},
+      {ui::keys::Home, LineStart},
+      {ui::keys::End, LineEnd},
+      {ui::keys::CtrlPgUp, TextStart},
+      {ui::keys::CtrlPgDn, TextEnd},
+      {ui::keys::CtrlHome, WindowTop},
+      {ui::keys::CtrlEnd, WindowBottom},
+      {ui::keys::PgUp, PageUp},
+      {ui::keys::PgDn, PageDown},
+      {ui::keys::CtrlLeft, WordLeft},
+      {ui::keys::CtrlRight, WordRight},
+      {ui::keys::Ins, ToggleInsertMode},
       {0xF015, SetBlockBegin},
       {0xF016, SetBlockEnd},
       {0xF017, SetMarkerCommand<1>},
@@ -141,8 +133,8 @@ TEST_F(KeyTableTest, EntriesMapKeysToTheirCommands) {
       {0xF03B, ToggleAutoIndent},
       {0xF03C, ToggleUnindent},
       {0xF03D, TabSizeDialog},
-      {0xFD00, MouseLeftPress},
-      {0xFB00, MouseLeftHeld},
+      {ui::keys::MouseLeftPress, MouseLeftPress},
+      {ui::keys::MouseLeftHeld, MouseLeftHeld},
   };
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.key);
@@ -166,27 +158,27 @@ TEST_F(KeyTableTest, ReadingTurnsPrefixAndControlKeysIntoCommandCodes) {
     int bells;
   };
   const ReadCase cases[] = {
-      {"^K B", {kCtrlK, Char('B')}, kSetBlockBegin, 0},
-      {"^K b", {kCtrlK, Char('b')}, kSetBlockBegin, 0},
-      {"^K ^B", {kCtrlK, kCtrlB}, kSetBlockBegin, 0},
-      {"^K 7", {kCtrlK, Char('7')}, kSetMarker1 + 6, 0},
-      {"^K ^F", {kCtrlK, 0x2106}, kCopyToClipboard, 0},
-      {"^Q ^B", {kCtrlQ, kCtrlB}, kGoToBlockBegin, 0},
-      {"^O ^B", {kCtrlO, kCtrlB}, kGoToBlockBegin, 0},
-      {"^Q b", {kCtrlQ, Char('b')}, kGoToBlockBegin, 0},
-      {"^Q 1", {kCtrlQ, Char('1')}, kGoToMarker1, 0},
-      {"^Q y", {kCtrlQ, Char('y')}, kDeleteToLineEnd, 0},
-      {"^K 9 is no command", {kCtrlK, Char('9')}, '9', 1},
-      {"^K M is no command", {kCtrlK, Char('m')}, 'M', 1},
-      {"^Q C is no command", {kCtrlQ, Char('c')}, 'C', 1},
-      {"^K Enter is no command", {kCtrlK, kEnterStroke}, '@', 1},
-      {"^K Up is no command", {kCtrlK, kUpStroke}, '@', 1},
-      {"^L", {kCtrlL}, kRepeatSearch, 0},
-      {"^T", {kCtrlT}, kDeleteWord, 0},
-      {"^Y", {kCtrlY}, ui::keys::CtrlBackspace, 0},
-      {"Ctrl+Backspace", {kCtrlBackspaceStroke}, ui::keys::CtrlBackspace, 0},
+      {"^K B", {Stroke(ui::keys::CtrlK), Char('B')}, kSetBlockBegin, 0},
+      {"^K b", {Stroke(ui::keys::CtrlK), Char('b')}, kSetBlockBegin, 0},
+      {"^K ^B", {Stroke(ui::keys::CtrlK), Stroke(ui::keys::CtrlB)}, kSetBlockBegin, 0},
+      {"^K 7", {Stroke(ui::keys::CtrlK), Char('7')}, kSetMarker1 + 6, 0},
+      {"^K ^F", {Stroke(ui::keys::CtrlK), 0x2106}, kCopyToClipboard, 0},
+      {"^Q ^B", {Stroke(ui::keys::CtrlQ), Stroke(ui::keys::CtrlB)}, kGoToBlockBegin, 0},
+      {"^O ^B", {Stroke(ui::keys::CtrlO), Stroke(ui::keys::CtrlB)}, kGoToBlockBegin, 0},
+      {"^Q b", {Stroke(ui::keys::CtrlQ), Char('b')}, kGoToBlockBegin, 0},
+      {"^Q 1", {Stroke(ui::keys::CtrlQ), Char('1')}, kGoToMarker1, 0},
+      {"^Q y", {Stroke(ui::keys::CtrlQ), Char('y')}, kDeleteToLineEnd, 0},
+      {"^K 9 is no command", {Stroke(ui::keys::CtrlK), Char('9')}, '9', 1},
+      {"^K M is no command", {Stroke(ui::keys::CtrlK), Char('m')}, 'M', 1},
+      {"^Q C is no command", {Stroke(ui::keys::CtrlQ), Char('c')}, 'C', 1},
+      {"^K Enter is no command", {Stroke(ui::keys::CtrlK), Stroke(ui::keys::Enter)}, '@', 1},
+      {"^K Up is no command", {Stroke(ui::keys::CtrlK), ui::keys::Up}, '@', 1},
+      {"^L", {Stroke(ui::keys::CtrlL)}, kRepeatSearch, 0},
+      {"^T", {Stroke(ui::keys::CtrlT)}, kDeleteWord, 0},
+      {"^Y", {Stroke(ui::keys::CtrlY)}, ui::keys::CtrlBackspace, 0},
+      {"Ctrl+Backspace", {Stroke(ui::keys::CtrlBackspace)}, ui::keys::CtrlBackspace, 0},
       {"a plain character", {Char('k')}, 'k', 0},
-      {"an extended key", {kUpStroke}, ui::keys::Up, 0},
+      {"an extended key", {ui::keys::Up}, ui::keys::Up, 0},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -199,10 +191,10 @@ TEST_F(KeyTableTest, ReadingTurnsPrefixAndControlKeysIntoCommandCodes) {
 }
 
 TEST_F(KeyTableTest, SecondKeysThatMakeNoCommandAreTyped) {
-  backend_.Key(kCtrlK);
+  backend_.Key(Stroke(ui::keys::CtrlK));
   backend_.Key(Char('9'));
-  backend_.Key(kCtrlK);
-  backend_.Key(kEnterStroke);
+  backend_.Key(Stroke(ui::keys::CtrlK));
+  backend_.Key(Stroke(ui::keys::Enter));
   EXPECT_EQ(DispatchScript(), (std::vector<bool>{true, true}));
   EXPECT_EQ(Line(0), "9@");
   EXPECT_EQ(backend_.Bells(), 2);
@@ -211,8 +203,8 @@ TEST_F(KeyTableTest, SecondKeysThatMakeNoCommandAreTyped) {
 TEST_F(KeyTableTest, CtrlYAndCtrlBackspaceBothDeleteTheLine) {
   SetLines({"one", "two", "three", "four"});
   window_->cursor() = {0, 1};
-  backend_.Key(kCtrlY);
-  backend_.Key(kCtrlBackspaceStroke);
+  backend_.Key(Stroke(ui::keys::CtrlY));
+  backend_.Key(Stroke(ui::keys::CtrlBackspace));
   EXPECT_EQ(DispatchScript(), (std::vector<bool>{true, true}));
   ASSERT_EQ(window_->lineCount, 2);
   EXPECT_EQ(Line(0), "one");
@@ -222,14 +214,15 @@ TEST_F(KeyTableTest, CtrlYAndCtrlBackspaceBothDeleteTheLine) {
 TEST_F(KeyTableTest, KeysOfTheExitSetEndTheRunOthersAreTyped) {
   // What the dialog engine and the menu bar add while the main screen runs.
   ui::KeySetAdd(*ui::KeySets().exitKeys, ui::keys::ShiftTab >> 8);
-  ui::KeySetAdd(*ui::KeySets().exitKeys, kAltF >> 8);
-  for (const uint16_t key : {ui::keys::Esc, ui::keys::ShiftTab, kAltF, ui::keys::CtrlEnter}) {
+  ui::KeySetAdd(*ui::KeySets().exitKeys, ui::keys::AltF >> 8);
+  for (const uint16_t key :
+       {ui::keys::Esc, ui::keys::ShiftTab, ui::keys::AltF, ui::keys::CtrlEnter}) {
     EXPECT_FALSE(Dispatch(*window_, key)) << key;
   }
   EXPECT_EQ(backend_.Bells(), 0);
 
   // F1 is registered by no one: it reaches TypeChar, which refuses it.
-  EXPECT_TRUE(Dispatch(*window_, kF1));
+  EXPECT_TRUE(Dispatch(*window_, ui::keys::F1));
   EXPECT_EQ(backend_.Bells(), 1);
   EXPECT_TRUE(Dispatch(*window_, 'x'));
   EXPECT_EQ(Line(0), "x");
@@ -238,11 +231,67 @@ TEST_F(KeyTableTest, KeysOfTheExitSetEndTheRunOthersAreTyped) {
 
 TEST_F(KeyTableTest, CommandsRunThroughTheTable) {
   SetLines({"alpha beta", "gamma"});
-  backend_.Key(0x7400);  // Ctrl+Right
-  backend_.Key(0x5000);  // Down
-  backend_.Key(0x4F00);  // End
+  backend_.Key(ui::keys::CtrlRight);
+  backend_.Key(ui::keys::Down);
+  backend_.Key(ui::keys::End);
   EXPECT_EQ(DispatchScript(), (std::vector<bool>{true, true, true}));
   EXPECT_EQ(window_->cursor(), (TextPosition{5, 1}));
+}
+
+// A command that does not say it changes the text leaves every line and the
+// modified flag as they were, whatever state it meets: a block, markers,
+// the cursor inside the text; its dialogs are cancelled.
+TEST_F(KeyTableTest, CommandsWithoutChangesTextLeaveTheTextAlone) {
+  const std::vector<std::string> lines = {"\tfirst line", "second  line  here", "third", ""};
+  backend_.OnScriptExhausted([](host::HeadlessBackend& backend) {
+    backend.Key(host::BiosKeystroke(host::PcKey::Esc, 0));
+  });
+  for (const EditorCommandRecord& command : EditorCommands()) {
+    if ((command.flags & kChangesText) != 0) continue;
+    SCOPED_TRACE(command.name);
+    ClearText(window_, true);
+    window_ = CreateText(50);
+    ASSERT_NE(window_, nullptr);
+    window_->width = 79;
+    window_->height = 23;
+    SetLines(lines);
+    window_->flags = 0;
+    window_->cursor() = {3, 1};
+    window_->blockBegin() = {0, 1};
+    window_->blockEnd() = {4, 2};
+    backend_.Mouse(0, 5, 3);
+    command.run(*window_);
+    ASSERT_EQ(window_->lineCount, lines.size());
+    for (uint16_t n = 0; n < lines.size(); ++n) EXPECT_EQ(Line(n), lines[n]);
+    EXPECT_EQ(window_->flags & kModifiedFlag, 0);
+  }
+}
+
+TEST(EditorKeyLabelTest, CodesAreWrittenAsTheUserTypesThem) {
+  struct Case {
+    uint16_t code;
+    const char* label;
+  };
+  const Case cases[] = {
+      {kSetBlockBegin, "^K^B"},
+      {kSetMarker1 + 6, "^K7"},
+      {kCopyToClipboard, "^K^F"},
+      {kGoToBlockBegin, "^Q^B"},
+      {kGoToMarker1, "^Q1"},
+      {kRepeatSearch, "^L"},
+      {kDeleteWord, "^T"},
+      {ui::keys::CtrlBackspace, "^Y, Ctrl+Backspace"},
+      {ui::keys::Del, "Del"},
+      {ui::keys::CtrlPgDn, "Ctrl+PgDn"},
+      {ui::keys::MouseLeftHeld, "left held"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EditorKeyLabel(c.code), c.label) << std::hex << c.code;
+  // Every binding can be typed, and says how.
+  for (const EditorKeyBinding& binding : EditorKeyBindings()) {
+    EXPECT_NE(EditorKeyLabel(binding.key).find_first_not_of(' '), std::string::npos)
+        << std::hex << binding.key;
+    EXPECT_EQ(EditorKeyLabel(binding.key).find("0x"), std::string::npos) << std::hex << binding.key;
+  }
 }
 
 }  // namespace

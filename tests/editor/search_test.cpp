@@ -7,23 +7,15 @@
 #include <vector>
 
 #include "tests/editor/editing_fixture.h"
+#include "tests/support/key_strokes.h"
+#include "ui/key_names.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
 
 namespace editor {
 namespace {
 
-constexpr uint16_t kSpace = 0x3920;
-constexpr uint16_t kTab = 0x0F09;
-constexpr uint16_t kAltB = 0x3000;
-constexpr uint16_t kAltC = 0x2E00;
-constexpr uint16_t kAltF = 0x2100;
-constexpr uint16_t kAltI = 0x1700;
-constexpr uint16_t kAltO = 0x1800;
-constexpr uint16_t kAltR = 0x1300;
-constexpr uint16_t kAltS = 0x1F00;
-constexpr uint16_t kAltT = 0x1400;
-constexpr uint16_t kAltW = 0x1100;
+using testsupport::Stroke;
 
 constexpr uint8_t kSearchModes =
     kModeSearchFromTop | kModeSearchInBlock | kModeIgnoreCase | kModeWholeWords | kModeReplace;
@@ -59,7 +51,7 @@ class SearchTest : public EditingTest {
       if (onQuestion_) onQuestion_(backend);
       if (answers_.empty()) {
         ADD_FAILURE() << "an unexpected question";
-        backend.Key(kEscKeystroke);
+        backend.Key(Stroke(ui::keys::Esc));
         return;
       }
       for (const uint16_t key : answers_.front()) backend.Key(key);
@@ -69,12 +61,12 @@ class SearchTest : public EditingTest {
     for (int code = 1; code <= 8; ++code) {
       if (screen.find(kMessages[code]) != std::string::npos) {
         reports_.push_back(code);
-        backend.Key(kEnterKeystroke);
+        backend.Key(Stroke(ui::keys::Enter));
         return;
       }
     }
     ADD_FAILURE() << "waits on\n" << screen;
-    backend.Key(kEscKeystroke);
+    backend.Key(Stroke(ui::keys::Esc));
   }
 
   // The stored strings and options, as a dialog would leave them.
@@ -304,7 +296,7 @@ TEST_F(SearchTest, AnEmptySearchTextIsReported) {
   EXPECT_EQ(Cursor(), (TextPosition{1, 0}));
 
   Start({"abc"}, {1, 0});
-  backend_.Key(kEnterKeystroke);
+  backend_.Key(Stroke(ui::keys::Enter));
   Search(Window());
   EXPECT_EQ(reports_, (std::vector<int>{ui::kErrorNoSearchString}));
   EXPECT_EQ(Cursor(), (TextPosition{1, 0}));
@@ -318,17 +310,17 @@ struct ConfirmCase {
 };
 
 TEST_F(SearchTest, TheReplaceQuestion) {
-  const Keys replace{kEnterKeystroke};
-  const Keys skip{kAltO};
-  const Keys all{kSpace, kEnterKeystroke};
-  const Keys allButThis{kSpace, kAltO};
+  const Keys replace{Stroke(ui::keys::Enter)};
+  const Keys skip{ui::keys::AltO};
+  const Keys all{Stroke(ui::keys::Space), Stroke(ui::keys::Enter)};
+  const Keys allButThis{Stroke(ui::keys::Space), ui::keys::AltO};
   const TextPosition end{7, 0};
   const ConfirmCase cases[] = {
       {"replace each", {replace, replace, replace}, {"x b b b"}, end},
       {"skip some", {skip, replace, skip}, {"x a b a"}, end},
       {"skip all: no message", {skip, skip, skip}, {"x a a a"}, end},
-      {"Esc stops at the match", {replace, {kEscKeystroke}}, {"x b a a"}, {4, 0}},
-      {"Cancel stops at the match", {{kAltC}}, {"x a a a"}, {2, 0}},
+      {"Esc stops at the match", {replace, {Stroke(ui::keys::Esc)}}, {"x b a a"}, {4, 0}},
+      {"Cancel stops at the match", {{ui::keys::AltC}}, {"x a a a"}, {2, 0}},
       {"replace all from here", {skip, all}, {"x a b b"}, end},
       {"the rest without asking", {allButThis}, {"x a b b"}, end},
   };
@@ -358,7 +350,7 @@ TEST_F(SearchTest, TheQuestionShowsTheMatchInTheDialogColours) {
   onQuestion_ = [&attributes](host::HeadlessBackend& backend) {
     for (const int column : {3, 4, 13, 14}) attributes.push_back(backend.AttributeAt(23, column));
   };
-  answers_ = {{kAltO}};
+  answers_ = {{ui::keys::AltO}};
   RepeatSearch(Window());
   EXPECT_EQ(Window().topLine, 18);
   EXPECT_EQ(attributes, (std::vector<uint8_t>{scheme.normal, scheme.highlight, scheme.highlight,
@@ -455,12 +447,7 @@ class SearchDialogTest : public SearchTest {};
 TEST_F(SearchDialogTest, ShowsTheStoredStringsAndOptions) {
   Start({"abc"}, {0, 0});
   Store("needle", "thread", kModeSearchFromTop | kModeWholeWords, true);
-  std::string shown;
-  backend_.OnScriptExhausted([&shown](host::HeadlessBackend& backend) {
-    shown = backend.ScreenText();
-    backend.Key(kEscKeystroke);
-  });
-  Search(Window());
+  const std::string shown = AnswerEachWait(Stroke(ui::keys::Esc), [this] { Search(Window()); });
   for (const char* text :
        {"Search and Replace", "Search    : needle_", "Replace by: thread_",
         "[X] Start search at top of text", "[ ] Search only in marked block", "[ ] Ignore case",
@@ -483,32 +470,35 @@ struct DialogCase {
 TEST_F(SearchDialogTest, StoresWhatTheDialogChose) {
   const uint8_t fromTopIgnoring = kModeSearchFromTop | kModeIgnoreCase;  // the initial modes
   const DialogCase cases[] = {
-      {"Enter searches", false, {'z', kEnterKeystroke}, "z", "", fromTopIgnoring, false},
+      {"Enter searches", false, {'z', Stroke(ui::keys::Enter)}, "z", "", fromTopIgnoring, false},
       {"Enter replaces after ^Q^A",
        true,
-       {'z', kEnterKeystroke},
+       {'z', Stroke(ui::keys::Enter)},
        "z",
        "",
        fromTopIgnoring | kModeReplace,
        false},
-      {"the Search button", true, {'z', kAltS}, "z", "", fromTopIgnoring, false},
+      {"the Search button", true, {'z', ui::keys::AltS}, "z", "", fromTopIgnoring, false},
       {"the Replace button",
        false,
-       {'z', kTab, 'y', kAltR},
+       {'z', Stroke(ui::keys::Tab), 'y', ui::keys::AltR},
        "z",
        "y",
        fromTopIgnoring | kModeReplace,
        false},
       {"every box toggled",
        false,
-       {'z', kAltT, kAltB, kAltI, kAltW, kAltF, kEnterKeystroke},
+       {'z', ui::keys::AltT, ui::keys::AltB, ui::keys::AltI, ui::keys::AltW, ui::keys::AltF,
+        Stroke(ui::keys::Enter)},
        "z",
        "",
        kModeSearchInBlock | kModeWholeWords,
        true},
       {"boxes by Space",
        false,
-       {'z', kTab, kTab, kSpace, 0x5000, 0x5000, 0x5000, kSpace, kEnterKeystroke},
+       {'z', Stroke(ui::keys::Tab), Stroke(ui::keys::Tab), Stroke(ui::keys::Space),
+        ui::keys::Down, ui::keys::Down, ui::keys::Down, Stroke(ui::keys::Space),
+        Stroke(ui::keys::Enter)},
        "z",
        "",
        kModeIgnoreCase | kModeWholeWords,
@@ -534,13 +524,13 @@ TEST_F(SearchDialogTest, StoresWhatTheDialogChose) {
 }
 
 TEST_F(SearchDialogTest, CancelStoresNothing) {
-  for (const uint16_t key : {kEscKeystroke, kAltC}) {
+  for (const uint16_t key : {Stroke(ui::keys::Esc), ui::keys::AltC}) {
     SCOPED_TRACE(key);
     EditorStateInit();
     Store("old", "older", kModeReplace, false);
     Start({"old new"}, {5, 0});
     backend_.Text("new");
-    backend_.Key(kAltI);
+    backend_.Key(ui::keys::AltI);
     backend_.Key(key);
     Search(Window());
     EXPECT_STREQ(Editor().searchText, "old");
@@ -556,8 +546,8 @@ TEST_F(SearchDialogTest, StartingAtTheTopFindsAMatchAtTheCursor) {
     EditorStateInit();
     Start({"the end", "the"}, {0, 0});
     backend_.Text("the");
-    if (!fromTop) backend_.Key(kAltT);
-    backend_.Key(kEnterKeystroke);
+    if (!fromTop) backend_.Key(ui::keys::AltT);
+    backend_.Key(Stroke(ui::keys::Enter));
     Search(Window());
     EXPECT_EQ(Cursor(), (TextPosition{0, static_cast<uint16_t>(fromTop ? 0 : 1)}));
     EXPECT_TRUE(reports_.empty());
@@ -567,10 +557,10 @@ TEST_F(SearchDialogTest, StartingAtTheTopFindsAMatchAtTheCursor) {
 TEST_F(SearchDialogTest, ReplaceAllFromTheTop) {
   Start({"a", "xa", "", "a"}, {1, 1});
   backend_.Text("a");
-  backend_.Key(kTab);
+  backend_.Key(Stroke(ui::keys::Tab));
   backend_.Text("b");
-  backend_.Key(kAltF);
-  backend_.Key(kEnterKeystroke);
+  backend_.Key(ui::keys::AltF);
+  backend_.Key(Stroke(ui::keys::Enter));
   Replace(Window());
   EXPECT_EQ(Text(), (Lines{"b", "xb", "", "b"}));
   EXPECT_EQ(Cursor(), (TextPosition{1, 3}));
@@ -587,8 +577,8 @@ TEST_F(SearchDialogTest, OnlyInTheBlockFromTheTop) {
   Window().blockBegin() = {4, 0};
   Window().blockEnd() = {7, 0};
   backend_.Text("foo");
-  backend_.Key(kAltB);
-  backend_.Key(kEnterKeystroke);
+  backend_.Key(ui::keys::AltB);
+  backend_.Key(Stroke(ui::keys::Enter));
   Search(Window());
   EXPECT_EQ(Cursor(), (TextPosition{4, 0}));
   EXPECT_TRUE(reports_.empty());
@@ -599,7 +589,7 @@ TEST_F(SearchDialogTest, TheEditMenuSearchesInTheTextsWindow) {
   const uint8_t other = ui::WinOpen(10, 10, 20, 3, ui::Screen().scheme.normal);
   ASSERT_NE(other, 0);
   Store("def", "", 0, false);
-  backend_.Key(kEnterKeystroke);
+  backend_.Key(Stroke(ui::keys::Enter));
   EditMenuSearch(Window());
   EXPECT_EQ(Cursor(), (TextPosition{4, 0}));
   EXPECT_EQ(ui::WinCurrent(), other);

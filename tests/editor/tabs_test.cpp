@@ -3,10 +3,14 @@
 #include <string>
 
 #include "tests/editor/editing_fixture.h"
+#include "tests/support/key_strokes.h"
 #include "ui/controls/number_field.h"
+#include "ui/key_names.h"
 
 namespace editor {
 namespace {
+
+using testsupport::Stroke;
 
 class TabsTest : public EditingTest {};
 
@@ -297,14 +301,14 @@ class TabSizeDialogTest : public TabsTest {
 };
 
 TEST_F(TabSizeDialogTest, OkTakesTheValueCancelKeepsTheOld) {
-  constexpr uint16_t kAltC = 0x2E00;
   const struct {
     const char* typed;
     uint16_t endKey;
     uint8_t expected;
   } cases[] = {
-      {"3", kEnterKeystroke, 3}, {"260", kEnterKeystroke, 4},  // the low 8 bits
-      {"0", kEnterKeystroke, 0}, {"5", kEscKeystroke, 8},     {"5", kAltC, 8},
+      {"3", Stroke(ui::keys::Enter), 3}, {"260", Stroke(ui::keys::Enter), 4},  // the low 8 bits
+      {"0", Stroke(ui::keys::Enter), 0}, {"5", Stroke(ui::keys::Esc), 8},
+      {"5", ui::keys::AltC, 8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -318,12 +322,8 @@ TEST_F(TabSizeDialogTest, OkTakesTheValueCancelKeepsTheOld) {
 }
 
 TEST_F(TabSizeDialogTest, ShowsItsFieldAndButtons) {
-  std::string shown;
-  backend_.OnScriptExhausted([&shown](host::HeadlessBackend& backend) {
-    shown = backend.ScreenText();
-    backend.Key(kEscKeystroke);
-  });
-  TabSizeDialog(Window());
+  const std::string shown =
+      AnswerEachWait(Stroke(ui::keys::Esc), [this] { TabSizeDialog(Window()); });
   EXPECT_NE(shown.find("Size of Tabulator: 8"), std::string::npos);
   EXPECT_NE(shown.find(" Ok "), std::string::npos);
   EXPECT_NE(shown.find(" Cancel "), std::string::npos);

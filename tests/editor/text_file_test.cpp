@@ -5,12 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <regex>
 #include <set>
 #include <string>
@@ -20,35 +18,22 @@
 #include "editor/text_buffer.h"
 #include "host/memory.h"
 #include "tests/host/file_size_limit.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/message_box.h"
 
 namespace editor {
 namespace {
+
+using testsupport::DosName;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using ::testing::ElementsAre;
 using Lines = std::vector<std::string>;
 using Names = std::set<std::string>;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The DOS name of a host path: C: is the host root.
-std::string DosName(const fs::path& path) {
-  std::string name = "C:" + path.string();
-  for (char& c : name) {
-    if (c == '/') c = '\\';
-  }
-  return name;
-}
 
 Lines LinesOf(const EditWindow* window) {
   Lines lines;
@@ -97,18 +82,13 @@ class TextFileTest : public ::testing::Test {
   void SetUp() override {
     host::MemFailAt(0);
     EditorStateInit();
-    root_ = fs::temp_directory_path() /
-            ("velkrum-text-file-" + std::to_string(std::random_device{}()));
-    ASSERT_TRUE(fs::create_directory(root_));
+    scratch_.emplace("velkrum-text-file", std::initializer_list<const char*>{});
+    root_ = scratch_->Root();
   }
   void TearDown() override {
     host::MemFailAt(0);
     for (EditWindow* window : windows_) ClearText(window, true);
-    std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(root_, ignored)) {
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    }
-    fs::remove_all(root_, ignored);
+    scratch_.reset();
   }
 
   fs::path Path(const std::string& name) const { return root_ / name; }
@@ -146,6 +126,7 @@ class TextFileTest : public ::testing::Test {
     return bind;
   }
 
+  std::optional<testsupport::ScratchDirectory> scratch_;
   fs::path root_;
   std::vector<EditWindow*> windows_;
 };

@@ -1,5 +1,4 @@
 #include "host/dos.h"
-#include "tests/support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,20 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+#include "tests/support/scratch_directory.h"
+
 namespace host {
 namespace {
 
+using testsupport::DosName;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
 namespace fs = std::filesystem;
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string ReadStream(std::FILE* file) {
   std::string bytes;
@@ -39,11 +35,6 @@ std::string ReadStream(std::FILE* file) {
 }
 
 // The DOS form of a host path, built independently of the code under test.
-std::string Dos(const fs::path& hostPath) {
-  std::string dos = "C:" + hostPath.string();
-  std::replace(dos.begin(), dos.end(), '/', '\\');
-  return dos;
-}
 
 // Every test runs in a directory of its own (ctest runs tests in parallel)
 // and gets the working directory and the variables it touches back.
@@ -69,7 +60,7 @@ TEST_F(DosTest, DosPathsOpenHostFilesWithoutRegardToCase) {
   WriteFile(root_ / "Sub" / "Report.Tex", "Report.Tex");
   WriteFile(root_ / "Sub" / "report.tex", "report.tex");
   WriteFile(root_ / "Sub" / "notes.txt", "notes.txt");
-  const std::string dosRoot = Dos(root_);
+  const std::string dosRoot = DosName(root_);
   struct Case {
     std::string dosPath;
     const char* opens;  // the contents of the file opened; null: none
@@ -119,7 +110,7 @@ TEST_F(DosTest, DriveCIsTheOnlyDriveAndItsDirectoryTheWorkingDirectory) {
   }
   char directory[kDosPathSize];
   ASSERT_TRUE(DosGetCurrentDirectory(directory));
-  EXPECT_EQ(std::string(directory), Dos(root_));
+  EXPECT_EQ(std::string(directory), DosName(root_));
 
   struct Case {
     const char* change;
@@ -146,7 +137,7 @@ TEST_F(DosTest, DriveCIsTheOnlyDriveAndItsDirectoryTheWorkingDirectory) {
 
 TEST_F(DosTest, WorkingDirectoryLongerThanAPathFieldCannotBeRead) {
   // The DOS form is "C:" and the host path; make it 139 and then 140 long.
-  const size_t room = 139 - Dos(root_).size() - 1;
+  const size_t room = 139 - DosName(root_).size() - 1;
   ASSERT_GT(room, 1u);
   const fs::path fits = root_ / std::string(room, 'a');
   const fs::path tooLong = root_ / std::string(room + 1, 'b');

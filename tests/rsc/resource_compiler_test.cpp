@@ -130,6 +130,7 @@ TEST(ResourceCompiler, RejectsMalformedSourceWithLine) {
       {"resource 0 a [\"\t\"]", "character U+0009 has no code page 437 form"},
       {"resource 0 a [\"\xC3\"]", "t.rsrc:1: malformed UTF-8"},
       {"resource 0 a [\"\xC0\x80\"]", "malformed UTF-8"},
+      {"resource 0 a [\"\xED\xA0\x80\"]", "malformed UTF-8"},
       {"resource 0 a\n{" + Repeat("[]", 256) + "}", "t.rsrc:2: list of more than 255 children"},
       {"resource 0 a\n" + Repeat("{", 65) + "[]" + Repeat("}", 65),
        "t.rsrc:2: lists nested deeper than 64 levels"},

@@ -11,14 +11,16 @@
 // `expect.bells` (each optional); then the changes of every open text are
 // given up and Alt+X ends the run (with "Throw away" for a question, its
 // hot letter given by the build for the edition, and Esc for a message box
-// that was open). Afterwards each file of `expect.files/`
-// must be in the working directory byte for byte. Rows of screens and lines
-// of texts are compared without trailing blanks, and a failure prints both
-// sides.
+// that was open). Afterwards each file of `expect.files/` must be in the
+// working directory byte for byte. Rows of screens and lines of texts are
+// compared without trailing blanks, and a failure prints both sides; the
+// working directory's path, which differs from run to run, shows as '#' on
+// the screen. A case that expects nothing fails: it could not catch anything.
 //
-// With VELKRUM_SCENARIO_ACTUAL set to a directory, each case also writes
-// what it saw there (<case>/screen, text, attrs, bells), for writing new
-// expectations after checking them by eye.
+// With VELKRUM_UPDATE_GOLDEN set (tests/support/golden.h) the case's
+// expect.screen, expect.text and expect.bells are rewritten from the run;
+// the checks of expect.attrs are chosen by hand, and a failing one prints
+// the runs of its row in the file's form.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,8 +28,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -36,30 +36,30 @@
 #include "app/program.h"
 #include "host/cp437.h"
 #include "host/headless/headless_backend.h"
-#include "host/keystrokes.h"
 #include "host/pc.h"
+#include "host/utf8.h"
 #include "key_notation.h"
 #include "lang/edition.h"
 #include "rsc/set_image.h"
 #include "rsc/source_parser.h"
+#include "tests/support/files.h"
+#include "tests/support/golden.h"
+#include "tests/support/key_strokes.h"
+#include "tests/support/scratch_directory.h"
+#include "ui/key_names.h"
 
 namespace scenario {
 namespace {
 
+using testsupport::ReadFile;
+
+using testsupport::Stroke;
+
 namespace fs = std::filesystem;
 
-constexpr uint16_t kAltX = host::BiosKeystroke(host::PcKey::X, host::kModAlt);
-constexpr uint16_t kEsc = host::BiosKeystroke(host::PcKey::Esc, 0);  // a message box's answer
+constexpr int kQuitAttempts = 3;
 // The hot letter of the question's "Throw away" in this runner's edition.
 constexpr char kThrowAwayLetter = VELKRUM_SCENARIO_THROW_AWAY;
-constexpr int kQuitAttempts = 3;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -117,26 +117,17 @@ std::string Hex(uint8_t byte) {
   return text;
 }
 
-// The attributes as runs of equal bytes, in the form of `expect.attrs`.
-std::string AttributeRuns(const std::vector<std::vector<uint8_t>>& rows) {
+// The attributes of one row as runs of equal bytes, in the form of
+// `expect.attrs`.
+std::string AttributeRuns(const std::vector<uint8_t>& attributes, size_t row) {
   std::string text;
-  for (size_t row = 0; row < rows.size(); ++row) {
-    for (size_t first = 0, last = 0; first < rows[row].size(); first = last + 1) {
-      last = first;
-      while (last + 1 < rows[row].size() && rows[row][last + 1] == rows[row][first]) ++last;
-      text += std::to_string(row) + " " + std::to_string(first) + "-" + std::to_string(last) + " " +
-              Hex(rows[row][first]) + "\n";
-    }
+  for (size_t first = 0, last = 0; first < attributes.size(); first = last + 1) {
+    last = first;
+    while (last + 1 < attributes.size() && attributes[last + 1] == attributes[first]) ++last;
+    text += std::to_string(row) + " " + std::to_string(first) + "-" + std::to_string(last) + " " +
+            Hex(attributes[first]) + "\n";
   }
   return text;
-}
-
-void WriteActual(const std::string& name, const std::string& key, const std::string& content) {
-  const char* root = std::getenv("VELKRUM_SCENARIO_ACTUAL");
-  if (root == nullptr || *root == '\0') return;
-  const fs::path dir = fs::path(root) / name;
-  fs::create_directories(dir);
-  std::ofstream(dir / key, std::ios::binary) << content;
 }
 
 // The case's command line: the program's name, then one argument per line.
@@ -149,37 +140,28 @@ std::vector<std::string> Arguments(const fs::path& dir) {
   return arguments;
 }
 
-constexpr std::string_view kWorkPrefix = "velkrum-scenario-";
-constexpr size_t kWorkDigits = 10;
+// What a case can expect; a case needs at least one of them.
+constexpr const char* kExpectations[] = {"expect.screen", "expect.text", "expect.attrs",
+                                         "expect.bells", "expect.files"};
 
-// A fresh working directory for one case, removed again afterwards. Its
-// path has one form, /tmp/velkrum-scenario- and ten digits, so that a screen
-// showing it (the file selection dialog's path) can be compared once the
-// digits are masked.
-class WorkingDirectory {
- public:
-  explicit WorkingDirectory(const fs::path& files)
-      : saved_(fs::current_path()), path_(fs::path("/tmp") / Name()) {
-    fs::create_directories(path_);
-    if (fs::exists(files)) fs::copy(files, path_, fs::copy_options::recursive);
-    fs::current_path(path_);
-  }
-  ~WorkingDirectory() {
-    fs::current_path(saved_);
-    fs::remove_all(path_);
-  }
-  const fs::path& path() const { return path_; }
+std::string NormalLines(const std::string& text) {
+  return Joined(Lines(text));
+}
 
- private:
-  static std::string Name() {
-    std::string digits = std::to_string(std::random_device{}());
-    digits.insert(0, kWorkDigits - digits.size(), '0');
-    return std::string(kWorkPrefix) + digits;
+// The screen with every piece of `directory` (a DOS path) written as '#',
+// however much of it a field shows.
+std::string MaskDirectory(std::string screen, const std::string& directory) {
+  constexpr std::string_view kDrive = "C:\\";
+  for (size_t at = screen.find(kDrive); at != std::string::npos; at = screen.find(kDrive, at + 1)) {
+    size_t same = 0;
+    while (same < directory.size() && at + same < screen.size() &&
+           screen[at + same] == directory[same]) {
+      ++same;
+    }
+    if (same > kDrive.size()) screen.replace(at, same, same, '#');
   }
-
-  fs::path saved_;
-  fs::path path_;
-};
+  return screen;
+}
 
 // Compiles a resource source into the set file the program looks for.
 ::testing::AssertionResult CompileEditRsc(const fs::path& source, const fs::path& image) {
@@ -190,24 +172,8 @@ class WorkingDirectory {
       !rsc::BuildSetImage(set, source.string(), &bytes, &error)) {
     return ::testing::AssertionFailure() << error;
   }
-  std::ofstream(image, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
+  testsupport::WriteFile(image, bytes);
   return ::testing::AssertionSuccess();
-}
-
-// The screen with the digits of the working directory's name shown as '#'.
-std::string MaskWorkingDirectory(std::string screen) {
-  for (size_t at = screen.find(kWorkPrefix); at != std::string::npos;
-       at = screen.find(kWorkPrefix, at)) {
-    at += kWorkPrefix.size();
-    for (size_t i = 0; i < kWorkDigits && at < screen.size() &&
-                       std::isdigit(static_cast<unsigned char>(screen[at]));
-         ++i) {
-      screen[at++] = '#';
-    }
-  }
-  return screen;
 }
 
 Outcome RunScenario(const std::vector<ScriptStep>& steps,
@@ -230,7 +196,7 @@ Outcome RunScenario(const std::vector<ScriptStep>& steps,
   int quits = 0;
   backend.OnScriptExhausted([&](host::HeadlessBackend& b) {
     if (!outcome.captured) {
-      outcome.screen = MaskWorkingDirectory(b.ScreenText());
+      outcome.screen = b.ScreenText();
       outcome.text = CurrentTextAsUtf8();
       outcome.attributes = Attributes(b);
       outcome.bells = b.Bells();
@@ -241,9 +207,9 @@ Outcome RunScenario(const std::vector<ScriptStep>& steps,
       node = node->next != app::Program().loop.ring.current ? node->next : nullptr;
     }
     if (quits++ < kQuitAttempts) {
-      b.Key(kAltX);
-      b.Key(host::BiosKeystrokeForChar(kThrowAwayLetter, 0));
-      b.Key(kEsc);
+      b.Key(ui::keys::AltX);
+      b.Key(Stroke(kThrowAwayLetter));
+      b.Key(Stroke(ui::keys::Esc));
     }
   });
   std::vector<const char*> argv;
@@ -270,27 +236,28 @@ TEST_P(Scenario, EndsAsExpected) {
   const fs::path dir = fs::path(VELKRUM_SCENARIO_DIR) / GetParam();
   std::vector<ScriptStep> steps;
   std::string error;
+  ASSERT_TRUE(std::any_of(std::begin(kExpectations), std::end(kExpectations),
+                          [&dir](const char* name) { return fs::exists(dir / name); }))
+      << GetParam() << " expects nothing";
   ASSERT_TRUE(ParseKeyScript(ReadFile(dir / "keys"), steps, error)) << error;
-  const WorkingDirectory work(dir / "files");
+  const testsupport::ScratchDirectory work("velkrum-scenario", {});
+  if (fs::exists(dir / "files")) fs::copy(dir / "files", work.Root(), fs::copy_options::recursive);
   if (fs::exists(dir / "edit.rsc")) {
     const std::vector<std::string> source = Lines(ReadFile(dir / "edit.rsc"));
     ASSERT_FALSE(source.empty()) << "edit.rsc names no source";
-    ASSERT_TRUE(CompileEditRsc(fs::path(VELKRUM_LANG_DIR) / source[0], work.path() / "EDIT.RSC"));
+    ASSERT_TRUE(CompileEditRsc(fs::path(VELKRUM_LANG_DIR) / source[0], work.Root() / "EDIT.RSC"));
   }
-  const Outcome outcome = RunScenario(steps, Arguments(dir));
+  Outcome outcome = RunScenario(steps, Arguments(dir));
+  outcome.screen = MaskDirectory(outcome.screen, testsupport::DosName(work.Root()));
   ASSERT_TRUE(outcome.captured) << "the program ended before its keys ran out";
   EXPECT_EQ(outcome.exitCode, 0);
-  WriteActual(GetParam(), "screen", outcome.screen);
-  WriteActual(GetParam(), "text", outcome.text);
-  WriteActual(GetParam(), "attrs", AttributeRuns(outcome.attributes));
-  WriteActual(GetParam(), "bells", std::to_string(outcome.bells) + "\n");
   if (fs::exists(dir / "expect.screen")) {
-    EXPECT_EQ(Joined(Lines(outcome.screen)), Joined(Lines(ReadFile(dir / "expect.screen"))))
-        << "screen of " << GetParam();
+    testsupport::ExpectMatchesGolden(dir / "expect.screen", outcome.screen,
+                                     "screen of " + GetParam(), NormalLines);
   }
   if (fs::exists(dir / "expect.text")) {
-    EXPECT_EQ(Joined(Lines(outcome.text)), Joined(Lines(ReadFile(dir / "expect.text"))))
-        << "text of " << GetParam();
+    testsupport::ExpectMatchesGolden(dir / "expect.text", outcome.text, "text of " + GetParam(),
+                                     NormalLines);
   }
   if (fs::exists(dir / "expect.attrs")) {
     std::vector<AttributeCheck> checks;
@@ -305,16 +272,18 @@ TEST_P(Scenario, EndsAsExpected) {
         wanted += Hex(check.attribute) + " ";
       }
       EXPECT_EQ(seen, wanted) << "attributes of row " << int{check.row} << ", columns "
-                              << int{check.firstColumn} << " to " << int{check.lastColumn};
+                              << int{check.firstColumn} << " to " << int{check.lastColumn}
+                              << "; the row is\n"
+                              << AttributeRuns(row, check.row);
     }
   }
   if (fs::exists(dir / "expect.bells")) {
-    EXPECT_EQ(std::to_string(outcome.bells), Lines(ReadFile(dir / "expect.bells")).at(0))
-        << "beeps of " << GetParam();
+    testsupport::ExpectMatchesGolden(dir / "expect.bells", std::to_string(outcome.bells) + "\n",
+                                     "beeps of " + GetParam(), NormalLines);
   }
   std::error_code none;
   for (const auto& expected : fs::directory_iterator(dir / "expect.files", none)) {
-    const fs::path written = work.path() / expected.path().filename();
+    const fs::path written = work.Root() / expected.path().filename();
     EXPECT_TRUE(fs::exists(written)) << written.filename() << " of " << GetParam();
     EXPECT_EQ(ReadFile(written), ReadFile(expected.path()))
         << "bytes of " << written.filename() << " in " << GetParam();

@@ -5,6 +5,9 @@
 // its SetUp first.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "host/headless/headless_backend.h"
 #include "host/memory.h"
 #include "host/pc.h"
@@ -31,6 +34,21 @@ class HeadlessUiTest : public ::testing::Test {
     ui::WinCloseAll();
     ui::StopUi();
     host::PcShutdown();
+  }
+
+  // Runs `command`, answering each wait for a key (a message box, a
+  // dialog) with the keystroke `answer`; the screen of the last wait, or ""
+  // when the command never waited.
+  template <typename Command>
+  std::string AnswerEachWait(uint16_t answer, Command command) {
+    std::string shown;
+    backend_.OnScriptExhausted([&shown, answer](host::HeadlessBackend& backend) {
+      shown = backend.ScreenText();
+      backend.Key(answer);
+    });
+    command();
+    backend_.OnScriptExhausted(nullptr);
+    return shown;
   }
 
   host::HeadlessBackend backend_;

@@ -2,6 +2,7 @@
 // A directory of one test's own — named uniquely, since ctest runs tests
 // side by side — made the working directory for the test's time, with the
 // environment variables the test touches put back as they were afterwards.
+// Everything in it is removed at the end, read-only files included.
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -37,7 +38,13 @@ class ScratchDirectory {
         unsetenv(name);
       }
     }
+    // A test may have taken write permissions away; give them back so that
+    // everything can be removed.
     std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_, ignored)) {
+      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ignored);
+    }
     std::filesystem::remove_all(root_, ignored);
   }
   ScratchDirectory(const ScratchDirectory&) = delete;

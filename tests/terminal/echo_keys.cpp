@@ -8,11 +8,11 @@
 
 #include "host/pc.h"
 #include "host/terminal/terminal_backend.h"
+#include "ui/key_names.h"
 #include "ui/screen.h"
 
 namespace {
 
-constexpr uint16_t kAltX = 0x2D00;
 constexpr uint8_t kTitleAttribute = 0x1F;
 constexpr uint8_t kTextAttribute = 0x07;
 constexpr uint8_t kFirstKeyRow = 2;
@@ -34,7 +34,7 @@ int main() {
   const int keyRows = screen.rows - kFirstKeyRow;
   for (int count = 0;; ++count) {
     const uint16_t key = host::BiosReadKey();
-    if (key == kAltX) break;
+    if (key == ui::keys::AltX) break;
     char line[16];
     std::snprintf(line, sizeof line, "key %04X", key);
     const auto row = static_cast<uint8_t>(kFirstKeyRow + count % keyRows);

@@ -12,8 +12,10 @@
 #include "host/headless/headless_backend.h"
 #include "host/pc.h"
 #include "tests/support/headless_ui_test.h"
+#include "tests/support/key_strokes.h"
 #include "ui/control_class.h"
 #include "ui/insert_mode.h"
+#include "ui/key_names.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
@@ -21,25 +23,9 @@
 
 namespace ui::testing {
 
+using testsupport::Stroke;
+
 // BIOS keystrokes for the script.
-inline constexpr uint16_t kBiosEnter = 0x1C0D;
-inline constexpr uint16_t kBiosTab = 0x0F09;
-inline constexpr uint16_t kBiosBackspace = 0x0E08;
-inline constexpr uint16_t kBiosCtrlBackspace = 0x0E7F;
-inline constexpr uint16_t kBiosHome = 0x4700;
-inline constexpr uint16_t kBiosEnd = 0x4F00;
-inline constexpr uint16_t kBiosPageUp = 0x4900;
-inline constexpr uint16_t kBiosPageDown = 0x5100;
-inline constexpr uint16_t kBiosInsert = 0x5200;
-inline constexpr uint16_t kBiosDelete = 0x5300;
-inline constexpr uint16_t kBiosCtrlLeft = 0x7300;
-inline constexpr uint16_t kBiosCtrlRight = 0x7400;
-inline constexpr uint16_t kBiosF1 = 0x3B00;
-inline constexpr uint16_t kBiosLeft = 0x4B00;
-inline constexpr uint16_t kBiosRight = 0x4D00;
-inline constexpr uint16_t kBiosUp = 0x4800;
-inline constexpr uint16_t kBiosDown = 0x5000;
-inline constexpr uint16_t kBiosShiftTab = 0x0F00;
 
 // What the screen showed each time the control read a key: one row of
 // video memory (characters and attributes), the cursor column and shape.

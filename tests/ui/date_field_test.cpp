@@ -5,9 +5,12 @@
 #include <string>
 
 #include "control_test_support.h"
+#include "tests/support/key_strokes.h"
 
 namespace ui::testing {
 namespace {
+
+using testsupport::Stroke;
 
 constexpr uint8_t kX = 1;
 constexpr uint8_t kY = 2;
@@ -23,7 +26,7 @@ class DateFieldTest : public ControlTest {
   }
   uint16_t RunTyping(const std::string& typed, DateRecord& date, uint16_t entry = keys::Tab) {
     backend_.Text(typed);
-    backend_.Key(kBiosEnter);
+    backend_.Key(Stroke(keys::Enter));
     return Run(kDateField, node_.data(), &date, entry);
   }
 
@@ -72,10 +75,10 @@ TEST_F(DateFieldTest, EightDigitsFillAllCellsAndSkipSeparators) {
 TEST_F(DateFieldTest, MovementAndRefusals) {
   Node(kDateMonthFirst);
   DateRecord date{5, 3, 2024};
-  backend_.Key(kBiosRight);
-  backend_.Key(kBiosRight);  // over the separator onto the day
+  backend_.Key(keys::Right);
+  backend_.Key(keys::Right);  // over the separator onto the day
   backend_.Text("09");
-  for (int i = 0; i < 4; ++i) backend_.Key(kBiosLeft);  // back over the separator
+  for (int i = 0; i < 4; ++i) backend_.Key(keys::Left);  // back over the separator
   backend_.Text("13x");
   EXPECT_EQ(RunTyping("", date), keys::Enter);
   EXPECT_EQ(date.month, 13);  // no calendar check

@@ -17,7 +17,9 @@
 #include "host/video_state.h"
 #include "lang/edition.h"
 #include "tests/support/headless_ui_test.h"
+#include "tests/support/key_strokes.h"
 #include "ui/control_class.h"
+#include "ui/key_names.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/resource_set.h"
@@ -27,7 +29,8 @@
 namespace ui {
 namespace {
 
-constexpr uint16_t kAltC = 0x2E00;
+using testsupport::Stroke;
+
 constexpr uint8_t kLeftButton = 1;
 
 // A resource tree as LoadResource hands it out, owned by the test.
@@ -196,7 +199,9 @@ TEST_F(DialogTest, FocusKeysStepOverStaticItemsAndWrapBothWays) {
                             {0, kStaticClass, 0}},
                            {Probe('s', 0, 0), Probe('A', 0, 1), Probe('t', 0, 2), Probe('B', 0, 3),
                             Probe('C', 0, 4), Probe('u', 0, 5)});
-  for (uint16_t key : {0x0F09, 0x5000, 0x4D00, 0x0F00, 0x4800, 0x4B00, 0x011B}) backend_.Key(key);
+  for (uint16_t key : {Stroke(keys::Tab), keys::Down, keys::Right, keys::ShiftTab, keys::Up,
+                       keys::Left, Stroke(keys::Esc)})
+    backend_.Key(key);
   EXPECT_EQ(RunItems(root, nullptr, nullptr), keys::Esc);
   EXPECT_EQ(RunLabels(), "ABCACBA");
   EXPECT_EQ(std::string(g_log.draws.begin(), g_log.draws.end()), "sAtBCu");
@@ -205,7 +210,7 @@ TEST_F(DialogTest, FocusKeysStepOverStaticItemsAndWrapBothWays) {
 TEST_F(DialogTest, SoleFocusableItemKeepsTheFocusAndLearnsTheKey) {
   void** root =
       DialogTree({{0, kStaticClass, 0}, {1, kProbeClass, 0}}, {Probe('s', 0, 0), Probe('A', 0, 1)});
-  for (uint16_t key : {0x0F09, 0x0F00, 0x1C0D}) backend_.Key(key);
+  for (uint16_t key : {Stroke(keys::Tab), keys::ShiftTab, Stroke(keys::Enter)}) backend_.Key(key);
   EXPECT_EQ(RunItems(root, nullptr, nullptr), keys::Enter);
   ASSERT_EQ(RunLabels(), "AAA");
   EXPECT_EQ(g_log.runs[1].lastKeyAtEntry, keys::Tab);
@@ -220,8 +225,12 @@ TEST_F(DialogTest, KeysEndTheDialogOnlyWhenTheyWereExitKeysBefore) {
     int runs;  // 2: the key stayed in the field, and Esc ended the dialog
   };
   const Case cases[] = {
-      {0x011B, 0, keys::Esc, 1}, {0x1C0D, 0, keys::Enter, 1}, {0x1C0A, 0, keys::CtrlEnter, 1},
-      {0x2D78, 0, keys::Esc, 2}, {0x2D78, 'x', 'x', 1},       {0x3B00, 0, keys::Esc, 2},
+      {Stroke(keys::Esc), 0, keys::Esc, 1},
+      {Stroke(keys::Enter), 0, keys::Enter, 1},
+      {Stroke(keys::CtrlEnter), 0, keys::CtrlEnter, 1},
+      {Stroke('x'), 0, keys::Esc, 2},
+      {0x2D78, 'x', 'x', 1},
+      {keys::F1, 0, keys::Esc, 2},
   };
   void** root = DialogTree({{1, kProbeClass, 0}}, {Probe('A', 0, 0)});
   for (const Case& c : cases) {
@@ -230,7 +239,7 @@ TEST_F(DialogTest, KeysEndTheDialogOnlyWhenTheyWereExitKeysBefore) {
     KeySetClear(*KeySets().exitChars);
     if (c.exitChar != 0) KeySetAdd(*KeySets().exitChars, c.exitChar);
     backend_.Key(c.keystroke);
-    if (c.runs == 2) backend_.Key(0x011B);
+    if (c.runs == 2) backend_.Key(Stroke(keys::Esc));
     EXPECT_EQ(RunItems(root, nullptr, nullptr), c.result);
     EXPECT_EQ(static_cast<int>(g_log.runs.size()), c.runs);
   }
@@ -244,7 +253,7 @@ TEST_F(DialogTest, AltLetterMovesTheFocusToTheButtonGroupWhichActsOnIt) {
   Record record{0};
   void** root =
       DialogTree({{1, kProbeClass, 0}, {1, kItemGroup, 1}}, {Probe('A', 0, 0), OkCancelRow()});
-  backend_.Key(kAltC);
+  backend_.Key(keys::AltC);
   EXPECT_EQ(RunItems(root, &record.button, nullptr), keys::Chosen);
   EXPECT_EQ(record.button, 1);
   EXPECT_EQ(RunLabels(), "A");
@@ -279,8 +288,8 @@ TEST_F(DialogTest, RunAddsFocusKeysAndAltLettersToTheExitKeysOnlyWhileItLasts) {
     g_log.exitKeysDuringRun = *KeySets().exitKeys;
     return uint8_t{0};
   };
-  backend_.Key(0x3B00);
-  EXPECT_EQ(RunItems(root, &button, seeExitKeys), 0x3B00);
+  backend_.Key(keys::F1);
+  EXPECT_EQ(RunItems(root, &button, seeExitKeys), keys::F1);
   for (uint8_t key : kDuringOnly) {
     EXPECT_TRUE(KeySetHas(g_log.exitKeysDuringRun, key)) << +key;
     EXPECT_FALSE(KeySetHas(*KeySets().exitKeys, key)) << +key;
@@ -298,9 +307,9 @@ TEST_F(DialogTest, CallbackThatConsumesTheKeyRunsTheSameItemAgain) {
     g_log.callbacks.push_back({*current, *key, changed, data});
     return g_log.callbacks.size() == 1 ? kActionConsumeKey : kRedrawNothing;
   };
-  backend_.Key(0x0F09);
-  backend_.Key(0x0F09);
-  backend_.Key(0x011B);
+  backend_.Key(Stroke(keys::Tab));
+  backend_.Key(Stroke(keys::Tab));
+  backend_.Key(Stroke(keys::Esc));
   EXPECT_EQ(RunItems(root, record, consumeFirst), keys::Esc);
   ASSERT_EQ(RunLabels(), "AAB");
   EXPECT_EQ(g_log.runs[1].lastKeyAtEntry, 0);  // the consumed key is gone
@@ -328,15 +337,15 @@ TEST_F(DialogTest, CallbackMayTurnTheKeyAndMoveTheFocus) {
     }
     return uint8_t{0};
   };
-  backend_.Key(0x011B);
-  backend_.Key(0x011B);
+  backend_.Key(Stroke(keys::Esc));
+  backend_.Key(Stroke(keys::Esc));
   EXPECT_EQ(RunItems(root, nullptr, escIsTab), keys::Esc);
   ASSERT_EQ(RunLabels(), "AB");
   EXPECT_EQ(g_log.runs[1].lastKeyAtEntry, keys::Tab);
 
   g_log = ControlLog{};
-  backend_.Key(0x1C0D);
-  backend_.Key(0x011B);
+  backend_.Key(Stroke(keys::Enter));
+  backend_.Key(Stroke(keys::Esc));
   EXPECT_EQ(RunItems(root, nullptr, enterJumps), keys::Esc);
   EXPECT_EQ(RunLabels(), "AC");
 }
@@ -364,8 +373,8 @@ TEST_F(DialogTest, CallbackActionSaysWhatIsRedrawn) {
       g_log.action = kRedrawNothing;  // only the first run
       return action;
     };
-    backend_.Key(0x011B);
-    if ((c.action & kActionConsumeKey) != 0) backend_.Key(0x011B);
+    backend_.Key(Stroke(keys::Esc));
+    if ((c.action & kActionConsumeKey) != 0) backend_.Key(Stroke(keys::Esc));
     EXPECT_EQ(RunItems(root, nullptr, answer), keys::Esc);
     EXPECT_EQ(std::string(g_log.draws.begin() + 3, g_log.draws.end()), c.redrawn);
   }
@@ -410,7 +419,7 @@ TEST_F(DialogTest, PointerSlotsAndRuntimeNodesAreNativePointersInTheRecord) {
     EXPECT_EQ(slot.node, e.node) << +e.index;
     EXPECT_EQ(slot.data, e.data) << +e.index;
   }
-  backend_.Key(0x011B);
+  backend_.Key(Stroke(keys::Esc));
   EXPECT_EQ(RunItems(root, base, nullptr), keys::Esc);
   ASSERT_EQ(RunLabels(), "R");
   EXPECT_EQ(g_log.runs[0].data, base + offsetof(Record, value));
@@ -425,8 +434,8 @@ TEST_F(DialogTest, ControlAskingForItsLastKeyGetsItInterpreted) {
                                      nullptr, ProbeHitTest});
   void** root =
       DialogTree({{1, kProbeClass, 0}, {1, kProbeClass, 0}}, {Probe('A', 0, 0), Probe('B', 0, 1)});
-  backend_.Key(0x0F09);
-  backend_.Key(0x011B);
+  backend_.Key(Stroke(keys::Tab));
+  backend_.Key(Stroke(keys::Esc));
   EXPECT_EQ(RunItems(root, nullptr, nullptr), keys::Esc);
   EXPECT_EQ(RunLabels(), "AB");
 }
@@ -473,7 +482,7 @@ TEST_F(DialogOpenTest, OpensCentredFramedWindowAndClosesItWithoutTrace) {
   uint8_t button = 0;
   DialogDraw(dialog, &button);
   backend_.Wait(1);  // the screen is presented while the run waits
-  backend_.Key(0x1C0D);
+  backend_.Key(Stroke(keys::Enter));
   EXPECT_EQ(DialogRun(dialog, &button, nullptr), keys::Enter);
   std::string shown;
   for (int column = 30; column < 34; ++column)

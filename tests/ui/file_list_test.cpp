@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "host/memory.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/controls/list_box.h"
 #include "ui/controls/path_ops.h"
 #include "ui/keyboard.h"
@@ -28,30 +29,18 @@ class FileListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PathOpsInit();
-    if (const char* drives = std::getenv("DRIVES")) savedDrives_ = drives;
+    scratch_.emplace("velkrum-file-list", std::initializer_list<const char*>{"DRIVES"});
     unsetenv("DRIVES");
-    root_ =
-        fs::temp_directory_path() / ("velkrum-file-list-" + std::to_string(std::random_device{}()));
-    fs::create_directories(root_);
-    root_ = fs::canonical(root_);
+    root_ = scratch_->Root();
   }
   void TearDown() override {
     host::MemFailAt(0);
     PathOpsInit();
-    if (savedDrives_) {
-      setenv("DRIVES", savedDrives_->c_str(), 1);
-    } else {
-      unsetenv("DRIVES");
-    }
-    fs::remove_all(root_);
+    scratch_.reset();
   }
   void Touch(const std::string& file) { std::ofstream(root_ / file).put('x'); }
   // The DOS form of a path below the root.
-  std::string Dos(const std::string& below) const {
-    std::string dos = "C:" + (root_ / below).string();
-    std::replace(dos.begin(), dos.end(), '/', '\\');
-    return dos;
-  }
+  std::string Dos(const std::string& below) const { return testsupport::DosName(root_ / below); }
   static std::vector<std::string> ItemsOf(void** list) {
     const auto* header = static_cast<const ListHeader*>(list[0]);
     std::vector<std::string> items;
@@ -70,7 +59,7 @@ class FileListTest : public ::testing::Test {
   }
 
   fs::path root_;
-  std::optional<std::string> savedDrives_;
+  std::optional<testsupport::ScratchDirectory> scratch_;
 };
 
 using Items = std::vector<std::string>;

@@ -17,32 +17,27 @@
 #include "host/headless/headless_backend.h"
 #include "host/memory.h"
 #include "host/pc.h"
+#include "tests/support/files.h"
+#include "tests/support/headless_ui_test.h"
+#include "tests/support/key_strokes.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/control_class.h"
 #include "ui/controls/file_list.h"
 #include "ui/controls/path_ops.h"
 #include "ui/insert_mode.h"
+#include "ui/key_names.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
-#include "tests/support/headless_ui_test.h"
-#include "tests/support/scratch_directory.h"
 
 namespace ui {
 namespace {
 
-namespace fs = std::filesystem;
+using testsupport::Stroke;
 
-constexpr uint16_t kEnter = 0x1C0D;
-constexpr uint16_t kEsc = 0x011B;
-constexpr uint16_t kTab = 0x0F09;
-constexpr uint16_t kShiftTab = 0x0F00;
-constexpr uint16_t kRight = 0x4D00;
-constexpr uint16_t kDown = 0x5000;
-constexpr uint16_t kUp = 0x4800;
-constexpr uint16_t kEnd = 0x4F00;
-constexpr uint16_t kF4 = 0x3E00;
+namespace fs = std::filesystem;
 
 // Where the dialog resource puts the lists and fields.
 constexpr FileListPlace kFiles{4, 6, 17, 1, 6};
@@ -78,7 +73,7 @@ class FileSelectTest : public testsupport::HeadlessUiTest {
     backend_.OnScriptExhausted([this](host::HeadlessBackend& backend) {
       if (steps_.empty()) {
         ADD_FAILURE() << "the dialog waits once more than the test expects";
-        backend.Key(kEsc);
+        backend.Key(Stroke(keys::Esc));
         return;
       }
       const Step step = steps_.front();
@@ -94,11 +89,7 @@ class FileSelectTest : public testsupport::HeadlessUiTest {
   }
 
   void Touch(const std::string& file) { std::ofstream(root_ / file).put('x'); }
-  std::string Dos(const std::string& below) const {
-    std::string dos = "C:" + (root_ / below).string();
-    std::replace(dos.begin(), dos.end(), '/', '\\');
-    return dos;
-  }
+  std::string Dos(const std::string& below) const { return testsupport::DosName(root_ / below); }
 
   // Runs the dialog on a heap copy of `initial` (none when null); the name
   // afterwards, or "(null)".
@@ -170,7 +161,7 @@ TEST_F(FileSelectTest, OpensOnTheFileWithTheCurrentMask) {
     EXPECT_EQ(Shown(kFiles), (Items{"BOOK.TEX", "Notes.Tex", "a.tex"}));
     EXPECT_EQ(Shown(kDirectories), (Items{"..\\", "Pics\\", "chap\\", "[A]", "[C]"}));
     EXPECT_NE(backend.ScreenText().find("Load"), std::string::npos);
-    backend.Key(kEsc);
+    backend.Key(Stroke(keys::Esc));
   }};
   std::string after;
   EXPECT_FALSE(Run(book.c_str(), &after));
@@ -199,7 +190,7 @@ TEST_F(FileSelectTest, EnterAcceptsTheTypedName) {
     SetCurrentMask((Dos("TEX\\") + c.mask).c_str());
     steps_ = {[&](host::HeadlessBackend& backend) {
       backend.Text(c.typed);
-      backend.Key(kEnter);
+      backend.Key(Stroke(keys::Enter));
     }};
     std::string after;
     EXPECT_TRUE(Run(nullptr, &after)) << c.typed;
@@ -212,7 +203,7 @@ TEST_F(FileSelectTest, EnterInTheFileListTakesTheSelectedFile) {
   SetCurrentMask(Dos("TEX\\*.*").c_str());
   steps_ = {[&](host::HeadlessBackend& backend) {
     EXPECT_EQ(Shown(kFiles), (Items{"BOOK.TEX", "NOEXT.", "Notes.Tex", "a.tex", "style.sty"}));
-    Keys(backend, {kTab, kTab, kDown, kEnter});
+    Keys(backend, {Stroke(keys::Tab), Stroke(keys::Tab), keys::Down, Stroke(keys::Enter)});
   }};
   std::string after;
   EXPECT_TRUE(Run("OLD.TEX", &after));
@@ -223,25 +214,25 @@ TEST_F(FileSelectTest, TypedMasksAndDirectoriesKeepTheDialogOpen) {
   steps_ = {
       [&](host::HeadlessBackend& backend) {
         backend.Text("*.STY");
-        backend.Key(kEnter);
+        backend.Key(Stroke(keys::Enter));
       },
       [&](host::HeadlessBackend& backend) {
         EXPECT_EQ(Shown(kFiles), (Items{"style.sty"}));
         EXPECT_EQ(Field(kNameRow), "");
         EXPECT_EQ(Field(kPathRow), Dos("TEX\\*.STY").substr(0, 30));
         backend.Text("PICS");
-        backend.Key(kEnter);
+        backend.Key(Stroke(keys::Enter));
       },
       [&](host::HeadlessBackend& backend) {
         EXPECT_EQ(Shown(kFiles), Items{});
         EXPECT_EQ(Shown(kDirectories), (Items{"..\\", "[C]"}));
         backend.Text("*.tex");
-        backend.Key(kEnter);
+        backend.Key(Stroke(keys::Enter));
       },
       [&](host::HeadlessBackend& backend) {
         EXPECT_EQ(Shown(kFiles), (Items{"pic.tex"}));
         backend.Text("FIG");
-        backend.Key(kEnter);
+        backend.Key(Stroke(keys::Enter));
       },
   };
   std::string after;
@@ -258,22 +249,23 @@ TEST_F(FileSelectTest, EnterInTheDirectoryListChangesTheDirectory) {
   steps_ = {
       [&](host::HeadlessBackend& backend) {
         EXPECT_EQ(Shown(kFiles), (Items{"pic.tex"}));
-        Keys(backend, {kTab, kTab, kTab, kEnter});
+        Keys(backend,
+             {Stroke(keys::Tab), Stroke(keys::Tab), Stroke(keys::Tab), Stroke(keys::Enter)});
       },
       [&](host::HeadlessBackend& backend) {
         EXPECT_EQ(Shown(kFiles), (Items{"BOOK.TEX", "Notes.Tex", "a.tex"}));
         EXPECT_EQ(Field(kPathRow), Dos("TEX\\*.TEX").substr(0, 30));
-        Keys(backend, {kEnd, kUp, kEnter});
+        Keys(backend, {keys::End, keys::Up, Stroke(keys::Enter)});
       },
       [&](host::HeadlessBackend& backend) {
         EXPECT_EQ(Shown(kFiles), (Items{"top.tex"}));
         EXPECT_EQ(Shown(kDirectories), (Items{"..\\", "TEX\\", "[A]", "[C]"}));
         backend.Text("t");
-        backend.Key(kEnter);
+        backend.Key(Stroke(keys::Enter));
       },
       [&](host::HeadlessBackend& backend) {
         EXPECT_EQ(Shown(kFiles), (Items{"BOOK.TEX", "Notes.Tex", "a.tex"}));
-        backend.Key(kEsc);
+        backend.Key(Stroke(keys::Esc));
       },
   };
   EXPECT_FALSE(Run(nullptr));
@@ -284,13 +276,13 @@ TEST_F(FileSelectTest, EnterInTheDirectoryListChangesTheDirectory) {
 // current mask stay.
 TEST_F(FileSelectTest, CancelLeavesNameAndMask) {
   const Step ways[] = {
-      [](host::HeadlessBackend& backend) { backend.Key(kEsc); },
+      [](host::HeadlessBackend& backend) { backend.Key(Stroke(keys::Esc)); },
       [](host::HeadlessBackend& backend) {
-        Keys(backend, {kShiftTab, kRight, kEnter});
+        Keys(backend, {keys::ShiftTab, keys::Right, Stroke(keys::Enter)});
       },
       [](host::HeadlessBackend& backend) {
         backend.Text("*.STY");
-        Keys(backend, {kEnter, kEsc});
+        Keys(backend, {Stroke(keys::Enter), Stroke(keys::Esc)});
       },
   };
   SetCurrentMask(Dos("TEX\\*.TEX").c_str());
@@ -328,7 +320,7 @@ TEST_F(FileSelectTest, DoubleClickWithinNineTicksAccepts) {
     if (!c.accepted) {
       steps_.push_back([&](host::HeadlessBackend& backend) {
         EXPECT_EQ(Field(kNameRow), "") << c.ticks;
-        backend.Key(kEsc);
+        backend.Key(Stroke(keys::Esc));
       });
     }
     std::string after;
@@ -348,7 +340,7 @@ TEST_F(FileSelectTest, DoubleClickOnADirectoryChangesIntoIt) {
       },
       [&](host::HeadlessBackend& backend) {
         EXPECT_EQ(Shown(kFiles), (Items{"pic.tex"}));
-        backend.Key(kEsc);
+        backend.Key(Stroke(keys::Esc));
       },
   };
   EXPECT_FALSE(Run(Dos("TEX\\BOOK.TEX").c_str()));
@@ -358,11 +350,11 @@ TEST_F(FileSelectTest, F4ReadsTheDirectoryAgain) {
   steps_ = {
       [&](host::HeadlessBackend& backend) {
         Touch("TEX/Late.tex");
-        backend.Key(kF4);
+        backend.Key(keys::F4);
       },
       [&](host::HeadlessBackend& backend) {
         EXPECT_EQ(Shown(kFiles), (Items{"BOOK.TEX", "Late.tex", "Notes.Tex", "a.tex"}));
-        backend.Key(kEsc);
+        backend.Key(Stroke(keys::Esc));
       },
   };
   EXPECT_FALSE(Run(Dos("TEX\\BOOK.TEX").c_str()));
@@ -378,19 +370,19 @@ TEST_F(FileSelectTest, NamesTooLongForTheFieldAreRefused) {
   steps_ = {
       [&](host::HeadlessBackend& backend) {
         backend.Text(std::string(150, 'N'));
-        backend.Key(kEnter);
+        backend.Key(Stroke(keys::Enter));
       },
       [&](host::HeadlessBackend& backend) {
         EXPECT_EQ(backend.Bells(), 12);  // 11 characters, then the name
         EXPECT_EQ(Field(kNameRow), std::string(30, 'N'));
         backend.Text("ABCDEF");
-        backend.Key(kEnter);
+        backend.Key(Stroke(keys::Enter));
       },
       [&](host::HeadlessBackend& backend) {
         EXPECT_EQ(backend.Bells(), 13);  // the name fits, with ".TEX" it would not
         EXPECT_EQ(Field(kNameRow), "ABCDEF");
         backend.Text("A");
-        backend.Key(kEnter);
+        backend.Key(Stroke(keys::Enter));
       },
   };
   std::string after;
@@ -406,16 +398,17 @@ TEST_F(FileSelectTest, MaskRowSetsTheMask) {
   steps_ = {
       [&](host::HeadlessBackend& backend) {
         EXPECT_EQ(Shown(kFiles), (Items{"style.sty"}));
-        Keys(backend, {kTab, kTab, kTab, kTab, kTab});
+        Keys(backend, {Stroke(keys::Tab), Stroke(keys::Tab), Stroke(keys::Tab), Stroke(keys::Tab),
+                       Stroke(keys::Tab)});
       },
       [&](host::HeadlessBackend& backend) {
         EXPECT_EQ(Shown(kFiles), (Items{"BOOK.TEX", "NOEXT.", "Notes.Tex", "a.tex", "style.sty"}));
         EXPECT_EQ(Field(kNameRow), "");
-        Keys(backend, {kShiftTab, 'T'});
+        Keys(backend, {keys::ShiftTab, 'T'});
       },
       [&](host::HeadlessBackend& backend) {
         EXPECT_EQ(Shown(kFiles), (Items{"BOOK.TEX", "Notes.Tex", "a.tex"}));
-        Keys(backend, {kShiftTab, kEnter});
+        Keys(backend, {keys::ShiftTab, Stroke(keys::Enter)});
       },
   };
   std::string after;
@@ -432,15 +425,16 @@ TEST_F(FileSelectTest, OkWithoutAFileNameBeepsAndStays) {
   steps_ = {
       [&](host::HeadlessBackend& backend) {
         bells = backend.Bells();
-        Keys(backend, {kTab, kTab, kTab, kTab, kTab});
+        Keys(backend, {Stroke(keys::Tab), Stroke(keys::Tab), Stroke(keys::Tab), Stroke(keys::Tab),
+                       Stroke(keys::Tab)});
       },
       [&](host::HeadlessBackend& backend) {
         EXPECT_EQ(Field(kNameRow), "");
-        Keys(backend, {kEnter});
+        Keys(backend, {Stroke(keys::Enter)});
       },
       [&](host::HeadlessBackend& backend) {
         EXPECT_EQ(backend.Bells(), bells + 1);
-        Keys(backend, {kEsc});
+        Keys(backend, {Stroke(keys::Esc)});
       },
   };
   std::string after;
@@ -453,7 +447,7 @@ TEST_F(FileSelectTest, OkWithoutAFileNameBeepsAndStays) {
 TEST_F(FileSelectTest, AllocationFailures) {
   const auto reported = [&](host::HeadlessBackend& backend) {
     EXPECT_NE(backend.ScreenText().find("Not enough memory."), std::string::npos);
-    backend.Key(kEnter);
+    backend.Key(Stroke(keys::Enter));
   };
   host::MemFailAt(2);  // the first is the test's copy of the name
   std::string after;
@@ -467,7 +461,7 @@ TEST_F(FileSelectTest, AllocationFailures) {
   EXPECT_EQ(after, "OLD.TEX");
 
   // An accepted run, counted, then the same with its last allocation failing.
-  const Step accept = [](host::HeadlessBackend& backend) { backend.Key(kEnter); };
+  const Step accept = [](host::HeadlessBackend& backend) { backend.Key(Stroke(keys::Enter)); };
   steps_ = {accept};
   host::MemResetCounters();
   EXPECT_TRUE(Run("OLD.TEX", &after));

@@ -1,18 +1,17 @@
 #pragma once
 // Screens kept as golden text files in tests/ui/golden/: the rows as UTF-8
 // without trailing blanks and without the blank rows at the end, so that the
-// files stay readable. VELKRUM_UPDATE_GOLDEN=1 rewrites them from the run.
+// files stay readable (tests/support/golden.h: VELKRUM_UPDATE_GOLDEN=1
+// rewrites them from the run).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 #include "host/cp437.h"
+#include "host/utf8.h"
 #include "host/video_state.h"
+#include "tests/support/golden.h"
 
 namespace ui {
 
@@ -36,13 +35,8 @@ inline std::string GoldenScreenText(const host::VideoState& video) {
 }
 
 inline void ExpectGoldenScreen(const std::string& name, const std::string& shown) {
-  const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "golden" / name;
-  if (std::getenv("VELKRUM_UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(path, std::ios::binary) << shown;
-  }
-  std::ifstream in(path, std::ios::binary);
-  const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(shown, expected) << "golden screen " << name;
+  testsupport::ExpectMatchesGolden(std::filesystem::path(__FILE__).parent_path() / "golden" / name,
+                                   shown, "golden screen " + name);
 }
 
 }  // namespace ui

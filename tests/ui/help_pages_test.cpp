@@ -13,22 +13,20 @@
 #include "host/pc.h"
 #include "host/video_state.h"
 #include "lang/edition.h"
+#include "tests/support/headless_ui_test.h"
+#include "tests/support/key_strokes.h"
 #include "ui/control_class.h"
+#include "ui/key_names.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
-#include "tests/support/headless_ui_test.h"
 
 namespace ui {
 namespace {
 
-constexpr uint16_t kEnter = 0x1C0D;
-constexpr uint16_t kEsc = 0x011B;
-constexpr uint16_t kSpace = 0x3920;
-constexpr uint16_t kAltO = 0x1800;
-constexpr uint16_t kAltC = 0x2E00;
+using testsupport::Stroke;
 
 // The main set on a dotted screen, as the command loop shows the pages.
 class HelpPagesTest : public testsupport::HeadlessUiTest {
@@ -48,7 +46,7 @@ class HelpPagesTest : public testsupport::HeadlessUiTest {
         return;
       }
       ADD_FAILURE() << "the page " << resource << " did not end";
-      backend.Key(kEsc);
+      backend.Key(Stroke(keys::Esc));
     });
     if (resource == kAboutResource) {
       ShowAbout();
@@ -61,7 +59,6 @@ class HelpPagesTest : public testsupport::HeadlessUiTest {
     const ScreenState& screen = Screen();
     return {screen.video, screen.video + screen.rows * screen.columns};
   }
-
 };
 
 struct Page {
@@ -105,7 +102,7 @@ TEST_F(HelpPagesTest, PagesMatchTheGoldenScreens) {
       }
       EXPECT_EQ(backend.AttributeAt(window.row + 1, window.column + 1), before.highlight)
           << page.title;
-      backend.Key(kEnter);
+      backend.Key(Stroke(keys::Enter));
     });
     ExpectGoldenScreen(page.golden, GoldenScreenText(shown));
     EXPECT_EQ(std::memcmp(&Screen().scheme, &before, sizeof before), 0) << page.title;
@@ -141,10 +138,10 @@ TEST_F(HelpPagesTest, EndingKeys) {
     return [code](host::HeadlessBackend& backend) { backend.Key(code); };
   };
   const Case cases[] = {
-      {kHelpDelete, key(kEnter)},          {kHelpDelete, key(kEsc)},
-      {kHelpDelete, key(kSpace)},          {kHelpDelete, key(kAltO)},
-      {kHelpCommandLine, clickOn(" Ok ")}, {kAboutResource, key(kAltC)},
-      {kAboutResource, key(kSpace)},
+      {kHelpDelete, key(Stroke(keys::Enter))},    {kHelpDelete, key(Stroke(keys::Esc))},
+      {kHelpDelete, key(Stroke(keys::Space))},    {kHelpDelete, key(keys::AltO)},
+      {kHelpCommandLine, clickOn(" Ok ")},        {kAboutResource, key(keys::AltC)},
+      {kAboutResource, key(Stroke(keys::Space))},
   };
   for (const Case& c : cases) {
     Show(c.resource, c.answer);
@@ -160,7 +157,7 @@ TEST_F(HelpPagesTest, PageThatCannotBeOpenedIsReported) {
   Show(kHelpOther, [&](host::HeadlessBackend& backend) {
     EXPECT_NE(backend.ScreenText().find("Not enough memory."), std::string::npos);
     EXPECT_EQ(backend.ScreenText().find("Other"), std::string::npos);
-    backend.Key(kEnter);
+    backend.Key(Stroke(keys::Enter));
   });
   EXPECT_EQ(std::memcmp(&Screen().scheme, &before, sizeof before), 0);
 }

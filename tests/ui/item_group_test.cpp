@@ -13,9 +13,11 @@
 #include "host/pc.h"
 #include "host/video_state.h"
 #include "tests/support/headless_ui_test.h"
+#include "tests/support/key_strokes.h"
 #include "ui/control_class.h"
 #include "ui/controls/switch_field.h"
 #include "ui/dialog.h"
+#include "ui/key_names.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
@@ -24,10 +26,10 @@
 namespace ui {
 namespace {
 
+using testsupport::Stroke;
+
 constexpr uint8_t kSingleTopLeft = 0xDA;
 constexpr uint8_t kDoubleTopLeft = 0xC9;
-constexpr uint16_t kAltC = 0x2E00;
-constexpr uint16_t kSpace = 0x3920;
 
 struct Button {
   uint8_t enabled;
@@ -96,14 +98,14 @@ TEST_F(ItemGroupTest, OkCancelRowEndsWithTheChoiceInTheSlot) {
     uint8_t slot;
   };
   const Case cases[] = {
-      {"Right Enter", 0, {0x4D00, 0x1C0D}, keys::Enter, 1},
-      {"Right Space", 0, {0x4D00, kSpace}, keys::Chosen, 1},
-      {"entered by Alt+C", kAltC, {}, keys::Chosen, 1},
-      {"letter", 0, {0x2E63}, keys::Chosen, 1},
-      {"Right past the end leaves", 0, {0x4D00, 0x4D00}, keys::Right, 1},
-      {"Left past the start leaves", 0, {0x4B00}, keys::Left, 0},
-      {"Esc", 0, {0x011B}, keys::Esc, 0},
-      {"unknown letter ignored", 0, {0x2D78, 0x1C0D}, keys::Enter, 0},
+      {"Right Enter", 0, {keys::Right, Stroke(keys::Enter)}, keys::Enter, 1},
+      {"Right Space", 0, {keys::Right, Stroke(keys::Space)}, keys::Chosen, 1},
+      {"entered by Alt+C", keys::AltC, {}, keys::Chosen, 1},
+      {"letter", 0, {Stroke('c')}, keys::Chosen, 1},
+      {"Right past the end leaves", 0, {keys::Right, keys::Right}, keys::Right, 1},
+      {"Left past the start leaves", 0, {keys::Left}, keys::Left, 0},
+      {"Esc", 0, {Stroke(keys::Esc)}, keys::Esc, 0},
+      {"unknown letter ignored", 0, {Stroke('x'), Stroke(keys::Enter)}, keys::Enter, 0},
   };
   AsInDialog();
   for (const Case& c : cases) {
@@ -149,13 +151,13 @@ TEST_F(ItemGroupTest, CheckBoxesToggleOneItemAndLeaveAtTheEnds) {
   EXPECT_EQ(CharAt(3, 2), ' ');
   EXPECT_EQ(AttrAt(3, 1), Screen().scheme.accent);
 
-  Keys({0x5000, 0x5000, 0x5000, 0x5000, 0x5000});
+  Keys({keys::Down, keys::Down, keys::Down, keys::Down, keys::Down});
   Input().lastKey = keys::Tab;
   EXPECT_EQ(ItemGroupRun(node, &bits, &changed), keys::Down);
   EXPECT_EQ(bits, 0b00101);
   EXPECT_EQ(changed, 0);
 
-  Keys({kSpace, 0x2064, 0x0F00});  // Space on item 0, then "d" of Delta
+  Keys({Stroke(keys::Space), Stroke('d'), keys::ShiftTab});  // Space on item 0, then "d" of Delta
   Input().lastKey = keys::Tab;
   EXPECT_EQ(ItemGroupRun(node, &bits, &changed), keys::ShiftTab);
   EXPECT_EQ(bits, 0b01100);
@@ -165,7 +167,7 @@ TEST_F(ItemGroupTest, CheckBoxesToggleOneItemAndLeaveAtTheEnds) {
   EXPECT_EQ(ScrGetCursor(kScrRelative), 4 << 8 | 3);
   EXPECT_EQ(static_cast<ItemGroupHeader*>(static_cast<void**>(node)[0])->current, 3);
 
-  Keys({0x5000});  // entered from below: starts on the last item
+  Keys({keys::Down});  // entered from below: starts on the last item
   Input().lastKey = keys::ShiftTab;
   EXPECT_EQ(ItemGroupRun(node, &bits, &changed), keys::Down);
   EXPECT_EQ(static_cast<ItemGroupHeader*>(static_cast<void**>(node)[0])->current, 4);
@@ -177,13 +179,13 @@ TEST_F(ItemGroupTest, RadioChoiceFollowsTheCursorAndStaysWhenLeavingAtTheTop) {
   uint8_t slot = 0;
   uint8_t changed = 0;
   ItemGroupDraw(node, &slot);
-  Keys({0x4800});
+  Keys({keys::Up});
   Input().lastKey = keys::ShiftTab;  // the choice wins over the entry direction
   EXPECT_EQ(ItemGroupRun(node, &slot, &changed), keys::Up);
   EXPECT_EQ(slot, 0);
   EXPECT_EQ(changed, 0);
 
-  Keys({0x5000, 0x0F09});
+  Keys({keys::Down, Stroke(keys::Tab)});
   EXPECT_EQ(ItemGroupRun(node, &slot, &changed), keys::Tab);
   EXPECT_EQ(slot, 1);
   EXPECT_EQ(changed, 1);
@@ -196,7 +198,7 @@ TEST_F(ItemGroupTest, SingleOkButtonWrapsOntoItself) {
   void* node = Group({0x07, 0x01, 0x00, 0x00, 0x00}, {{1, 1, 0, 3, 4, " Ok "}});
   uint8_t slot = 0;
   uint8_t changed = 0;
-  Keys({0x4D00, 0x4B00, 0x5000, 0x4800, 0x1C0D});
+  Keys({keys::Right, keys::Left, keys::Down, keys::Up, Stroke(keys::Enter)});
   EXPECT_EQ(ItemGroupRun(node, &slot, &changed), keys::Enter);
   EXPECT_EQ(slot, 0);
   EXPECT_TRUE(backend_.ScriptDone());
@@ -207,10 +209,10 @@ TEST_F(ItemGroupTest, LetterRowEndsAtOnceWithTheCapitalLetter) {
                      {{1, 2, 0, 1, 1, "*.TEX"}, {1, 2, 0, 8, 1, "*.BIB"}, {1, 2, 0, 15, 1, "*.*"}});
   uint8_t slot = 2;
   uint8_t changed = 0;
-  Keys({0x1474});  // "t"
+  Keys({Stroke('t')});  // "t"
   EXPECT_EQ(ItemGroupRun(node, &slot, &changed), 'T');
   EXPECT_EQ(slot, 0);
-  Keys({0x4D00, kSpace});
+  Keys({keys::Right, Stroke(keys::Space)});
   EXPECT_EQ(ItemGroupRun(node, &slot, &changed), 'B');
   EXPECT_EQ(slot, 1);
 }
@@ -220,7 +222,7 @@ TEST_F(ItemGroupTest, DisabledItemIsReachedByArrowsButNeverChosen) {
   uint8_t slot = 0;
   uint8_t changed = 0;
   KeySetAdd(*KeySets().exitChars, 'c');  // a refused letter would otherwise end the run
-  Keys({0x2E63, 0x4D00, kSpace, 0x011B});
+  Keys({Stroke('c'), keys::Right, Stroke(keys::Space), Stroke(keys::Esc)});
   EXPECT_EQ(ItemGroupRun(node, &slot, &changed), 'c');
   EXPECT_EQ(slot, 0);
   EXPECT_EQ(ItemGroupRun(node, &slot, &changed), keys::Esc);
@@ -260,9 +262,9 @@ TEST_F(ItemGroupTest, HitTestCoversLabelsAndAltLettersOfAllItems) {
       {keys::MouseLeftPress, 3 << 8 | 4, false},
       {keys::MouseLeftPress, 4 << 8 | 17, true},
       {keys::MouseLeftPress, 4 << 8 | 18, false},
-      {0x1800, 0, true},  // Alt+O
-      {kAltC, 0, true},   // of the disabled " Cancel "
-      {0x1F00, 0, false},
+      {keys::AltO, 0, true},
+      {keys::AltC, 0, true},  // of the disabled " Cancel "
+      {keys::AltS, 0, false},
       {'c', 0, false},
       {keys::MouseRightPress, 4 << 8 | 4, false},
   };
@@ -309,7 +311,7 @@ TEST_F(ItemGroupTest, SwitchFieldTogglesOnSpaceAndPressesInsideItsArea) {
 
   const KeySet exitKeys = *KeySets().exitKeys;
   const KeySet exitChars = *KeySets().exitChars;
-  Keys({kSpace, 0x0F09});
+  Keys({Stroke(keys::Space), Stroke(keys::Tab)});
   EXPECT_EQ(SwitchFieldRun(node, data, &changed), keys::Tab);
   EXPECT_EQ(data[0], 1);
   EXPECT_EQ(changed, 1);
@@ -335,7 +337,7 @@ TEST_F(ItemGroupTest, SwitchFieldTogglesOnSpaceAndPressesInsideItsArea) {
   const Case cases[] = {
       {keys::MouseLeftPress, 1 << 8 | 2, true},  {keys::MouseRightPress, 1 << 8 | 12, true},
       {keys::MouseLeftPress, 1 << 8 | 1, false}, {keys::MouseLeftPress, 1 << 8 | 13, false},
-      {keys::MouseLeftPress, 2 << 8 | 5, false}, {kSpace, 1 << 8 | 5, false},
+      {keys::MouseLeftPress, 2 << 8 | 5, false}, {Stroke(keys::Space), 1 << 8 | 5, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SwitchFieldHitTest(node, c.key, c.position), c.hit) << c.key << " " << c.position;

@@ -7,6 +7,7 @@
 #include "host/headless/headless_backend.h"
 #include "host/keystrokes.h"
 #include "host/pc.h"
+#include "ui/key_label.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 
@@ -77,6 +78,38 @@ TEST(KeyNamesTest, OfIsWhatReadKeyDeliversForEveryKeystroke) {
     }
   }
   host::PcShutdown();
+}
+
+TEST(KeyLabelTest, KeysAreWrittenAsTheirCapsAndModifiers) {
+  struct Case {
+    uint16_t key;
+    const char* label;
+  };
+  const Case cases[] = {
+      {keys::F2, "F2"},
+      {keys::AltF2, "Alt+F2"},
+      {keys::ShiftF1, "Shift+F1"},
+      {keys::CtrlF10, "Ctrl+F10"},
+      {keys::CtrlPgUp, "Ctrl+PgUp"},
+      {keys::AltX, "Alt+X"},
+      {keys::Alt0, "Alt+0"},
+      {keys::Esc, "Esc"},
+      {keys::Enter, "Enter"},
+      {keys::CtrlEnter, "Ctrl+Enter"},
+      {keys::ShiftTab, "Shift+Tab"},
+      {keys::CtrlBackspace, "Ctrl+Backspace"},
+      {keys::Del, "Del"},
+      {keys::CtrlK, "^K"},
+      {keys::CtrlA, "^A"},
+      {keys::Space, "Space"},
+      {'a', "a"},
+      {'/', "/"},
+      {keys::MouseLeftPress, "left press"},
+      {keys::MouseRightHeld, "right held"},
+      {keys::UseLast, "0xFF01"},
+      {0, "0x0000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeyLabel(c.key), c.label) << std::hex << c.key;
 }
 
 }  // namespace

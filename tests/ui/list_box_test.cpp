@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "control_test_support.h"
+#include "tests/support/key_strokes.h"
 #include "ui/dialog.h"
 
 namespace ui::testing {
 namespace {
+
+using testsupport::Stroke;
 
 constexpr uint8_t kX = 4;
 constexpr uint8_t kY = 2;
@@ -43,7 +46,7 @@ class ListBoxTest : public ControlTest {
         backend_.Key(key);
       }
     }
-    if (keys.empty() || keys.back() != 0) backend_.Key(kBiosEnter);
+    if (keys.empty() || keys.back() != 0) backend_.Key(Stroke(keys::Enter));
     return Run(kListBox, children_.data(), &selection_, entry);
   }
   int First() const { return header_.first[0] << 8 | header_.first[1]; }
@@ -63,13 +66,13 @@ TEST_F(ListBoxTest, OneColumnKeys) {
     uint16_t selected;
     int first;
   } cases[] = {
-      {"Down on the last item wraps to the top", 24, {kBiosDown}, 0, 0},
-      {"Up on the first item wraps to the last", 0, {kBiosUp}, 24, 15},
-      {"PgDn near the end takes the last item", 20, {kBiosPageDown}, 24, 15},
-      {"PgDn moves by a page less one row", 3, {kBiosPageDown}, 12, 3},
-      {"PgUp near the start takes the first item", 5, {kBiosPageUp}, 0, 0},
-      {"End then Home", 4, {kBiosEnd, kBiosHome}, 0, 0},
-      {"Down across the bottom scrolls one row", 9, {kBiosDown}, 10, 1},
+      {"Down on the last item wraps to the top", 24, {keys::Down}, 0, 0},
+      {"Up on the first item wraps to the last", 0, {keys::Up}, 24, 15},
+      {"PgDn near the end takes the last item", 20, {keys::PgDn}, 24, 15},
+      {"PgDn moves by a page less one row", 3, {keys::PgDn}, 12, 3},
+      {"PgUp near the start takes the first item", 5, {keys::PgUp}, 0, 0},
+      {"End then Home", 4, {keys::End, keys::Home}, 0, 0},
+      {"Down across the bottom scrolls one row", 9, {keys::Down}, 10, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,7 +91,7 @@ TEST_F(ListBoxTest, OneColumnKeys) {
 TEST_F(ListBoxTest, LeftAndRightEndTheRunOfAOneColumnList) {
   Numbered(5, 1, 3);
   selection_ = 2;
-  EXPECT_EQ(RunList({kBiosLeft, 0}), keys::Left);
+  EXPECT_EQ(RunList({keys::Left, 0}), keys::Left);
   EXPECT_EQ(selection_, 2);
 }
 
@@ -98,8 +101,8 @@ TEST_F(ListBoxTest, SeveralColumns) {
     uint16_t key;
     uint16_t selected;
   } cases[] = {
-      {0, kBiosLeft, 6}, {6, kBiosRight, 0}, {1, kBiosDown, 4}, {4, kBiosDown, 6},
-      {5, kBiosDown, 6}, {6, kBiosDown, 0},  {1, kBiosUp, 6},   {4, kBiosUp, 1},
+      {0, keys::Left, 6}, {6, keys::Right, 0}, {1, keys::Down, 4}, {4, keys::Down, 6},
+      {5, keys::Down, 6}, {6, keys::Down, 0},  {1, keys::Up, 6},   {4, keys::Up, 1},
   };
   for (const auto& c : cases) {
     Numbered(7, 3, 3);  // rows: 0 1 2 | 3 4 5 | 6; a short row gives its last item
@@ -114,7 +117,7 @@ TEST_F(ListBoxTest, SeveralColumns) {
 
 TEST_F(ListBoxTest, OneRowListHandsUpAndDownBack) {
   Numbered(4, 4, 1);
-  EXPECT_EQ(RunList({kBiosDown, 0}), keys::Down);
+  EXPECT_EQ(RunList({keys::Down, 0}), keys::Down);
 }
 
 TEST_F(ListBoxTest, LetterFindsTheNextItemWithThatCapital) {
@@ -164,8 +167,8 @@ TEST_F(ListBoxTest, FocusedSelectionIsHighlightedUnfocusedDisabled) {
   EXPECT_EQ(AttributeAt(kY + 1, kX), scheme.disabled);
   EXPECT_EQ(AttributeAt(kY, kX), scheme.normal);
   WatchRow(kY + 2);
-  backend_.Key(kBiosDown);
-  backend_.Key(kBiosEnter);
+  backend_.Key(keys::Down);
+  backend_.Key(Stroke(keys::Enter));
   Run(kListBox, children_.data(), &selection_, keys::Enter);
   EXPECT_EQ(selection_, 2);
   EXPECT_EQ(static_cast<uint8_t>(AtLastRead().attributes[kX]), scheme.highlight);

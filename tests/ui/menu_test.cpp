@@ -17,9 +17,11 @@
 #include "host/video_state.h"
 #include "lang/edition.h"
 #include "tests/support/headless_ui_test.h"
+#include "tests/support/key_strokes.h"
 #include "ui/char_convert.h"
 #include "ui/control_class.h"
 #include "ui/dialog.h"
+#include "ui/key_names.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/menus.h"
@@ -30,21 +32,9 @@
 namespace ui {
 namespace {
 
+using testsupport::Stroke;
+
 // BIOS keystrokes as the backend delivers them.
-constexpr uint16_t kBiosEsc = 0x011B;
-constexpr uint16_t kBiosEnter = 0x1C0D;
-constexpr uint16_t kBiosDown = 0x5000;
-constexpr uint16_t kBiosUp = 0x4800;
-constexpr uint16_t kBiosLeft = 0x4B00;
-constexpr uint16_t kBiosRight = 0x4D00;
-constexpr uint16_t kBiosAltF = 0x2100;
-constexpr uint16_t kBiosAltO = 0x1800;
-constexpr uint16_t kBiosAltT = 0x1400;
-constexpr uint16_t kBiosQ = 0x1071;
-constexpr uint16_t kBiosShiftQ = 0x1051;
-constexpr uint16_t kBiosR = 0x1372;
-constexpr uint16_t kBiosX = 0x2D78;
-constexpr uint16_t kBiosZ = 0x2C7A;
 constexpr uint8_t kLeftButton = 1;
 
 // Columns of the titles on row 0: File, Edit, Pattern, Archives, TeX,
@@ -82,7 +72,7 @@ class MenuTest : public testsupport::HeadlessUiTest {
       } else {
         ranDry_ = true;
       }
-      backend.Key(kBiosEsc);
+      backend.Key(Stroke(keys::Esc));
     });
   }
   void TearDown() override {
@@ -168,28 +158,72 @@ TEST_F(MenuTest, KeysMoveThroughTitlesAndEntries) {
     uint16_t result;
   };
   const Case cases[] = {
-      {"Down on Quit wraps to Main file", 0x0011, {kBiosDown, kBiosEnter}, keys::Enter, 0x0000},
-      {"Up on Main file wraps to Quit", 0x0000, {kBiosUp, kBiosEnter}, keys::Enter, 0x0011},
-      {"Down skips a separator and a caption", 0x0000, {kBiosDown, kBiosEnter}, keys::Enter, 3},
-      {"Up skips them too", 0x0003, {kBiosUp, kBiosEnter}, keys::Enter, 0x0000},
-      {"Down from Clear", 0x0007, {kBiosDown, kBiosEnter}, keys::Enter, 10},
-      {"Down over the row of stars", 0x000F, {kBiosDown, kBiosEnter}, keys::Enter, 17},
-      {"a caption opens on the first enabled", 0x0600, {kBiosEnter}, keys::Enter, 0x0601},
-      {"Right on Help wraps to File", 0x0603, {kBiosRight, kBiosEnter}, keys::Enter, 0x0003},
-      {"Left on File wraps to Help", 0x0005, {kBiosLeft, kBiosEnter}, keys::Enter, 0x0605},
-      {"Right keeps the entry index", 0x0003, {kBiosRight, kBiosEnter}, keys::Enter, 0x0103},
-      {"kept index on a separator", 0x0004, {kBiosRight, kBiosEnter}, keys::Enter, 0x0100},
-      {"kept index beyond the count", 0x0011, {kBiosRight, kBiosEnter}, keys::Enter, 0x0100},
-      {"TeX resets the index", 0x0301, {kBiosRight, kBiosRight, kBiosEnter}, keys::Enter, 0x0500},
-      {"no hot letter: ignored", 0x0003, {kBiosZ, kBiosEnter}, keys::Enter, 3},
-      {"the hot letter chooses Quit", 0x0000, {kBiosQ}, keys::Chosen, 17},
-      {"in either case", 0x0000, {kBiosShiftQ}, keys::Chosen, 17},
-      {"a hot letter inside the label", 0x0000, {kBiosX}, keys::Chosen, 14},
-      {"and another", 0x0011, {kBiosR}, keys::Chosen, 7},
-      {"Alt+F in File does nothing", 0x0005, {kBiosAltF, kBiosEnter}, keys::Enter, 5},
-      {"Alt+O opens Options at the top", 0x0003, {kBiosAltO, kBiosEnter}, keys::Enter, 0x0500},
-      {"Alt+T chooses TeX, without pull-down", 0x0003, {kBiosAltT}, keys::Chosen, 0x0400},
-      {"Esc ends, keeping the moved entry", 0x0105, {kBiosDown, kBiosEsc}, keys::Esc, 0x0100},
+      {"Down on Quit wraps to Main file",
+       0x0011,
+       {keys::Down, Stroke(keys::Enter)},
+       keys::Enter,
+       0x0000},
+      {"Up on Main file wraps to Quit",
+       0x0000,
+       {keys::Up, Stroke(keys::Enter)},
+       keys::Enter,
+       0x0011},
+      {"Down skips a separator and a caption",
+       0x0000,
+       {keys::Down, Stroke(keys::Enter)},
+       keys::Enter,
+       3},
+      {"Up skips them too", 0x0003, {keys::Up, Stroke(keys::Enter)}, keys::Enter, 0x0000},
+      {"Down from Clear", 0x0007, {keys::Down, Stroke(keys::Enter)}, keys::Enter, 10},
+      {"Down over the row of stars", 0x000F, {keys::Down, Stroke(keys::Enter)}, keys::Enter, 17},
+      {"a caption opens on the first enabled", 0x0600, {Stroke(keys::Enter)}, keys::Enter, 0x0601},
+      {"Right on Help wraps to File",
+       0x0603,
+       {keys::Right, Stroke(keys::Enter)},
+       keys::Enter,
+       0x0003},
+      {"Left on File wraps to Help",
+       0x0005,
+       {keys::Left, Stroke(keys::Enter)},
+       keys::Enter,
+       0x0605},
+      {"Right keeps the entry index",
+       0x0003,
+       {keys::Right, Stroke(keys::Enter)},
+       keys::Enter,
+       0x0103},
+      {"kept index on a separator",
+       0x0004,
+       {keys::Right, Stroke(keys::Enter)},
+       keys::Enter,
+       0x0100},
+      {"kept index beyond the count",
+       0x0011,
+       {keys::Right, Stroke(keys::Enter)},
+       keys::Enter,
+       0x0100},
+      {"TeX resets the index",
+       0x0301,
+       {keys::Right, keys::Right, Stroke(keys::Enter)},
+       keys::Enter,
+       0x0500},
+      {"no hot letter: ignored", 0x0003, {Stroke('z'), Stroke(keys::Enter)}, keys::Enter, 3},
+      {"the hot letter chooses Quit", 0x0000, {Stroke('q')}, keys::Chosen, 17},
+      {"in either case", 0x0000, {Stroke('Q')}, keys::Chosen, 17},
+      {"a hot letter inside the label", 0x0000, {Stroke('x')}, keys::Chosen, 14},
+      {"and another", 0x0011, {Stroke('r')}, keys::Chosen, 7},
+      {"Alt+F in File does nothing", 0x0005, {keys::AltF, Stroke(keys::Enter)}, keys::Enter, 5},
+      {"Alt+O opens Options at the top",
+       0x0003,
+       {keys::AltO, Stroke(keys::Enter)},
+       keys::Enter,
+       0x0500},
+      {"Alt+T chooses TeX, without pull-down", 0x0003, {keys::AltT}, keys::Chosen, 0x0400},
+      {"Esc ends, keeping the moved entry",
+       0x0105,
+       {keys::Down, Stroke(keys::Esc)},
+       keys::Esc,
+       0x0100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -214,7 +248,13 @@ TEST_F(MenuTest, MouseOpensMenusChoosesEntriesAndLeaves) {
     uint16_t result;
   };
   const Case cases[] = {
-      {"on a title: opens it", 0, kEditColumn + 1, 0, {kBiosDown, kBiosEnter}, keys::Enter, 0x0101},
+      {"on a title: opens it",
+       0,
+       kEditColumn + 1,
+       0,
+       {keys::Down, Stroke(keys::Enter)},
+       keys::Enter,
+       0x0101},
       {"on an entry: chooses it", 0, kEntryColumn + 5, kEntryRow + 17, {}, keys::Chosen, 17},
       {"outside: closes", 3, 60, 12, {}, keys::MouseLeftPress, 3},
       {"between titles: outside", 3, 6, 0, {}, keys::MouseLeftPress, 3},
@@ -237,7 +277,7 @@ TEST_F(MenuTest, MouseOpensMenusChoosesEntriesAndLeaves) {
 TEST_F(MenuTest, TheClickThatGaveTheFocusOpensItsTitle) {
   Input().lastKey = keys::MouseLeftPress;
   Input().mousePosition = kHelpColumn + 2;  // row 0
-  backend_.Key(kBiosEnter);
+  backend_.Key(Stroke(keys::Enter));
   EXPECT_EQ(RunBar(), keys::Enter);
   EXPECT_EQ(record_.command, 0x0601);
   EXPECT_EQ(changed_, 1);
@@ -246,7 +286,7 @@ TEST_F(MenuTest, TheClickThatGaveTheFocusOpensItsTitle) {
 TEST_F(MenuTest, TheAltLetterThatGaveTheFocusOpensItsTitle) {
   Input().lastKey = AltKeyCode('O');
   record_.command = 0x0003;
-  Keys({kBiosDown, kBiosEnter});
+  Keys({keys::Down, Stroke(keys::Enter)});
   EXPECT_EQ(RunBar(), keys::Enter);
   EXPECT_EQ(record_.command, 0x0501);
 }
@@ -265,14 +305,14 @@ TEST_F(MenuTest, NoEnabledTitleReturnsAtOnceAndRestoresTheExitKeys) {
 TEST_F(MenuTest, ADisabledTitleIsSkipped) {
   TitleEntry(1)->enabled = 0;
   record_.command = 0x0003;
-  Keys({kBiosRight, kBiosEnter});
+  Keys({keys::Right, Stroke(keys::Enter)});
   EXPECT_EQ(RunBar(), keys::Enter);
   EXPECT_EQ(record_.command, 0x0203);
 }
 
 TEST_F(MenuTest, TheRunLeavesTheExitKeysAsItFoundThem) {
   const KeySet before = *KeySets().exitKeys;
-  Keys({kBiosRight, kBiosAltO, kBiosEnter});
+  Keys({keys::Right, keys::AltO, Stroke(keys::Enter)});
   uint8_t changed = 0;
   EXPECT_EQ(MenuBarRun(MenuBar(), Command(), &changed), keys::Enter);
   EXPECT_EQ(Members(*KeySets().exitKeys), Members(before));
@@ -288,9 +328,9 @@ TEST_F(MenuTest, MainScreenRunEndsWithTheChoiceInTheRecord) {
     uint16_t command;
   };
   const Case cases[] = {
-      {kBiosQ, keys::Chosen, 17},
-      {kBiosEnter, keys::Enter, 0},
-      {kBiosEsc, keys::Esc, 0},
+      {Stroke('q'), keys::Chosen, 17},
+      {Stroke(keys::Enter), keys::Enter, 0},
+      {Stroke(keys::Esc), keys::Esc, 0},
   };
   for (const Case& c : cases) {
     record_.command = 0x0000;
@@ -379,11 +419,11 @@ class MenuListTest : public MenuTest {
 
 TEST_F(MenuListTest, WithoutWrapTheLastEntryStaysAndEndsOnAnExitKey) {
   Use(kMenuHorizontal);
-  Keys({kBiosRight, kBiosRight, kBiosEnter});  // skips the disabled entry, then is stuck
+  Keys({keys::Right, keys::Right, Stroke(keys::Enter)});  // skips the disabled entry, then is stuck
   EXPECT_EQ(Run(), keys::Enter);
   EXPECT_EQ(selected_, 2);
   KeySetAdd(*KeySets().exitKeys, keys::Right >> 8);
-  Keys({kBiosRight});
+  Keys({keys::Right});
   EXPECT_EQ(Run(), keys::Right);
   EXPECT_EQ(selected_, 2);
   EXPECT_EQ(changed_, 0);
@@ -392,7 +432,7 @@ TEST_F(MenuListTest, WithoutWrapTheLastEntryStaysAndEndsOnAnExitKey) {
 TEST_F(MenuListTest, WithoutTheChoiceBitAHotLetterOnlySelects) {
   Use(kMenuHorizontal | kMenuWrap);
   backend_.Text("t");
-  Keys({kBiosEnter});
+  Keys({Stroke(keys::Enter)});
   EXPECT_EQ(Run(), keys::Enter);
   EXPECT_EQ(selected_, 2);
   EXPECT_EQ(changed_, 1);

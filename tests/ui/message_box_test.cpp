@@ -14,6 +14,7 @@
 #include "host/pc.h"
 #include "host/video_state.h"
 #include "tests/support/headless_ui_test.h"
+#include "tests/support/key_strokes.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/resource_set.h"
@@ -22,6 +23,8 @@
 
 namespace ui {
 namespace {
+
+using testsupport::Stroke;
 
 constexpr uint8_t kDoubleTopLeft = 0xC9;
 
@@ -67,7 +70,7 @@ TEST_F(MessageBoxTest, ErrorBoxIsCentredAroundItsTextAndLeavesNoTrace) {
     const std::vector<uint16_t> before = host::Video().cells;
     const ColourScheme scheme = Screen().scheme;
     backend_.Wait(1);
-    backend_.Key(0x1C0D);
+    backend_.Key(Stroke(keys::Enter));
     EXPECT_TRUE(ReportError(c.code));
 
     const int left = c.column - 1;
@@ -99,16 +102,18 @@ TEST_F(MessageBoxTest, OverwriteQuestionAnswers) {
   };
   // The box is 41 wide: interior from column 20, buttons on row 14.
   const Case cases[] = {
-      {"Y", [](auto& b) { b.Key(0x1559); }, 1},
-      {"y", [](auto& b) { b.Key(0x1579); }, 1},
-      {"N", [](auto& b) { b.Key(0x314E); }, 0},
-      {"Esc", [](auto& b) { b.Key(0x011B); }, 0},
-      {"Enter", [](auto& b) { b.Key(0x1C0D); }, 0},
-      {"Right Enter", [](auto& b) { b.Key(0x4D00), b.Key(0x1C0D); }, 1},
-      {"Left wraps", [](auto& b) { b.Key(0x4B00), b.Key(0x1C0D); }, 1},
-      {"Tab is no key here", [](auto& b) { b.Key(0x0F09), b.Key(0x011B); }, 0},
+      {"Y", [](auto& b) { b.Key(Stroke('Y')); }, 1},
+      {"y", [](auto& b) { b.Key(Stroke('y')); }, 1},
+      {"N", [](auto& b) { b.Key(Stroke('N')); }, 0},
+      {"Esc", [](auto& b) { b.Key(Stroke(keys::Esc)); }, 0},
+      {"Enter", [](auto& b) { b.Key(Stroke(keys::Enter)); }, 0},
+      {"Right Enter", [](auto& b) { b.Key(keys::Right), b.Key(Stroke(keys::Enter)); }, 1},
+      {"Left wraps", [](auto& b) { b.Key(keys::Left), b.Key(Stroke(keys::Enter)); }, 1},
+      {"Tab is no key here", [](auto& b) { b.Key(Stroke(keys::Tab)), b.Key(Stroke(keys::Esc)); },
+       0},
       {"click on Yes", [](auto& b) { b.Mouse(1, 31, 14), b.Mouse(0, 31, 14); }, 1},
-      {"click beside", [](auto& b) { b.Mouse(1, 28, 14), b.Mouse(0, 28, 14), b.Key(0x011B); }, 0},
+      {"click beside",
+       [](auto& b) { b.Mouse(1, 28, 14), b.Mouse(0, 28, 14), b.Key(Stroke(keys::Esc)); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,7 +126,7 @@ TEST_F(MessageBoxTest, OverwriteQuestionAnswers) {
 TEST_F(MessageBoxTest, AClickBeforeTheBoxDoesNotAnswerIt) {
   Input().lastKey = keys::MouseLeftPress;
   Input().mousePosition = 14 << 8 | 31;  // where " Yes " will be
-  backend_.Key(0x011B);
+  backend_.Key(Stroke(keys::Esc));
   EXPECT_EQ(MessageBox("This macro already exists! Overwrite?", NoYesRow()), 0);
 }
 
@@ -153,7 +158,7 @@ TEST_F(MessageBoxTest, TextTooWideForTheScreenShowsNothing) {
 TEST_F(MessageBoxTest, MessageBoxResLoadsFromTheSetOnTop) {
   ASSERT_TRUE(PushMemorySource(lang::EditorSet()));
   backend_.Wait(1);
-  backend_.Key(0x011B);
+  backend_.Key(Stroke(keys::Esc));
   EXPECT_EQ(MessageBoxRes(kErrorDiskFull, 0), 0);
   EXPECT_EQ(Shown(35, 11, 10), "Disk full.");  // a box 14 wide from column 33
   EXPECT_EQ(MessageBoxRes(kErrorDiskFull, 200), kNoMessageBox);
@@ -173,7 +178,7 @@ TEST_F(MessageBoxTest, ErrorBoxesMatchTheGoldenScreens) {
     host::VideoState shown;
     backend_.OnScriptExhausted([&](host::HeadlessBackend& backend) {
       shown = backend.Shown();
-      backend.Key(0x1C0D);
+      backend.Key(Stroke(keys::Enter));
     });
     EXPECT_TRUE(ReportError(code));
     ExpectGoldenScreen("error_" + std::to_string(code) + ".txt", GoldenScreenText(shown));

@@ -7,10 +7,13 @@
 #include <string>
 
 #include "control_test_support.h"
+#include "tests/support/key_strokes.h"
 #include "ui/controls/text_field.h"
 
 namespace ui::testing {
 namespace {
+
+using testsupport::Stroke;
 
 constexpr uint8_t kY = 1;
 
@@ -89,9 +92,9 @@ TEST_F(NumberFieldTest, TypedDigitsPerTypeAndWidth) {
     const auto initial = static_cast<uint32_t>(c.initial);
     std::memcpy(slot, &initial, sizeof slot);
     const int bells = backend_.Bells();
-    backend_.Key(kBiosCtrlBackspace);
+    backend_.Key(Stroke(keys::CtrlBackspace));
     backend_.Text(c.typed);
-    backend_.Key(kBiosEnter);
+    backend_.Key(Stroke(keys::Enter));
     EXPECT_EQ(Run(c.controlClass, node_.data(), slot), keys::Enter);
     EXPECT_EQ(changed_, 1);
     EXPECT_EQ(Load(slot, c.controlClass), c.expected);
@@ -130,8 +133,8 @@ TEST_F(NumberFieldTest, LeavingWithoutTypingKeepsTheSlot) {
   // 1000 does not fit three digits: written back it would become 100.
   Node(3, 3);
   uint16_t slot = 1000;
-  backend_.Key(kBiosLeft);
-  backend_.Key(kBiosEnter);
+  backend_.Key(keys::Left);
+  backend_.Key(Stroke(keys::Enter));
   EXPECT_EQ(Run(kUInt16Field, node_.data(), &slot), keys::Enter);
   EXPECT_EQ(changed_, 0);
   EXPECT_EQ(slot, 1000);
@@ -141,7 +144,7 @@ TEST_F(NumberFieldTest, DigitSetIsSwappedInOnlyForTheRun) {
   KeySet* allowed = KeySets().allowedChars;
   Node(6, 0);
   int8_t slot = 0;
-  backend_.Key(kBiosEnter);
+  backend_.Key(Stroke(keys::Enter));
   Run(kInt8Field, node_.data(), &slot);
   EXPECT_EQ(KeySets().allowedChars, allowed);
   EXPECT_FALSE(KeySetHas(*KeySets().digits, '-'));

@@ -6,9 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
+#include "tests/support/files.h"
+#include "tests/support/scratch_directory.h"
 
 namespace ui {
 namespace {
@@ -139,29 +140,22 @@ class PathOpsDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PathOpsInit();
-    savedDirectory_ = fs::current_path();
-    root_ =
-        fs::temp_directory_path() / ("velkrum-path-ops-" + std::to_string(std::random_device{}()));
+    scratch_.emplace("velkrum-path-ops", std::initializer_list<const char*>{});
+    root_ = scratch_->Root();
     fs::create_directories(root_ / "TEX" / "DOC" / "Pics");
-    root_ = fs::canonical(root_);
     fs::current_path(root_ / "TEX" / "DOC");
   }
   void TearDown() override {
     PathOpsInit();
-    fs::current_path(savedDirectory_);
-    fs::remove_all(root_);
+    scratch_.reset();
   }
-  std::string dosRoot() const {
-    std::string dos = "C:" + root_.string();
-    std::replace(dos.begin(), dos.end(), '/', '\\');
-    return dos;
-  }
+  std::string dosRoot() const { return testsupport::DosName(root_); }
   void Touch(const fs::path& file) { std::ofstream(root_ / file).put('x'); }
 
   fs::path root_;
 
  private:
-  fs::path savedDirectory_;
+  std::optional<testsupport::ScratchDirectory> scratch_;
 };
 
 TEST_F(PathOpsDirectoryTest, ResolvePathInterpretsBaseRelativeToPath) {

@@ -1,3 +1,4 @@
+#include "ui/find_on_path.h"
 #include "ui/resource_set.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,13 @@
 #include "host/dos.h"
 #include "host/memory.h"
 #include "lang/edition.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_directory.h"
 
 namespace ui {
 namespace {
+
+using testsupport::WriteFile;
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -58,12 +62,6 @@ const char* Text(void* node) {
 }
 void** Children(void* node) {
   return static_cast<void**>(node);
-}
-
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
 }
 
 class ResourceSetTest : public ::testing::Test {
@@ -270,7 +268,7 @@ TEST_F(ResourceSetTest, DamagedSetsNeverReadOutOfBounds) {
 
 TEST_F(ResourceSetTest, MissingOrEmptyFileIsRefused) {
   EXPECT_FALSE(PushFileSource("EDIT.RSC"));
-  WriteFile(root_ / "work" / "EDIT.RSC", {});
+  WriteFile(root_ / "work" / "EDIT.RSC", Bytes{});
   EXPECT_FALSE(PushFileSource("EDIT.RSC"));
   EXPECT_EQ(TopSource(), nullptr);
 }

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "control_test_support.h"
+#include "tests/support/key_strokes.h"
 #include "ui/dialog.h"
 
 namespace ui::testing {
 namespace {
+
+using testsupport::Stroke;
 
 constexpr uint8_t kX = 30;
 constexpr uint8_t kY = 2;
@@ -69,24 +72,24 @@ TEST_F(ScrollBarTest, Keys) {
   ScrollBarRecord bar = MakeScrollBarRecord(0, kX, kY, 6, 10, 5);  // values 10 .. 14
   int16_t value = 11;
   Draw(kScrollBar, &bar, &value);
-  backend_.Key(kBiosDown);
-  backend_.Key(kBiosDown);
-  backend_.Key(kBiosRight);  // the other pair ends a vertical bar's run
+  backend_.Key(keys::Down);
+  backend_.Key(keys::Down);
+  backend_.Key(keys::Right);  // the other pair ends a vertical bar's run
   EXPECT_EQ(RunBar(bar, value), keys::Right);
   EXPECT_EQ(value, 13);
   EXPECT_EQ(changed_, 1);
   EXPECT_EQ(Column(6), (std::string{kUp, kTrack, kTrack, kThumb, kTrack, kDown}));
 
-  backend_.Key(kBiosEnd);
-  backend_.Key(kBiosDown);  // at the maximum: a beep
-  backend_.Key(kBiosEnter);
+  backend_.Key(keys::End);
+  backend_.Key(keys::Down);  // at the maximum: a beep
+  backend_.Key(Stroke(keys::Enter));
   RunBar(bar, value);
   EXPECT_EQ(value, 14);
   EXPECT_EQ(backend_.Bells(), 1);
 
-  backend_.Key(kBiosHome);
-  backend_.Key(kBiosUp);
-  backend_.Key(kBiosEnter);
+  backend_.Key(keys::Home);
+  backend_.Key(keys::Up);
+  backend_.Key(Stroke(keys::Enter));
   RunBar(bar, value);
   EXPECT_EQ(value, 10);
   EXPECT_EQ(backend_.Bells(), 2);
@@ -96,8 +99,8 @@ TEST_F(ScrollBarTest, Keys) {
 TEST_F(ScrollBarTest, HorizontalBarUsesLeftAndRight) {
   ScrollBarRecord bar = MakeScrollBarRecord(kScrollBarHorizontal, kX, kY, 6, 0, 5);
   int16_t value = 2;
-  backend_.Key(kBiosRight);
-  backend_.Key(kBiosUp);
+  backend_.Key(keys::Right);
+  backend_.Key(keys::Up);
   EXPECT_EQ(RunBar(bar, value), keys::Up);
   EXPECT_EQ(value, 3);
 }
@@ -124,7 +127,7 @@ TEST_F(ScrollBarTest, ClicksOnArrowsAndTrack) {
   };
   for (const auto& c : cases) {
     Click(kX, static_cast<uint8_t>(c.row));
-    backend_.Key(kBiosEnter);
+    backend_.Key(Stroke(keys::Enter));
     EXPECT_EQ(RunBar(bar, value), keys::Enter);
     EXPECT_EQ(value, c.value) << c.row;
   }
@@ -136,7 +139,7 @@ TEST_F(ScrollBarTest, MiddleOfABarOfThreeGivesTheMinimum) {
   ScrollBarRecord bar = MakeScrollBarRecord(0, kX, kY, 3, -4, 9);
   int16_t value = 2;
   Click(kX, kY + 1);
-  backend_.Key(kBiosEnter);
+  backend_.Key(Stroke(keys::Enter));
   RunBar(bar, value);
   EXPECT_EQ(value, -4);
 }
@@ -147,7 +150,7 @@ TEST_F(ScrollBarTest, HeldButtonKeepsStepping) {
   backend_.Mouse(kMouseLeftButton, kX, kY + 9);
   backend_.Wait(15);  // the first repeat after 10 ticks, then every 2
   backend_.Mouse(0, kX, kY + 9);
-  backend_.Key(kBiosEnter);
+  backend_.Key(Stroke(keys::Enter));
   RunBar(bar, value);
   EXPECT_EQ(value, 1 + 3);
 }
@@ -158,7 +161,7 @@ TEST_F(ScrollBarTest, EnteringClickIsTheFirstKeyAndOneShotReturnsAfterIt) {
   Input().mousePosition = (kY + 9) << 8 | kX;
   EXPECT_EQ(RunBar(bar, value, keys::MouseLeftPress), 0);
   EXPECT_EQ(value, 4);
-  backend_.Key(kBiosDown);
+  backend_.Key(keys::Down);
   EXPECT_EQ(RunBar(bar, value), keys::Down);
   EXPECT_EQ(value, 5);
 }

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "control_test_support.h"
+#include "tests/support/key_strokes.h"
 
 namespace ui::testing {
 namespace {
+
+using testsupport::Stroke;
 
 constexpr uint8_t kX = 2;
 constexpr uint8_t kY = 3;
@@ -35,7 +38,7 @@ class TextFieldTest : public ControlTest {
         backend_.Key(key);
       }
     }
-    backend_.Key(kBiosEnter);
+    backend_.Key(Stroke(keys::Enter));
   }
   uint16_t RunWith(const char* initial, const std::vector<uint16_t>& keys,
                    uint16_t entry = keys::Tab) {
@@ -63,27 +66,27 @@ struct EditCase {
 TEST_F(TextFieldTest, EditingKeys) {
   const EditCase cases[] = {
       {"types into an empty field", "", 10, 0, {'a', 'b', 'c'}, "abc", 1, 0},
-      {"inserts at the cursor", "abd", 10, 0, {kBiosLeft, 'c'}, "abcd", 1, 0},
-      {"overwrites after Insert", "abcd", 10, 0, {kBiosInsert, kBiosHome, 'X', 'Y'}, "XYcd", 1, 0},
-      {"overwrite at the end appends", "ab", 10, 0, {kBiosInsert, 'c'}, "abc", 1, 0},
-      {"Backspace removes before the cursor", "abc", 10, 0, {kBiosBackspace}, "ab", 1, 0},
+      {"inserts at the cursor", "abd", 10, 0, {keys::Left, 'c'}, "abcd", 1, 0},
+      {"overwrites after Insert", "abcd", 10, 0, {keys::Ins, keys::Home, 'X', 'Y'}, "XYcd", 1, 0},
+      {"overwrite at the end appends", "ab", 10, 0, {keys::Ins, 'c'}, "abc", 1, 0},
+      {"Backspace removes before the cursor", "abc", 10, 0, {Stroke(keys::Backspace)}, "ab", 1, 0},
       {"Backspace at the start does nothing",
        "abc",
        10,
        0,
-       {kBiosHome, kBiosBackspace},
+       {keys::Home, Stroke(keys::Backspace)},
        "abc",
        0,
        0},
-      {"Del removes at the cursor", "abc", 10, 0, {kBiosHome, kBiosDelete}, "bc", 1, 0},
-      {"Del at the end does nothing", "abc", 10, 0, {kBiosDelete}, "abc", 0, 0},
-      {"Ctrl+Backspace erases all", "abc", 10, 0, {kBiosCtrlBackspace, 'x'}, "x", 1, 0},
+      {"Del removes at the cursor", "abc", 10, 0, {keys::Home, keys::Del}, "bc", 1, 0},
+      {"Del at the end does nothing", "abc", 10, 0, {keys::Del}, "abc", 0, 0},
+      {"Ctrl+Backspace erases all", "abc", 10, 0, {Stroke(keys::CtrlBackspace), 'x'}, "x", 1, 0},
       {"full field refuses in insert mode", "abc", 3, 0, {'d'}, "abc", 0, 1},
       {"full field overwrites up to the last position",
        "abc",
        3,
        0,
-       {kBiosInsert, kBiosHome, 'x', 'y', 'z', 'w'},
+       {keys::Ins, keys::Home, 'x', 'y', 'z', 'w'},
        "xyz",
        1,
        1},
@@ -99,17 +102,17 @@ TEST_F(TextFieldTest, EditingKeys) {
        "abc",
        10,
        kFieldClearOnFirstChar,
-       {kBiosLeft, 'x'},
+       {keys::Left, 'x'},
        "abxc",
        1,
        0},
       {"cursor at start", "abc", 10, kFieldCursorAtStart, {'x'}, "xabc", 1, 0},
-      {"End after Home", "abc", 10, kFieldCursorAtStart, {kBiosEnd, 'x'}, "abcx", 1, 0},
+      {"End after Home", "abc", 10, kFieldCursorAtStart, {keys::End, 'x'}, "abcx", 1, 0},
       {"Right stops at the end",
        "ab",
        10,
        kFieldCursorAtStart,
-       {kBiosRight, kBiosRight, kBiosRight, 'x'},
+       {keys::Right, keys::Right, keys::Right, 'x'},
        "abx",
        1,
        0},
@@ -117,7 +120,7 @@ TEST_F(TextFieldTest, EditingKeys) {
        "ab cd",
        10,
        0,
-       {kBiosLeft, kBiosCtrlLeft, 'X'},
+       {keys::Left, keys::CtrlLeft, 'X'},
        "ab Xcd",
        1,
        0},
@@ -125,7 +128,7 @@ TEST_F(TextFieldTest, EditingKeys) {
        "ab cd",
        10,
        0,
-       {kBiosLeft, kBiosCtrlLeft, kBiosCtrlLeft, 'X'},
+       {keys::Left, keys::CtrlLeft, keys::CtrlLeft, 'X'},
        "Xab cd",
        1,
        0},
@@ -133,7 +136,7 @@ TEST_F(TextFieldTest, EditingKeys) {
        "ab, cd",
        10,
        0,
-       {kBiosCtrlLeft, kBiosCtrlLeft, 'X'},
+       {keys::CtrlLeft, keys::CtrlLeft, 'X'},
        "Xab, cd",
        1,
        0},
@@ -141,7 +144,7 @@ TEST_F(TextFieldTest, EditingKeys) {
        "ab cd",
        10,
        0,
-       {kBiosHome, kBiosCtrlRight, 'X'},
+       {keys::Home, keys::CtrlRight, 'X'},
        "ab Xcd",
        1,
        0},
@@ -149,7 +152,7 @@ TEST_F(TextFieldTest, EditingKeys) {
        "ab cd",
        10,
        0,
-       {kBiosHome, kBiosCtrlRight, kBiosCtrlRight, 'X'},
+       {keys::Home, keys::CtrlRight, keys::CtrlRight, 'X'},
        "ab cdX",
        1,
        0},
@@ -223,12 +226,12 @@ TEST_F(TextFieldTest, LongTextScrollsAndShowsItsStartWhenLeft) {
   EXPECT_EQ(AtLastRead().cursorColumn, kStart + 10);
 
   Node(4, 20);
-  RunWith("abcdef", {kBiosHome, kBiosRight, kBiosRight, kBiosRight, kBiosRight, kBiosRight});
+  RunWith("abcdef", {keys::Home, keys::Right, keys::Right, keys::Right, keys::Right, keys::Right});
   EXPECT_EQ(AtLastRead().row.substr(kStart, 4), "cdef");
   EXPECT_EQ(AtLastRead().cursorColumn, kStart + 3);
 
   Node(4, 20);
-  RunWith("abcdef", {kBiosBackspace, kBiosBackspace, kBiosBackspace});
+  RunWith("abcdef", {Stroke(keys::Backspace), Stroke(keys::Backspace), Stroke(keys::Backspace)});
   // Backspace keeps one character visible left of the cursor.
   EXPECT_EQ(AtLastRead().row.substr(kStart, 4), "c___");
   EXPECT_EQ(AtLastRead().cursorColumn, kStart + 1);
@@ -254,10 +257,10 @@ TEST_F(TextFieldTest, ExitCharacterIsEnteredAndEndsTheRun) {
 
 TEST_F(TextFieldTest, OtherKeysEndOnlyWhenInTheExitKeySet) {
   Node(20, 10);
-  EXPECT_EQ(RunWith("ab", {kBiosF1, 'c'}), keys::Enter);
+  EXPECT_EQ(RunWith("ab", {keys::F1, 'c'}), keys::Enter);
   EXPECT_STREQ(text_, "abc");
   KeySetAdd(*KeySets().exitKeys, keys::F1 >> 8);
-  backend_.Key(kBiosF1);
+  backend_.Key(keys::F1);
   EXPECT_EQ(Run(kTextField, node_.data(), text_), keys::F1);
 }
 
@@ -266,13 +269,13 @@ TEST_F(TextFieldTest, InsertKeyTogglesTheSharedModeAndCursor) {
   Node(20, 10);
   WatchRow(kY);
   const uint16_t before = ScrGetCursorShape();
-  RunWith("ab", {kBiosInsert});
+  RunWith("ab", {keys::Ins});
   EXPECT_FALSE(InsertMode().on);
   EXPECT_EQ(AtLastRead().cursorShape, scheme.overwriteCursor);
   EXPECT_EQ(ScrGetCursorShape(), before);
   RunWith("ab", {});
   EXPECT_EQ(AtLastRead().cursorShape, scheme.overwriteCursor);
-  RunWith("ab", {kBiosInsert});
+  RunWith("ab", {keys::Ins});
   EXPECT_TRUE(InsertMode().on);
   EXPECT_EQ(AtLastRead().cursorShape, scheme.insertCursor);
 }

@@ -1,0 +1,202 @@
+#include "app/tex_errors.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "app/file_commands.h"
+#include "host/cp437.h"
+#include "host/utf8.h"
+#include "lang/edition.h"
+#include "tools/tex_log.h"
+#include "ui/char_convert.h"
+#include "ui/controls/path_ops.h"
+#include "ui/message_box.h"
+#include "ui/resource_set.h"
+#include "ui/screen.h"
+
+namespace app {
+namespace {
+
+constexpr uint16_t kOkButtonRow = 0;  // in the editor set
+// The box is the text and 4 cells wider; it must fit the narrowest screen.
+constexpr std::size_t kShownTextLength = 72;
+constexpr std::size_t kLogPiece = 16384;
+
+// The canonical full name of `name`, relative to the working directory.
+void FullName(const char* name, char (&full)[host::kDosPathSize]) {
+  ui::CopyPath(full, name);
+  ui::ResolvePath(full, name);
+}
+
+// The log's text in code page 437: UTF-8 is decoded where it is valid (a
+// character the code page lacks becomes '?'), other bytes stay as they are.
+void ToCodePage(const char* text, char* out, std::size_t room) {
+  std::size_t used = 0;
+  const std::string_view rest(text);
+  for (std::size_t i = 0; i < rest.size() && used + 1 < room;) {
+    const auto byte = static_cast<uint8_t>(rest[i]);
+    if (byte < 0x80) {
+      out[used++] = static_cast<char>(byte);
+      ++i;
+      continue;
+    }
+    const host::Utf8Scan scan = host::ScanUtf8(rest.substr(i));
+    if (scan.status != host::Utf8Scan::Status::Complete) {
+      out[used++] = static_cast<char>(byte);
+      ++i;
+      continue;
+    }
+    const int mapped = host::UnicodeToCp437(scan.character);
+    out[used++] = mapped < 0 ? '?' : static_cast<char>(mapped);
+    i += scan.length;
+  }
+  out[used] = '\0';
+}
+
+struct Collector {
+  TexErrorList* list;
+  const char* texFile;  // full DOS name: the log's names are relative to its directory
+};
+
+void Collect(void* context, const tools::TexLogError& error) {
+  const Collector& collector = *static_cast<Collector*>(context);
+  TexErrorList& list = *collector.list;
+  if (list.count >= kMaxTexErrors) return;
+  TexErrorEntry& entry = list.entries[list.count++];
+  entry.file[0] = '\0';
+  char dosName[host::kDosPathSize];
+  if (error.file[0] != '\0' && host::DosPathFromHost(error.file, dosName, sizeof dosName)) {
+    ui::CopyPath(entry.file, collector.texFile);
+    ui::ResolvePath(entry.file, dosName);
+  }
+  entry.line = static_cast<uint16_t>(error.line > UINT16_MAX ? UINT16_MAX : error.line);
+  ToCodePage(error.message, entry.message, sizeof entry.message);
+}
+
+// The node whose text is the file `full` names, or null.
+RingNode* NodeOfFile(const WindowRing& ring, const char* full) {
+  RingNode* node = ring.current;
+  if (node == nullptr) return nullptr;
+  do {
+    if (node->text->fileName != nullptr) {
+      char name[host::kDosPathSize];
+      FullName(node->text->fileName, name);
+      if (SameNameIgnoringCase(name, full)) return node;
+    }
+    node = node->next;
+  } while (node != ring.current);
+  return nullptr;
+}
+
+// Makes the file's text current, loading it into a new window when no
+// window holds it. False when it cannot be loaded (reported by the load);
+// the window that was current stays so.
+bool MakeCurrent(WindowRing& ring, const char* file, uint16_t capacity) {
+  if (RingNode* open = NodeOfFile(ring, file)) {
+    ring.current = open;
+    return true;
+  }
+  RingNode* const before = ring.current;
+  if (!NewWindow(ring, capacity, false)) return false;
+  if (!NameText(*CurrentText(ring), file)) {
+    ui::ReportError(ui::kErrorNoMemory);
+  } else if (LoadByName(*CurrentText(ring)) != 0) {
+    return true;
+  }
+  RemoveCurrent(ring);
+  ring.current = before;
+  return false;
+}
+
+// The cursor at the start of the error's line (the last line for an error
+// without one), shown in the upper quarter of the window, above the box.
+void PlaceCursor(editor::EditWindow& text, uint16_t line, uint16_t rows) {
+  const auto last = static_cast<uint16_t>(text.lineCount - 1);
+  const uint16_t at = line == 0 || line - 1 > last ? last : static_cast<uint16_t>(line - 1);
+  text.cursor() = editor::TextPosition{0, at};
+  const uint16_t quarter = rows / 4;
+  text.topLine = at > quarter ? static_cast<uint16_t>(at - quarter) : 0;
+  text.firstColumn = 0;
+  text.flags |= editor::kRedrawFlag;
+}
+
+// Appends as much of `part` as the text has room for.
+void Append(char (&text)[kShownTextLength + 1], const char* part) {
+  std::size_t used = std::strlen(text);
+  while (*part != '\0' && used < kShownTextLength) text[used++] = *part++;
+  text[used] = '\0';
+}
+
+}  // namespace
+
+void ReadTexErrors(TexErrorList& list, const char* texFile) {
+  list.count = 0;
+  list.next = 0;
+  list.read = true;
+  if (texFile == nullptr) return;
+  char full[host::kDosPathSize];
+  FullName(texFile, full);
+  char logName[host::kDosPathSize];
+  ui::CopyPath(logName, full);
+  ui::SplitExtension(logName, nullptr);
+  ui::AddExtension(logName, "LOG");
+  std::FILE* log = host::DosOpen(logName, "rb");
+  if (log == nullptr) return;
+  Collector collector{&list, full};
+  tools::TexLogReader reader(Collect, &collector);
+  char piece[kLogPiece];
+  for (std::size_t got; (got = std::fread(piece, 1, sizeof piece, log)) > 0;) {
+    reader.Feed(piece, got);
+  }
+  reader.Finish();
+  std::fclose(log);
+}
+
+const TexErrorEntry* GoToNextTexError(TexErrorList& list, WindowRing& ring, const char* mainFile,
+                                      uint16_t capacity) {
+  if (!list.read) {
+    const editor::EditWindow* current = CurrentText(ring);
+    ReadTexErrors(list, mainFile != nullptr ? mainFile : current->fileName);
+  }
+  if (list.next >= list.count) {
+    list.next = 0;
+    ui::Beep();
+    return nullptr;
+  }
+  const TexErrorEntry& entry = list.entries[list.next++];
+  if (entry.file[0] == '\0') return &entry;
+  // All texts share one screen window, so the text that was shown knows
+  // the rows a newly loaded one will have.
+  const uint16_t rows = CurrentText(ring)->height;
+  if (!MakeCurrent(ring, entry.file, capacity)) return nullptr;
+  PlaceCursor(*CurrentText(ring), entry.line, rows);
+  return &entry;
+}
+
+void ShowTexError(const TexErrorEntry& entry) {
+  char text[kShownTextLength + 1] = "";
+  if (entry.file[0] != '\0') {
+    const char* slash = std::strrchr(entry.file, '\\');
+    Append(text, slash != nullptr ? slash + 1 : entry.file);
+    Append(text, ":");
+    if (entry.line != 0) {
+      char digits[12];
+      Append(text, ui::UnsignedToText(entry.line, digits, 10));
+      Append(text, ":");
+    }
+    Append(text, " ");
+  }
+  Append(text, entry.message);
+  if (!ui::PushMemorySource(lang::EditorSet())) {
+    ui::Beep();
+    return;
+  }
+  void* buttons = ui::LoadResource(kOkButtonRow);
+  const uint8_t answer = buttons != nullptr ? ui::MessageBox(text, buttons) : ui::kNoMessageBox;
+  ui::FreeResource(buttons);
+  ui::PopSource();
+  if (answer == ui::kNoMessageBox) ui::Beep();
+}
+
+}  // namespace app
