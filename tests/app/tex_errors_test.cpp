@@ -77,7 +77,7 @@ TEST_F(TexErrorsTest, AnErrorInAMissingFileIsReportedAndTheWalkGoesOn) {
             "(./main.tex (./gone.tex\n" + Error("Lost.", 1) + ")\n" + Error("Found.", 2) + ")\n");
   Open(InWork("main.tex").c_str());
   ASSERT_EQ(LoadByName(*CurrentText(ring_)), 1);
-  Answer({testing::kEnter});  // "File not found."
+  Answer({testing::Stroke(ui::keys::Enter)});  // "File not found."
   EXPECT_EQ(GoToNextTexError(*list_, ring_, nullptr, 100), nullptr);
   EXPECT_TRUE(Shown("File not found."));
   EXPECT_EQ(Names(), (std::vector<std::string>{InWork("main.tex")}));
