@@ -251,6 +251,11 @@ constexpr Difference kDifferences[] = {
     {kMain,   "24", Text("Patern not found."), Text("Vorlage nicht vorhanden.")},
     {kMain,   "25", Text("Invalid maximum row number (parameter /N)."), Text("Ungültige Zeilenanzahl (Parameter /N).")},
     {kMain,   "26", Text("Could not find this key word."), Text("Das Schlüsselwort konnte nicht gefunden werden.")},
+    // The questions before a save replaces a file that is not what the text was made from.
+    {kMain,   "27", Text("File was not loaded completely!"), Text("Die Datei wurde nicht vollständig geladen!")},
+    {kMain,   "28.1", Text(" Cancel "), Text(" Abbruch ")},
+    {kMain,   "28.2", Text(" Save anyway "), Text(" Trotzdem sichern "), "01 01 00 0F 04"},
+    {kMain,   "29", Text("File was changed by another program!"), Text("Die Datei wurde von einem anderen Programm geändert!")},
     {kMacro,  "0.1.2", Text(" Record "), Text(" Aufnehmen "), "01 01 00 0A 09"},
     {kMacro,  "0.1.3", Text(" Activate "), Text(" Aufrufen "), "01 04 00 18 09"},
     // Column 37: at column 34 its frame would cover the end of the wider
