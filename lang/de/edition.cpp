@@ -21,6 +21,9 @@ constexpr EditionTexts kGerman = {
         "R\x81"
         "ck-Tab",
     .statusWrap = "Umb",
+    .texMenuLabel = " Text setzen      ",
+    .texMenuView = " Text ~ansehen  F8 ",
+    .texMenuPrint = " Text ~drucken  F9 ",
 };
 
 }  // namespace
