@@ -59,6 +59,9 @@ struct HotKey {
   CommandCode command;
 };
 std::span<const HotKey> HotKeys();
+// Keys that also end the run everywhere but stand for their command as a
+// menu choice would: the quit key and a tool entry's hot key win over them.
+std::span<const HotKey> ChoiceKeys();
 
 // Runs passes until a command ends the loop.
 void RunCommandLoop(CommandLoop& loop);
