@@ -46,8 +46,15 @@ void ApplyOption(CommandLineWork& work, const char* option) {
   }
 }
 
+bool IsFile(const char* dosPath) {
+  uint8_t attributes;
+  return host::DosGetAttributes(dosPath, &attributes) && (attributes & host::kDosDirectory) == 0;
+}
+
 // The argument with "." and the default extension when it has no extension
-// of its own; null when memory is short.
+// of its own; null when memory is short. A file named without extension
+// (README, Makefile) is that file when the default extension names none:
+// it gets the "." alone, which is no extension.
 char* FileNameFor(const char* argument, const char* extension) {
   const std::size_t length = std::strlen(argument);
   const bool extend = !ui::HasExtension(argument);
@@ -55,7 +62,10 @@ char* FileNameFor(const char* argument, const char* extension) {
   auto* name = static_cast<char*>(host::MemAlloc(size));
   if (name == nullptr) return nullptr;
   std::memcpy(name, argument, length + 1);
-  if (extend) ui::AddExtension(name, extension);
+  if (extend) {
+    ui::AddExtension(name, extension);
+    if (!IsFile(name) && IsFile(argument)) name[length + 1] = '\0';
+  }
   return name;
 }
 

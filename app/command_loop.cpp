@@ -6,11 +6,14 @@
 #include "editor/blocks.h"
 #include "editor/clipboard.h"
 #include "editor/search.h"
+#include "host/pc.h"
 #include "ui/controls/help_pages.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/menus.h"
+#include "ui/message_box.h"
 #include "ui/screen.h"
+#include "ui/windows.h"
 
 namespace app {
 namespace {
@@ -54,12 +57,16 @@ void ShowCurrentText(CommandLoop& loop) {
   ui::DialogDraw(loop.mainScreen, reinterpret_cast<uint8_t*>(&record));
 }
 
-// Closes window after window, each question showing its own text; the
-// last one is cleared instead. The loop ends unless a question was
-// cancelled.
+// Closes window after window, each question showing its own text. The
+// loop ends unless a question was cancelled. The last window gets its
+// question but is not cleared: the program ends with it, and giving back a
+// long text line by line would only delay that.
 void Quit(CommandLoop& loop) {
-  while (CloseCurrent(loop.ring) != 0) ShowCurrentText(loop);
-  if ((Current(loop).flags & editor::kModifiedFlag) == 0) loop.command = kCommandEndLoop;
+  while (!SingleWindow(loop.ring)) {
+    if (CloseCurrent(loop.ring) == 0) return;
+    ShowCurrentText(loop);
+  }
+  if (AskToSave(Current(loop)) != 0) loop.command = kCommandEndLoop;
 }
 
 void NextTexError(CommandLoop& loop) {
@@ -144,6 +151,25 @@ void RegisterHotKeys(const CommandLoop& loop, bool add) {
   for (const HotKey& choice : kChoiceKeys) apply(choice.key);
   for (const HotKey& hot : kHotKeys) apply(hot.key);
   apply(loop.quitKey);
+  apply(ui::keys::ScreenResized);
+}
+
+// The terminal has a new size and only the main screen is open: its windows
+// close, the screen takes the new size, and the main screen opens anew on
+// it; the next pass draws it with the current text.
+void FollowScreenSize(CommandLoop& loop) {
+  if (loop.editorWindow != 0) ui::WinClose(loop.editorWindow);
+  loop.editorWindow = 0;
+  ui::DialogClose(loop.mainScreen);
+  loop.mainScreen = nullptr;
+  host::BiosTakeScreenSize();
+  // The mode was accepted at start and the backend reports only sizes it
+  // can show, so ScrInit holds; WinInit fails only when its one window
+  // cannot be allocated, and the dialogs that follow then report the
+  // shortage themselves.
+  if (!ui::ScrInit() || !ui::WinInit()) ui::Beep();
+  ui::MouseInit();
+  OpenMainScreen(loop);
 }
 
 }  // namespace
@@ -191,17 +217,32 @@ uint8_t MainScreenCallback(void**, uint8_t*, uint8_t*, uint16_t* resultKey, uint
   return ui::kRedrawNothing;
 }
 
+bool OpenMainScreen(CommandLoop& loop) {
+  loop.mainScreen = ui::DialogOpen(kMainScreenResource);
+  return loop.mainScreen != nullptr;
+}
+
 void RunCommandLoop(CommandLoop& loop) {
   loop.text = CurrentText(loop.ring);
   while (loop.text != nullptr && loop.command != kCommandEndLoop) {
+    // Only a screen that had to be opened anew can be missing; until memory
+    // allows it, each try says so (and waits for a key).
+    if (loop.mainScreen == nullptr && !OpenMainScreen(loop)) {
+      ui::ReportError(ui::kErrorNoMemory);
+      continue;
+    }
     RegisterHotKeys(loop, true);
     loop.text->windowHandle = loop.editorWindow;
     MainScreenRecord record{loop.text, loop.command};
     const uint16_t result =
         ui::DialogRun(loop.mainScreen, reinterpret_cast<uint8_t*>(&record), MainScreenCallback);
-    loop.command = CommandForKey(loop, result, ui::Input().lastKey, record.command);
     loop.editorWindow = loop.text->windowHandle;
     RegisterHotKeys(loop, false);
+    if (result == ui::keys::ScreenResized) {
+      FollowScreenSize(loop);
+      continue;
+    }
+    loop.command = CommandForKey(loop, result, ui::Input().lastKey, record.command);
     DispatchCommand(loop);
   }
 }

@@ -39,6 +39,12 @@ struct CommandLoop {
   TexErrorList texErrors = {};
 };
 
+inline constexpr uint16_t kMainScreenResource = 0;
+
+// Opens the main screen resource into loop.mainScreen; false (and null)
+// when it cannot be had.
+bool OpenMainScreen(CommandLoop& loop);
+
 // A command of the main screen: its code (the menu entry it is chosen
 // with), a name, flags, the function that runs it and what it does.
 inline constexpr uint8_t kChangesText = 0x01;  // may change the current text
@@ -63,7 +69,8 @@ std::span<const HotKey> HotKeys();
 // menu choice would: the quit key and a tool entry's hot key win over them.
 std::span<const HotKey> ChoiceKeys();
 
-// Runs passes until a command ends the loop.
+// Runs passes until a command ends the loop. A new terminal size while the
+// main screen waits lays it out anew.
 void RunCommandLoop(CommandLoop& loop);
 
 // The command a run of the main screen ended with: a hot key's command, Quit

@@ -104,6 +104,7 @@ uint8_t LoadIntoText(editor::EditWindow& text) {
 void ClearWindow(editor::EditWindow& text) {
   if (AskToSave(text) == 0) return;
   editor::ClearText(&text, false);
+  text.format = editor::NewTextFormat();
   host::MemFree(text.fileName);
   text.fileName = CopyOf(lang::Texts().newTextName);
   text.flags &= static_cast<uint8_t>(~editor::kModifiedFlag);

@@ -33,7 +33,6 @@ enum ExitCode : int {
   kExitNoKeySets = 4,
 };
 
-constexpr uint16_t kMainScreenResource = 0;
 constexpr const char* kConfigurationFile = "EDIT.CFG";
 
 ProgramState g_program;
@@ -83,8 +82,7 @@ bool AcquireProgramResources(CommandLoop& loop) {
   loop.settings = NewSettings();
   if (loop.settings == nullptr) return false;
   if (ui::PushMainSet(lang::MainSet())) {
-    loop.mainScreen = ui::DialogOpen(kMainScreenResource);
-    if (loop.mainScreen != nullptr) return true;
+    if (OpenMainScreen(loop)) return true;
     ui::PopSource();
   }
   FreeSettings(loop.settings);
@@ -95,13 +93,13 @@ bool AcquireProgramResources(CommandLoop& loop) {
 // After the loop: the DOS screen comes back, options are saved when the
 // user asked for it, and everything is given back.
 void ExitSequence(CommandLoop& loop) {
-  ui::DialogClose(loop.mainScreen);
+  if (loop.mainScreen != nullptr) ui::DialogClose(loop.mainScreen);
   loop.mainScreen = nullptr;
   ui::WinCloseAll();
   if ((loop.settings->editor.optionFlags & kAutoSaveOptions) != 0) SaveOptions(*loop.settings);
   ui::PopSource();
   loop.text = nullptr;
-  FreeRing(loop.ring);
+  // The ring stays for ReleaseProgramTexts (see RunProgram).
   host::MemFree(loop.mainFile);
   loop.mainFile = nullptr;
   FreeSettings(loop.settings);
@@ -138,12 +136,17 @@ ProgramState& Program() {
   return g_program;
 }
 
+void ReleaseProgramTexts() {
+  FreeRing(g_program.loop.ring);
+}
+
 int RunProgram(int count, const char* const* arguments) {
   if (AsksForKeyListing(count, arguments)) {
     const std::string listing = KeyListing(QuitKey());
     return std::fputs(listing.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? kExitNormal
                                                                                 : kExitNoScreen;
   }
+  ReleaseProgramTexts();
   g_program = ProgramState{};
   InitModules();
   const int code = StartAndRun(count, arguments);

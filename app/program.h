@@ -19,6 +19,12 @@ ProgramState& Program();
 // or no memory at start-up, 2 mouse, 3 screen windows, 4 key sets. With the
 // one argument --keys it prints the key listing (app/key_listing.h) on
 // standard output and starts nothing: 0, or 1 when it cannot be written.
+// The texts open at the end are not given back (the process ends, and
+// giving back a long text line by line only delays that); they stay in the
+// program state until ReleaseProgramTexts, which the next run calls first.
 int RunProgram(int count = 0, const char* const* arguments = nullptr);
+
+// Gives back the texts a finished run left.
+void ReleaseProgramTexts();
 
 }  // namespace app

@@ -1,13 +1,19 @@
-// Start-up: the time from calling app::RunProgram until the first frame has
-// been rendered for the terminal (the main screen with an empty text), and
-// the bytes of that frame. The program runs on a harness backend whose
-// Present renders through a ScreenRenderer with default caps; the first key
-// it is asked for is Alt+X, which ends the run.
+// Start-up, memory and quit: the time from calling app::RunProgram until
+// the first frame has been rendered for the terminal (the main screen with
+// no file, a small German LaTeX file, or a text of 65,000 lines opened with
+// /N65535), and the bytes of that frame. The program runs on a harness
+// backend whose Present renders through a ScreenRenderer with default caps;
+// the first key it is asked for is Alt+X, which ends the run. PATH is the
+// default of a Debian system, along which the program looks for EDIT.RSC
+// and EDIT.CFG (neither is there).
 //
 // The benchmark time is the time to the first frame (manual time); the
 // counters are bytes (the first frame), render_us (of that time, the part
-// spent rendering it) and run_us (the whole run, start to exit).
+// spent rendering it), run_us (the whole run, start to exit), quit_us (from
+// Alt+X to the end of the run) and heap_kib (the heap in use once the first
+// frame is shown, beyond what it was before the run).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdint>
@@ -65,6 +71,10 @@ class FirstFrameBackend : public host::Backend {
       std::fprintf(stderr, "startup_bench: the program does not end\n");
       std::abort();
     }
+    if (keys_ == 1) {
+      quitKey = Clock::now();
+      heapInUse = mallinfo2().uordblks;
+    }
     out.push_back(
         host::InputEvent::MakeKey(keys_ % 2 == 1 ? ui::keys::AltX : Stroke(ui::keys::Esc)));
   }
@@ -78,6 +88,8 @@ class FirstFrameBackend : public host::Backend {
   Clock::time_point firstFrame{};
   Clock::duration firstFrameRender{};
   size_t firstFrameBytes = 0;
+  Clock::time_point quitKey{};
+  size_t heapInUse = 0;
 
  private:
   host::ScreenRenderer renderer_;
@@ -88,15 +100,64 @@ class FirstFrameBackend : public host::Backend {
   uint32_t ticks_ = 0;
 };
 
+constexpr char kDebianPath[] = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin";
+
+// The files a run may open, written once.
+const std::string& SmallFile() {
+  static const std::string name = [] {
+    std::string path = "/tmp/velkrum-startup-bench-brief.tex";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fputs("\\documentclass{article}\n\\usepackage[utf8]{inputenc}\n\\begin{document}\n", file);
+    for (int i = 0; i < 40; ++i) {
+      std::fprintf(file,
+                   "Zeile %d: Gr\xC3\xBC\xC3\x9F"
+                   "e aus M\xC3\xBCnchen, sch\xC3\xB6ne "
+                   "\xC3\x84pfel und \xC3\x96l f\xC3\xBCr %d Tage.\n",
+                   i, i);
+    }
+    std::fputs("\\end{document}\n", file);
+    std::fclose(file);
+    return path;
+  }();
+  return name;
+}
+
+const std::string& LargeFile() {
+  static const std::string name = [] {
+    std::string path = "/tmp/velkrum-startup-bench-large.tex";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    for (int i = 0; i < 65000; ++i) {
+      std::fprintf(file, "line %05d of a long text with some words to fill it up to sixty\n", i);
+    }
+    std::fclose(file);
+    return path;
+  }();
+  return name;
+}
+
+// Arg 0: no file; 1: the small file; 2: the 65,000-line text.
 void BM_StartupToFirstFrame(benchmark::State& state) {
+  setenv("PATH", kDebianPath, 1);
+  std::vector<std::string> arguments = {"velkrum-en"};
+  if (state.range(0) == 1) arguments.push_back(SmallFile());
+  if (state.range(0) == 2) {
+    arguments.push_back("/N65535");
+    arguments.push_back(LargeFile());
+  }
+  std::vector<const char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   double bytes = 0;
   double renderSeconds = 0;
   double runSeconds = 0;
+  double quitSeconds = 0;
+  double heap = 0;
   for (auto _ : state) {
     FirstFrameBackend backend;
     host::PcInit(backend);
+    app::ReleaseProgramTexts();
+    const size_t heapBefore = mallinfo2().uordblks;
     const Clock::time_point start = Clock::now();
-    const int code = app::RunProgram();
+    const int code = app::RunProgram(static_cast<int>(argv.size()), argv.data());
     const Clock::time_point end = Clock::now();
     host::PcShutdown();
     if (code != 0 || backend.firstFrameBytes == 0) {
@@ -107,12 +168,22 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     bytes += static_cast<double>(backend.firstFrameBytes);
     renderSeconds += std::chrono::duration<double>(backend.firstFrameRender).count();
     runSeconds += std::chrono::duration<double>(end - start).count();
+    quitSeconds += std::chrono::duration<double>(end - backend.quitKey).count();
+    heap += static_cast<double>(backend.heapInUse - heapBefore);
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["bytes"] = bytes / runs;
   state.counters["render_us"] = renderSeconds / runs * 1e6;
   state.counters["run_us"] = runSeconds / runs * 1e6;
+  state.counters["quit_us"] = quitSeconds / runs * 1e6;
+  state.counters["heap_kib"] = heap / runs / 1024;
 }
-BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StartupToFirstFrame)
+    ->ArgName("file")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

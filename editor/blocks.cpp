@@ -362,7 +362,13 @@ bool InsertBlockText(EditWindow& window, TextPosition at, const LineRecord& firs
                      const LineRecord* inner, uint16_t innerCount, const LineRecord& last,
                      uint16_t lastColumn) {
   const auto added = static_cast<uint16_t>(innerCount + 1);
-  if (window.lineCount + uint32_t{added} > window.capacity) return false;
+  // The table grows first, while `inner` can still be told as an index into
+  // it when it is some of this text's lines.
+  const bool innerInText = std::less_equal<const LineRecord*>()(window.lines, inner) &&
+                           std::less<const LineRecord*>()(inner, window.lines + window.lineCount);
+  const std::ptrdiff_t innerIndex = innerInText ? inner - window.lines : 0;
+  if (!ReserveLines(&window, window.lineCount + uint32_t{added})) return false;
+  if (innerInText) inner = window.lines + innerIndex;
   const LineRecord& line = window.lines[at.line];
   NewLine head;
   NewLine tail;
@@ -380,7 +386,7 @@ bool InsertBlockText(EditWindow& window, TextPosition at, const LineRecord& firs
     source += added;
   }
   const Positions before = SavePositions(window);
-  // There is room, so this cannot fail.
+  // The room is reserved, so this cannot fail.
   static_cast<void>(InsertLines(&window, below, added));
   LineRecord* lines = window.lines + at.line;
   for (uint16_t i = 0; i < innerCount; ++i) {

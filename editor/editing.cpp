@@ -1,10 +1,13 @@
 #include "editor/editing.h"
 
+#include <algorithm>
+
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "editor/tabs.h"
 #include "ui/insert_mode.h"
 #include "ui/message_box.h"
+#include "ui/pasted_key.h"
 #include "ui/screen.h"
 
 namespace editor {
@@ -97,53 +100,106 @@ void ToggleMode(EditWindow& window, uint8_t flag) {
 
 }  // namespace
 
-void TypeChar(EditWindow& window, uint16_t key) {
+namespace {
+
+// Puts `character` at the cursor: over the character there when
+// `overwrite`, else in front of it. False when nothing changed (the message
+// or beep has been given).
+bool PutChar(EditWindow& window, char character, bool overwrite) {
   TextPosition& cursor = window.cursor();
-  char character;
-  if (cursor.column >= kMaxLineLength || !CharacterOf(key, &character)) {
+  if (cursor.column >= kMaxLineLength) {
     ui::Beep();
-    return;
+    return false;
   }
   const uint16_t column = cursor.column;
-  if (!ui::InsertMode().on && column < CursorLine(window).length) {
+  if (overwrite && column < CursorLine(window).length) {
     if (!OverwriteAt(window, column, character)) {
       ui::ReportError(ui::kErrorNoMemory);
-      return;
+      return false;
     }
     ++cursor.column;
     // A line that lost its end is drawn to the edge, else the one cell.
     const bool shortened = column >= CursorLine(window).length;
     DrawLine(window, cursor.line, column, shortened);
     window.flags |= kModifiedFlag;
-    return;
+    return true;
   }
   const LineRecord typed{1, &character};
   if (!InsertText(&window, cursor.line, column, &typed)) {
     ui::ReportError(ui::kErrorNoMemory);
-    return;
+    return false;
   }
   ++cursor.column;
   DrawLine(window, cursor.line, column, true);
   window.flags |= kModifiedFlag;
-  const uint16_t wrapColumn = Editor().wrapColumn;
-  if (wrapColumn != 0 && cursor.column > wrapColumn) WordWrap(window);
+  return true;
 }
 
-void EnterKey(EditWindow& window) {
+// Splits the line at the cursor, which goes to the start of the new line.
+bool SplitAtCursor(EditWindow& window) {
   TextPosition& cursor = window.cursor();
   const uint16_t r = cursor.line;
   if (!InsertLines(&window, r + 1, 1)) {
     ui::ReportError(ui::kErrorNoMemory);
-    return;
+    return false;
   }
   if (!SplitInto(window, r, cursor.column)) {
     DeleteLines(&window, r + 1, 1);
     ui::ReportError(ui::kErrorNoMemory);
-    return;
+    return false;
   }
   cursor = TextPosition{0, static_cast<uint16_t>(r + 1)};
   window.flags |= kModifiedFlag | kRedrawFlag;
-  if ((Editor().modeFlags & kModeAutoIndent) != 0) AutoIndent(window);
+  return true;
+}
+
+}  // namespace
+
+void TypeChar(EditWindow& window, uint16_t key) {
+  char character;
+  if (!CharacterOf(key, &character)) {
+    ui::Beep();
+    return;
+  }
+  const bool overwrite = !ui::InsertMode().on;
+  // Only a character that made the line longer can carry it past the wrap
+  // column.
+  const bool overwrites = overwrite && window.cursor().column < CursorLine(window).length;
+  if (!PutChar(window, character, overwrite) || overwrites) return;
+  const uint16_t wrapColumn = Editor().wrapColumn;
+  if (wrapColumn != 0 && window.cursor().column > wrapColumn) WordWrap(window);
+}
+
+void PasteChar(EditWindow& window, uint16_t key) {
+  const uint8_t pasted = ui::PastedCharacter(key);
+  if (pasted == ui::kPastedLineEnd) {
+    SplitAtCursor(window);
+    return;
+  }
+  char character = static_cast<char>(pasted);
+  if (pasted != ui::kPastedTab && !CharacterOf(pasted, &character)) {
+    ui::Beep();
+    return;
+  }
+  // A pasted line longer than a line may be goes on in a line of its own,
+  // as a long line of a file does when it is loaded: nothing is dropped.
+  const auto fits = [&window] {
+    const uint16_t column = window.cursor().column;
+    return std::max(CursorLine(window).length, column) < kMaxLineLength;
+  };
+  if (!fits()) {
+    const bool atLineStart = window.cursor().column == 0;
+    if (!SplitAtCursor(window)) return;
+    // Split in front of its first character, the full line moved down
+    // whole: the character goes into the empty line left above it.
+    if (atLineStart)
+      window.cursor() = TextPosition{0, static_cast<uint16_t>(window.cursor().line - 1)};
+  }
+  PutChar(window, character, false);
+}
+
+void EnterKey(EditWindow& window) {
+  if (SplitAtCursor(window) && (Editor().modeFlags & kModeAutoIndent) != 0) AutoIndent(window);
 }
 
 void BackspaceKey(EditWindow& window) {

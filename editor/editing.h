@@ -11,6 +11,10 @@ namespace editor {
 // Types the character of `key` (the low byte; see the control character
 // rule) in insert or overwrite mode.
 void TypeChar(EditWindow& window, uint16_t key);
+// Inserts the character of a pasted key (ui/pasted_key.h) as text: a line
+// end splits the line without auto-indent, a tab is a tab character, and
+// nothing wraps.
+void PasteChar(EditWindow& window, uint16_t key);
 
 void EnterKey(EditWindow& window);        // split the line, auto-indent
 void BackspaceKey(EditWindow& window);    // delete left, join lines, unindent

@@ -92,6 +92,8 @@ constexpr EditorCommandRecord kCommands[] = {
     {Id::MousePress, "MousePress", 0, MouseLeftPress,
      "place the cursor, or work the scroll bar"},
     {Id::MouseHeld, "MouseHeld", 0, MouseLeftHeld, "mark the block by dragging, or repeat the scroll bar"},
+    {Id::WheelUp, "WheelUp", 0, MouseWheelUp, "wheel up: scroll the text three lines back"},
+    {Id::WheelDown, "WheelDown", 0, MouseWheelDown, "wheel down: scroll the text three lines on"},
 };
 
 constexpr bool RecordsInIdOrder() {
@@ -101,7 +103,7 @@ constexpr bool RecordsInIdOrder() {
   return true;
 }
 static_assert(RecordsInIdOrder(), "kCommands is indexed by EditorCommandId");
-static_assert(std::size(kCommands) == static_cast<std::size_t>(Id::MouseHeld) + 1);
+static_assert(std::size(kCommands) == static_cast<std::size_t>(Id::WheelDown) + 1);
 
 }  // namespace
 

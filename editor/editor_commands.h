@@ -79,6 +79,8 @@ enum class EditorCommandId : uint8_t {
   TabSizeDialog,
   MousePress,
   MouseHeld,
+  WheelUp,
+  WheelDown,
 };
 
 // Command flags.

@@ -17,6 +17,8 @@ namespace {
 
 EditorWindowState g_state;
 
+constexpr int kWheelLines = 3;
+
 EditWindow* WindowOf(const uint8_t* data) {
   EditWindow* window = nullptr;
   if (data != nullptr) std::memcpy(&window, data, sizeof window);
@@ -94,6 +96,18 @@ void MoveCursorToMouse(EditWindow& window, MouseCell mouse) {
   const int line = std::min(window.topLine + mouse.row - 1, window.lineCount - 1);
   window.cursor() = {static_cast<uint16_t>(window.firstColumn + mouse.column),
                      static_cast<uint16_t>(line)};
+}
+
+void WheelScroll(EditWindow& window, int lines) {
+  if (Outside(window, MouseAt()) || window.height == 0) return;
+  const int lastTop = std::max(0, window.lineCount - window.height);
+  const int top = std::clamp(window.topLine + lines, 0, std::max<int>(lastTop, window.topLine));
+  if (top == window.topLine) return;
+  window.topLine = static_cast<uint16_t>(top);
+  const int lastRowLine = std::min(top + window.height - 1, window.lineCount - 1);
+  TextPosition& cursor = window.cursor();
+  cursor.line = static_cast<uint16_t>(std::clamp<int>(cursor.line, top, lastRowLine));
+  window.flags |= kRedrawFlag;
 }
 
 }  // namespace
@@ -186,6 +200,14 @@ void MouseLeftPress(EditWindow& window) {
     }
   }
   ui::Input().lastKey = 0;
+}
+
+void MouseWheelUp(EditWindow& window) {
+  WheelScroll(window, -kWheelLines);
+}
+
+void MouseWheelDown(EditWindow& window) {
+  WheelScroll(window, kWheelLines);
 }
 
 void MouseLeftHeld(EditWindow& window) {

@@ -50,5 +50,9 @@ void RegisterEditorWindowClass();
 // The commands of the mouse keys in the editor key table.
 void MouseLeftPress(EditWindow& window);
 void MouseLeftHeld(EditWindow& window);
+// A wheel notch over the window scrolls the text three lines; the cursor
+// stays on its line while that is in view, else it goes to the nearest row.
+void MouseWheelUp(EditWindow& window);
+void MouseWheelDown(EditWindow& window);
 
 }  // namespace editor

@@ -8,6 +8,7 @@
 #include "ui/key_label.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
+#include "ui/pasted_key.h"
 #include "ui/screen.h"
 
 namespace editor {
@@ -82,6 +83,8 @@ constexpr EditorKeyBinding kBindings[] = {
     {kTabSize, Id::TabSizeDialog},
     {ui::keys::MouseLeftPress, Id::MousePress},
     {ui::keys::MouseLeftHeld, Id::MouseHeld},
+    {ui::keys::MouseWheelUp, Id::WheelUp},
+    {ui::keys::MouseWheelDown, Id::WheelDown},
 };
 
 // Second keys, as upper-case characters (control characters count as
@@ -143,8 +146,25 @@ constexpr ControlKey kControlKeys[] = {
     {ui::keys::CtrlY, ui::keys::CtrlBackspace},
 };
 
+// A terminal sends Ctrl+I, M, H and [ as the bytes of Tab, Enter,
+// Backspace and Esc, which arrive as those keys: as second keys they are
+// the letters again.
+struct ControlByteKey {
+  uint16_t key;
+  uint8_t letter;
+};
+constexpr ControlByteKey kControlByteKeys[] = {
+    {ui::keys::Tab, 'I'},
+    {ui::keys::Enter, 'M'},
+    {ui::keys::Backspace, 'H'},
+    {ui::keys::Esc, '['},
+};
+
 // ^B, b and B are one second key; an extended key (low byte 0) becomes '@'.
 uint8_t SecondKeyCharacter(uint16_t key) {
+  for (const ControlByteKey& control : kControlByteKeys) {
+    if (control.key == key) return control.letter;
+  }
   auto c = static_cast<uint8_t>(ui::UpperChar(key & 0xFF));
   if (c < 0x20) c = static_cast<uint8_t>(c + 0x40);
   return c;
@@ -173,7 +193,7 @@ const EditorCommandRecord* FindEditorKey(uint16_t key) {
 }
 
 uint16_t ReadEditorKey() {
-  const uint16_t key = ui::ReadKey();
+  const uint16_t key = ui::ReadKeyOrResize();
   for (const PrefixKey& prefix : kPrefixKeys) {
     if (prefix.key == key) return ReadSecondKey(prefix.seconds);
   }
@@ -207,6 +227,11 @@ std::string EditorKeyLabel(uint16_t key) {
 }
 
 bool Dispatch(EditWindow& window, uint16_t key) {
+  if (ui::IsPastedKey(key)) {
+    PasteChar(window, key);
+    return true;
+  }
+  if (key == ui::keys::ScreenResized) return false;
   if (const EditorCommandRecord* command = FindEditorKey(key); command != nullptr) {
     command->run(window);
     return ui::Input().lastKey != ui::keys::MouseLeftPress;

@@ -13,6 +13,7 @@
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
+#include "ui/modal_dialog.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 
@@ -133,9 +134,10 @@ Answer AskReplace(EditWindow& window, SearchRun& run) {
   EnsureCursorVisible(window);
   if ((window.flags & kRedrawFlag) != 0) RedrawText(window, false);
   const TextPosition at = window.cursor();
-  ui::ScrSwapColours();
-  DrawLine(window, at.line, at.column, true);
-  ui::ScrSwapColours();
+  {
+    const ui::SwappedColours dialogColours;
+    DrawLine(window, at.line, at.column, true);
+  }
   QuestionRecord record{0, kAnswerReplace};
   const uint16_t key =
       RunEditorSetDialog(kReplaceQuestionResource, reinterpret_cast<uint8_t*>(&record));

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "host/cp437_utf8.h"
 #include "host/memory.h"
 
 namespace editor {
@@ -25,6 +26,10 @@ void StoreText(LineRecord& line, char* text, uint32_t length) {
   line.length = static_cast<uint16_t>(length);
 }
 
+// The table of a new text: enough for a small file, so that a text costs
+// what it holds rather than what it may hold.
+constexpr uint32_t kFirstTableSize = 64;
+
 uint32_t LengthWithoutTrailingBlanks(const LineRecord& record) {
   uint32_t length = record.length;
   while (length > 0 && record.text[length - 1] == ' ') --length;
@@ -39,18 +44,44 @@ EditWindow* CreateText(uint32_t capacity) {
   if (capacity == 0 || capacity > kMaxCapacity) return nullptr;
   void* record = host::MemAlloc(sizeof(EditWindow));
   if (record == nullptr) return nullptr;
-  void* table = host::MemAlloc(capacity * sizeof(LineRecord));
+  const uint32_t allocated = std::min(capacity, kFirstTableSize);
+  void* table = host::MemAlloc(allocated * sizeof(LineRecord));
   if (table == nullptr) {
     host::MemFree(record);
     return nullptr;
   }
   auto* lines = static_cast<LineRecord*>(table);
-  std::uninitialized_fill_n(lines, capacity, LineRecord{});
+  std::uninitialized_fill_n(lines, allocated, LineRecord{});
   auto* window = new (record) EditWindow{};
   window->capacity = static_cast<uint16_t>(capacity);
+  window->allocated = static_cast<uint16_t>(allocated);
   window->lineCount = 1;
   window->lines = lines;
+  window->format = NewTextFormat();
   return window;
+}
+
+TextFormat NewTextFormat() {
+  return TextFormat{host::LocaleIsUtf8(), false, false};
+}
+
+bool ReserveLines(EditWindow* window, uint32_t count) {
+  if (count <= window->allocated) return true;
+  if (count > window->capacity) return false;
+  // Doubling keeps the copies of a growing text to a few per line.
+  const uint32_t size =
+      std::min<uint32_t>(window->capacity, std::max(count, 2u * window->allocated));
+  void* table = host::MemAlloc(size * sizeof(LineRecord));
+  if (table == nullptr) return false;
+  auto* lines = static_cast<LineRecord*>(table);
+  // Every entry moves, not only those in use: a load fills entries before
+  // it counts them.
+  std::uninitialized_copy_n(window->lines, window->allocated, lines);
+  std::uninitialized_fill_n(lines + window->allocated, size - window->allocated, LineRecord{});
+  host::MemFree(window->lines);
+  window->lines = lines;
+  window->allocated = static_cast<uint16_t>(size);
+  return true;
 }
 
 void ClearText(EditWindow* window, bool destroy) {
@@ -165,7 +196,7 @@ bool ReplaceLine(EditWindow* window, uint16_t line, const LineRecord* record) {
 
 bool InsertLines(EditWindow* window, uint16_t at, uint16_t n) {
   const uint32_t count = window->lineCount;
-  if (at > count || count + n > window->capacity) return false;
+  if (at > count || !ReserveLines(window, count + n)) return false;
   LineRecord* lines = window->lines;
   std::copy_backward(lines + at, lines + count, lines + count + n);
   std::fill_n(lines + at, n, LineRecord{});

@@ -10,6 +10,8 @@
 //   4. No line is longer than kMaxLineLength.
 //   5. Block begin, block end and the markers stay on lines below lineCount.
 //      The cursor is moved only by the commands, which keep it there too.
+//   6. lineCount <= allocated <= capacity: the table grows as lines are
+//      added, up to the capacity, which is a limit and not an allocation.
 // A primitive that fails (memory, or a limit) leaves the text unchanged.
 #include <compare>
 #include <cstdint>
@@ -55,10 +57,18 @@ inline constexpr int kPositionCount = kFirstMarker + kMarkerCount;
 inline constexpr uint8_t kModifiedFlag = 0x01;  // the text differs from its file
 inline constexpr uint8_t kRedrawFlag = 0x02;    // the whole text area must be drawn again
 
+// How a text is kept on disk; the load decides, and the save follows it.
+struct TextFormat {
+  bool utf8;           // characters beyond ASCII are UTF-8 on disk
+  bool lfLineEnds;     // lines end in LF rather than CR LF
+  bool byteOrderMark;  // the file begins with the UTF-8 byte order mark
+};
+
 struct EditWindow {
   char* fileName;  // a host::MemAlloc block owned by the record, or null
   uint8_t windowHandle;
-  uint16_t capacity;   // entries of `lines`, fixed at creation
+  uint16_t capacity;   // the most lines the text may have, fixed at creation
+  uint16_t allocated;  // entries of `lines`
   uint16_t lineCount;  // entries in use
   uint8_t flags;
   uint16_t width;  // columns and rows of the text area
@@ -67,6 +77,7 @@ struct EditWindow {
   uint16_t topLine;      // first line shown
   TextPosition positions[kPositionCount];
   LineRecord* lines;  // entries from lineCount on are empty
+  TextFormat format;
 
   TextPosition& cursor() { return positions[kCursor]; }
   TextPosition& blockBegin() { return positions[kBlockBegin]; }
@@ -78,10 +89,19 @@ struct EditWindow {
 // their natural alignment; the ten positions are one array.
 static_assert(std::is_standard_layout_v<EditWindow>);
 
-// A text of one empty line with every position at (0, 0). Null when memory
-// is short or the capacity is 0 or above kMaxCapacity (the parameter is wider
-// than the field so that such a capacity can be refused rather than cut).
+// A text of one empty line with every position at (0, 0), in the format of
+// a new text (NewTextFormat). Null when memory is short or the capacity is 0
+// or above kMaxCapacity (the parameter is wider than the field so that such
+// a capacity can be refused rather than cut).
 [[nodiscard]] EditWindow* CreateText(uint32_t capacity);
+
+// The format a text without a file gets: UTF-8 when the locale is, CR LF.
+TextFormat NewTextFormat();
+
+// Makes room in the table for `count` lines (at most the capacity). False,
+// changing nothing, when memory is short or `count` exceeds the capacity.
+// The table may move: pointers into it are stale afterwards.
+[[nodiscard]] bool ReserveLines(EditWindow* window, uint32_t count);
 
 // Releases every line's text. With `destroy` the table, the file name and the
 // record go too; otherwise the text becomes one empty line with every
@@ -112,7 +132,8 @@ void FreeLineRecord(LineRecord* record);
 [[nodiscard]] bool ReplaceLine(EditWindow* window, uint16_t line, const LineRecord* record);
 
 // Inserts `n` empty lines before line `at` (at = lineCount appends).
-// Positions on line `at` and below move down with the text.
+// Positions on line `at` and below move down with the text. The table may
+// move (ReserveLines).
 [[nodiscard]] bool InsertLines(EditWindow* window, uint16_t at, uint16_t n);
 
 // Removes lines at to at + n - 1; they must exist and must not be all of the

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "editor/editor_state.h"
+#include "editor/text_file_format.h"
+#include "host/cp437_utf8.h"
 #include "host/dos.h"
 #include "host/memory.h"
 #include "ui/message_box.h"
@@ -32,23 +34,55 @@ char g_block[kBlockSize];
 // A file's bytes as the reading rules give them: carriage returns never
 // arrive, and a Ctrl-Z is the end of the file. The bytes are taken from the
 // stream a block at a time; PutBack returns what was taken but not read.
+// A decoding reader gives the code page bytes of a UTF-8 file; a character
+// cut by the end of a block waits in `carry` for the next one.
 struct BlockReader {
-  BlockReader(std::FILE* stream, char* bytes, std::size_t size)
-      : file(stream), block(bytes), capacity(size) {}
+  BlockReader(std::FILE* stream, char* bytes, std::size_t size, bool decoding = false)
+      : file(stream), block(bytes), capacity(size), decode(decoding) {}
 
   std::FILE* file;
   char* block;
   std::size_t capacity;
+  bool decode;
   const char* next = nullptr;  // the bytes taken and not yet read
   const char* end = nullptr;
   bool ended = false;  // the end of the file (or a read error, or a Ctrl-Z): nothing more arrives
+  char carry[4] = {};
+  std::size_t carried = 0;
 };
+
+// Takes the next block into a decoding reader; false at the end of the
+// file. An unfinished character there stays as its bytes.
+bool TakeDecoded(BlockReader* reader) {
+  for (;;) {
+    std::memcpy(reader->block, reader->carry, reader->carried);
+    const std::size_t taken = std::fread(reader->block + reader->carried, 1,
+                                         reader->capacity - reader->carried, reader->file);
+    const std::size_t count = reader->carried + taken;
+    reader->next = reader->block;
+    if (taken == 0) {
+      reader->end = reader->block + count;
+      reader->carried = 0;
+      return count > 0;
+    }
+    std::size_t tail;
+    const std::size_t decoded = host::DecodeUtf8AsCp437(reader->block, count, &tail);
+    std::memcpy(reader->carry, reader->block + count - tail, tail);
+    reader->carried = tail;
+    reader->end = reader->block + decoded;
+    if (decoded > 0) return true;
+  }
+}
 
 // Whether there is a byte to read, taking the next block when the last one
 // is used up.
 bool Refill(BlockReader* reader) {
   if (reader->ended) return false;
   if (reader->next != reader->end) return true;
+  if (reader->decode) {
+    reader->ended = !TakeDecoded(reader);
+    return !reader->ended;
+  }
   const std::size_t taken = std::fread(reader->block, 1, reader->capacity, reader->file);
   reader->next = reader->block;
   reader->end = reader->block + taken;
@@ -101,6 +135,19 @@ const char* FirstSpecial(const char* from, const char* to) {
 // back with ungetc, more with a seek (which a pipe refuses; its bytes are
 // then gone, as they would be with any block read).
 void PutBack(BlockReader* reader) {
+  if (reader->decode) {
+    // What was decoded goes back as the bytes it was decoded from, by a
+    // seek: a stream is decoded only when it could be examined and put
+    // back, so it seeks.
+    long unread = static_cast<long>(reader->carried);
+    for (const char* p = reader->next; p != reader->end; ++p) {
+      unread += static_cast<long>(host::Utf8LengthOfCp437(static_cast<uint8_t>(*p)));
+    }
+    if (unread > 0) std::fseek(reader->file, -unread, SEEK_CUR);
+    reader->next = reader->end;
+    reader->carried = 0;
+    return;
+  }
   const long unread = reader->end - reader->next;
   if (unread == 1) {
     std::ungetc(static_cast<unsigned char>(*reader->next), reader->file);
@@ -159,12 +206,22 @@ bool ReadPiece(BlockReader* reader, uint8_t* flags, LineRecord* record) {
   return true;
 }
 
-// Bytes gathered into a block and written a block at a time. Once a write
-// has failed nothing more is written.
+// The most bytes other than carriage returns that `pieces` pieces are read
+// from: each character may be three bytes of UTF-8, and a line feed ends it.
+std::size_t MostBytesTakenIn(uint32_t pieces) {
+  return static_cast<std::size_t>(pieces) * (kMaxPieceLength * 3 + 1);
+}
+
+// Bytes gathered into a block and written a block at a time, in a text's
+// format: its line ends, and its characters encoded as UTF-8 when it is
+// UTF-8. Once a write has failed nothing more is written.
 struct BlockWriter {
-  explicit BlockWriter(std::FILE* stream) : file(stream) {}
+  BlockWriter(std::FILE* stream, const TextFormat& format)
+      : file(stream), utf8(format.utf8), lfLineEnds(format.lfLineEnds) {}
 
   std::FILE* file;
+  bool utf8;
+  bool lfLineEnds;
   bool ok = true;
   std::size_t used = 0;  // bytes of g_block gathered
 };
@@ -184,6 +241,23 @@ void Put(BlockWriter* writer, const char* bytes, std::size_t count) {
     bytes += part;
     count -= part;
     if (writer->used == kBlockSize) Flush(writer);
+  }
+}
+
+// A text's characters, encoded when the text is UTF-8 (a character's form
+// has at most three bytes).
+void PutText(BlockWriter* writer, const char* bytes, std::size_t count) {
+  if (!writer->utf8) {
+    Put(writer, bytes, count);
+    return;
+  }
+  while (writer->ok && count > 0) {
+    if (kBlockSize - writer->used < 3) Flush(writer);
+    const std::size_t part = std::min(count, (kBlockSize - writer->used) / 3);
+    char* end = host::EncodeCp437AsUtf8(bytes, part, g_block + writer->used);
+    writer->used = static_cast<std::size_t>(end - g_block);
+    bytes += part;
+    count -= part;
   }
 }
 
@@ -214,9 +288,13 @@ bool BackupName(const char* fileName, char* backupName) {
   for (const char* p = fileName; *p != '\0'; ++p) {
     if (*p == '\\' || *p == '/') name = p + 1;
   }
-  const char* dot = std::strrchr(name, '.');
-  const std::size_t stem =
-      dot != nullptr ? static_cast<std::size_t>(dot - fileName) : std::strlen(fileName);
+  // Trailing dots are no extension ("A.TXT." is A.TXT, whose backup is A.BAK).
+  const char* end = name + std::strlen(name);
+  while (end > name && end[-1] == '.') --end;
+  if (end == name) end = name + std::strlen(name);
+  const char* dot = end;
+  while (dot > name && dot[-1] != '.') --dot;
+  const std::size_t stem = static_cast<std::size_t>((dot > name ? dot - 1 : end) - fileName);
   if (stem + sizeof kBackupExtension > kBackupNameSize) return false;
   std::memcpy(backupName, fileName, stem);
   std::memcpy(backupName + stem, kBackupExtension, sizeof kBackupExtension);
@@ -227,11 +305,15 @@ bool BackupName(const char* fileName, char* backupName) {
 // at the line's end.
 void WritePart(BlockWriter* writer, const LineRecord& line, uint32_t from, uint32_t to) {
   to = std::min<uint32_t>(to, line.length);
-  if (from < to) Put(writer, line.text + from, to - from);
+  if (from < to) PutText(writer, line.text + from, to - from);
 }
 
 void WriteLineEnd(BlockWriter* writer) {
-  Put(writer, "\r\n", 2);
+  if (writer->lfLineEnds) {
+    Put(writer, "\n", 1);
+  } else {
+    Put(writer, "\r\n", 2);
+  }
 }
 
 // Lines first to last - 1, each preceded by a line end.
@@ -257,12 +339,23 @@ bool ReadTextLine(std::FILE* file, uint8_t* flags, LineRecord* record) {
 
 uint8_t LoadText(EditWindow* window) {
   ClearText(window, false);
+  window->format = NewTextFormat();
   std::FILE* file = host::DosOpen(window->fileName, "rb");
   if (file == nullptr) return ui::kErrorFileNotFound;
-  BlockReader reader(file, g_block, sizeof g_block);
+  const FileFormat format =
+      ExamineTextFile(file, g_block, sizeof g_block, MostBytesTakenIn(window->capacity));
+  window->format = format.format;
+  BlockReader reader(file, g_block, sizeof g_block, format.decode);
   uint8_t flags = 0;
   uint32_t count = 0;
-  while (count < window->capacity && ReadPiece(&reader, &flags, &window->lines[count])) ++count;
+  while (count < window->capacity) {
+    if (!ReserveLines(window, count + 1)) {
+      flags |= kReadNoMemory;
+      break;
+    }
+    if (!ReadPiece(&reader, &flags, &window->lines[count])) break;
+    ++count;
+  }
 
   uint8_t result = 0;
   if ((flags & kReadNoMemory) != 0) {
@@ -277,7 +370,10 @@ uint8_t LoadText(EditWindow* window) {
   std::fclose(file);
   window->lineCount = static_cast<uint16_t>(std::max<uint32_t>(count, 1));
   // A file that cannot be read counts as one that cannot be opened.
-  if (result == ui::kErrorFileNotFound) ClearText(window, false);
+  if (result == ui::kErrorFileNotFound) {
+    ClearText(window, false);
+    window->format = NewTextFormat();
+  }
   return result;
 }
 
@@ -296,7 +392,8 @@ uint8_t SaveText(const EditWindow* window) {
   char temp[host::kDosPathSize];
   std::FILE* file = host::DosCreateReplacement(name, temp);
   if (file == nullptr) return ui::kErrorCannotCreate;
-  BlockWriter writer(file);
+  BlockWriter writer(file, window->format);
+  if (window->format.byteOrderMark) Put(&writer, "\xEF\xBB\xBF", 3);
   WritePart(&writer, window->lines[0], 0, kMaxLineLength);
   WriteLines(&writer, window->lines, 1, window->lineCount);
   Flush(&writer);
@@ -391,7 +488,9 @@ bool InsertPieces(EditWindow* window, BlockReader* reader) {
 }  // namespace
 
 bool InsertFile(EditWindow* window, std::FILE* file) {
-  BlockReader reader(file, g_block, sizeof g_block);
+  const FileFormat format = ExamineTextFile(
+      file, g_block, sizeof g_block, MostBytesTakenIn(window->capacity - window->lineCount + 1u));
+  BlockReader reader(file, g_block, sizeof g_block, format.decode);
   const bool ok = InsertPieces(window, &reader);
   PutBack(&reader);
   return ok;
@@ -401,7 +500,7 @@ bool WriteBlock(const EditWindow* window, std::FILE* file) {
   const TextPosition begin = window->positions[kBlockBegin];
   const TextPosition end = window->positions[kBlockEnd];
   const LineRecord* lines = window->lines;
-  BlockWriter writer(file);
+  BlockWriter writer(file, window->format);
   if (begin.line == end.line) {
     WritePart(&writer, lines[begin.line], begin.column, end.column);
   } else {

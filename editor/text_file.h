@@ -9,10 +9,16 @@
 // text of its piece (the rest of the piece is dropped), and every piece
 // loses its trailing blanks.
 //
-// As written: the lines' bytes as stored, consecutive lines separated by
-// CR LF, nothing after the last line. A text whose last line is empty thus
-// ends with a line end, and a file with CR LF line ends, no trailing blanks,
-// no line over 255 bytes, no NUL and no Ctrl-Z is written back byte for byte.
+// A UTF-8 file is decoded first (editor/text_file_format.h), so the pieces
+// and every rule above count characters.
+//
+// As written: the lines' characters as stored (in UTF-8 for a UTF-8 text,
+// after its byte order mark when it had one), consecutive lines separated
+// by the text's line end (CR LF, or LF for a text loaded with LF line ends),
+// nothing after the last line. A text whose last line is empty thus ends
+// with a line end, and a file with one kind of line end, no trailing
+// blanks, no line over 255 characters, no NUL and no Ctrl-Z is written back
+// byte for byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -36,7 +42,8 @@ inline constexpr uint8_t kReadLineEnd = 0x02;   // the last piece read ended its
 // short.
 [[nodiscard]] bool ReadTextLine(std::FILE* file, uint8_t* flags, LineRecord* record);
 
-// Replaces the text by the file of its file name (which must be set).
+// Replaces the text by the file of its file name (which must be set), and
+// takes the file's format as the text's (a new text's when there is no file).
 // Returns 0, ui::kErrorFileNotFound (the file cannot be opened or read; the text
 // is one empty line) or ui::kErrorNoMemory (memory ran out, or the file has more
 // lines than the capacity; the lines read so far stay).
@@ -48,12 +55,14 @@ inline constexpr uint8_t kReadLineEnd = 0x02;   // the last piece read ended its
 // option "make backup copies" the old file is kept under the backup name:
 // the file name cut at its last '.' after its last '\' or '/' (when there
 // is one) followed by ".BAK", so REPORT.TEX keeps REPORT.BAK and README
-// README.BAK; a file named like its own backup gets none. Returns 0,
+// README.BAK; trailing dots are no extension (README. is README, A.TXT.
+// keeps A.BAK); a file named like its own backup gets none. Returns 0,
 // ui::kErrorCannotCreate (also for a file the user may not write, and for a
 // directory) or ui::kErrorDiskFull; on failure the file on disk is as it was.
 [[nodiscard]] uint8_t SaveText(const EditWindow* window);
 
-// Inserts an open text file at the cursor (c, r) and marks it as the block:
+// Inserts an open text file (decoded when it is UTF-8; the text keeps its
+// own format) at the cursor (c, r) and marks it as the block:
 // its first line continues line r at column c (filled with blanks up to c),
 // and what followed the cursor follows the file's last line. True for an
 // empty file, which changes nothing. False when memory or the line table
@@ -62,8 +71,9 @@ inline constexpr uint8_t kReadLineEnd = 0x02;   // the last piece read ended its
 // followed the cursor stands on a line of its own right after it.
 [[nodiscard]] bool InsertFile(EditWindow* window, std::FILE* file);
 
-// Writes the block, which must be valid, to an open file: its lines
-// separated by CR LF, each cut at its line's end. False when a write
+// Writes the block, which must be valid, to an open file in the text's
+// format (without a byte order mark): its lines separated by the text's
+// line end, each cut at its line's end. False when a write
 // failed; the file then holds what was written before.
 [[nodiscard]] bool WriteBlock(const EditWindow* window, std::FILE* file);
 

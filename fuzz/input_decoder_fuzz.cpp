@@ -1,5 +1,6 @@
 // Feeds arbitrary terminal input to the decoder in arbitrary pieces and at
 // arbitrary times, and checks what must hold whatever the bytes are.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -27,7 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host::DecoderConfig config;
   config.erase = (data[0] & 1) ? 0x08 : 0x7F;
   config.escTimeoutMs = data[0] >> 1;
-  config.terminfoKeys = {{"\x1b[[F", 0x4F00}, {"\x1bOw", 0x4700}};
+  config.terminfoKeys = {{"\x1b[[F", 0x4F00}, {"\x1bOw", 0x4700}, {"\x1b\t", 0x0F00}};
+  // Small enough for short inputs to reach the end of a paste that lost its
+  // end marker, by silence and by size.
+  config.pasteIdleMs = 300;
+  config.pasteMaxBytes = 64;
+  const int64_t longestWait = std::max<int64_t>(config.escTimeoutMs, config.pasteIdleMs);
   host::InputDecoder decoder(config);
 
   uint64_t now = 0;
@@ -56,15 +62,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     i += take;
     drain();
     const int64_t wait = decoder.MillisecondsUntilTimeout(now);
-    Check(wait >= -1 && wait <= static_cast<int64_t>(config.escTimeoutMs));
+    Check(wait >= -1 && wait <= longestWait);
     if ((length & 1) && wait >= 0) {
       now += static_cast<uint64_t>(wait);
       decoder.Advance(now);
       drain();
     }
   }
-  // Whatever waited for a timeout has been completed once it passed; only a
-  // paste still waits for its end.
+  // Whatever waited for a timeout has been completed once it passed, a
+  // paste without its end marker included.
+  now += static_cast<uint64_t>(longestWait);
+  decoder.Advance(now);
+  drain();
   now += config.escTimeoutMs;
   decoder.Advance(now);
   drain();

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the text file reader as a text file, loads it
 // into a text with a small line table and into one with a large table,
 // checks the buffer's invariants, saves the text, and checks that the saved
-// file loads back as the same lines.
+// file loads back as the same lines and saves again as the same bytes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +19,11 @@
 namespace {
 
 void CheckInvariants(const editor::EditWindow* window) {
-  if (window->lineCount < 1 || window->lineCount > window->capacity) std::abort();
-  for (uint32_t i = 0; i < window->capacity; ++i) {
+  if (window->lineCount < 1 || window->lineCount > window->allocated ||
+      window->allocated > window->capacity) {
+    std::abort();
+  }
+  for (uint32_t i = 0; i < window->allocated; ++i) {
     const editor::LineRecord& line = window->lines[i];
     if ((line.text == nullptr) != (line.length == 0)) std::abort();
     if (i >= window->lineCount && line.length != 0) std::abort();
@@ -47,6 +50,18 @@ bool SameLines(const editor::EditWindow* a, const editor::EditWindow* b) {
   return true;
 }
 
+std::string Contents(const std::string& name) {
+  std::string bytes;
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) std::abort();
+  char block[4096];
+  while (const std::size_t count = std::fread(block, 1, sizeof block, file)) {
+    bytes.append(block, count);
+  }
+  std::fclose(file);
+  return bytes;
+}
+
 void Name(editor::EditWindow* window, const std::string& name) {
   host::MemFree(window->fileName);
   window->fileName = static_cast<char*>(host::MemAlloc(name.size() + 1));
@@ -68,9 +83,14 @@ void LoadSaveReload(uint32_t capacity, const std::string& input, const std::stri
   Name(text, output);
   if (editor::SaveText(text) != 0) std::abort();
 
-  // What was kept of the file, saved, reads back as itself.
+  // What was kept of the file, saved, reads back as itself when it is read
+  // the same way. What was kept can be UTF-8 where the whole file was not,
+  // and then reads back decoded; saved once more it gives the same bytes.
+  const std::string saved = Contents(output);
   editor::EditWindow* again = TextNamed(capacity, output);
-  if (editor::LoadText(again) != 0 || !SameLines(text, again)) std::abort();
+  if (editor::LoadText(again) != 0) std::abort();
+  if (again->format.utf8 == text->format.utf8 && !SameLines(text, again)) std::abort();
+  if (editor::SaveText(again) != 0 || Contents(output) != saved) std::abort();
   editor::ClearText(again, true);
   editor::ClearText(text, true);
 }

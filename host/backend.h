@@ -14,7 +14,7 @@ namespace host {
 struct ScreenGeometry {
   bool usable = false;    // false: no terminal, or one too small
   std::string problem;    // when not usable: one line saying what is needed
-  int rows = 25;          // 25..255
+  int rows = 25;          // 24..255
   int columns = 80;       // 80..255
   bool colour = true;     // false: video mode 7 (monochrome scheme)
   bool mouse = false;     // the mouse driver is present
@@ -24,7 +24,10 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
-  // What the screen is; fixed for the whole run.
+  // What the screen is. Once the run has started, rows and columns follow
+  // the terminal's size while it is at least the minimum; below it they
+  // keep the last usable size (the backend then asks for a larger
+  // terminal and holds input back), and usable stays true.
   virtual ScreenGeometry Geometry() = 0;
 
   // Shows the video memory: sends what changed since the last frame, in one

@@ -9,6 +9,12 @@
 // several such entries the smallest in byte order), so REPORT.TEX opens
 // report.tex; a new file gets the name as given.
 //
+// Host names are UTF-8 and DOS names code page 437: a name's code page
+// characters are its UTF-8 characters, and a host name with characters the
+// code page lacks is seen with stand-ins (host/cp437_utf8.h) through which
+// it is still found. A trailing dot is no extension: "README." is the host
+// file README.
+//
 // Text and byte modes are the same for files: what a DOS C run-time
 // translates in text mode is left to the reader and writer of each format.
 // The printer is the exception (DosOpen).
@@ -28,7 +34,8 @@ constexpr uint8_t kDosSystem = 0x04;       // neither a regular file nor a direc
 constexpr uint8_t kDosVolumeLabel = 0x08;  // never set: the host has no labels
 constexpr uint8_t kDosDirectory = 0x10;
 
-// Forgets the converted environment strings.
+// Forgets the converted environment strings and the directory listings
+// kept for matching names without regard to case.
 void DosInit();
 
 // --- Drives and directories -------------------------------------------------
@@ -89,7 +96,7 @@ bool DosDeleteFile(const char* dosPath);
 struct DosFindRecord {
   // The entry found.
   uint8_t attributes = 0;
-  char name[256] = {};  // as it is on disk
+  char name[256] = {};  // the DOS view of the name on disk
   // The search, private to the services below.
   void* directory = nullptr;  // the open host directory; null: no search runs
   uint8_t searchAttributes = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/cp437_utf8.h"
 #include "host/dos.h"
 #include "host/dos_names.h"
 
@@ -117,7 +118,7 @@ bool DosFindNext(DosFindRecord* record) {
   if (dir == nullptr) return false;
   const int fd = dirfd(dir);
   while (const dirent* entry = readdir(dir)) {
-    const std::string_view name = entry->d_name;
+    const std::string name = DosNameOfHostName(entry->d_name);
     if (name.size() >= sizeof record->name || !NameMatchesMask(name, record->mask)) continue;
     if ((name == "." || name == "..") && IsRoot(fd)) continue;
     uint8_t attributes;

@@ -51,6 +51,7 @@ std::string DosPathList(std::string_view hostList) {
 
 void DosInit() {
   g_environment = DosEnvironmentState{};
+  ForgetDirectoryListings();
 }
 
 const char* DosGetEnv(const char* name) {

@@ -5,14 +5,38 @@
 
 #include <cctype>
 #include <cstring>
+#include <ctime>
+#include <vector>
 
+#include "host/cp437_utf8.h"
 #include "host/dos.h"
 
 namespace host {
 namespace {
 
 char LowerChar(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return static_cast<char>(Cp437Lower(static_cast<uint8_t>(c)));
+}
+
+bool IsAscii(std::string_view name) {
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Whether the host name `entry` is seen as the DOS name `component`.
+bool ShownAs(std::string_view entry, std::string_view component) {
+  if (IsAscii(entry)) return SameNameIgnoringCase(entry, component);
+  return SameNameIgnoringCase(DosNameOfHostName(entry), component);
+}
+
+// A trailing dot is no extension: "README." is README. A name of dots
+// alone (".", "..") is left as it is.
+std::string_view WithoutTrailingDots(std::string_view component) {
+  std::size_t end = component.size();
+  while (end > 0 && component[end - 1] == '.') --end;
+  return end == 0 ? component : component.substr(0, end);
 }
 
 bool Exists(const std::string& hostPath) {
@@ -20,19 +44,74 @@ bool Exists(const std::string& hostPath) {
   return lstat(hostPath.c_str(), &info) == 0;
 }
 
-// The entry of `directory` that is `component` apart from case; of several,
-// the smallest, so that the choice does not depend on the directory's order.
-std::string MatchIgnoringCase(const std::string& directory, const std::string& component) {
-  std::string match;
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return match;
-  while (const dirent* entry = readdir(dir)) {
-    if (SameNameIgnoringCase(entry->d_name, component) &&
-        (match.empty() || match > entry->d_name)) {
-      match = entry->d_name;
+// Listings of directories read for the any-case match, so that a directory
+// is read once however many names are looked for in it (at start-up every
+// PATH directory is searched for two files, and /bin is often /usr/bin). A
+// listing stands for its directory while the directory's modification time
+// is the one it had when it was read; and only a directory left unchanged
+// for a while is kept, since a change within the same tick of the file
+// system's clock would not change that time.
+struct Listing {
+  dev_t device;
+  ino_t inode;
+  struct timespec modified;
+  std::string names;  // each followed by a NUL
+};
+constexpr std::size_t kMaxListings = 64;
+constexpr time_t kSettledSeconds = 2;
+
+std::vector<Listing>& Listings() {
+  static std::vector<Listing> listings;
+  return listings;
+}
+
+const Listing* CachedListing(const struct stat& directory) {
+  for (const Listing& listing : Listings()) {
+    if (listing.device == directory.st_dev && listing.inode == directory.st_ino &&
+        listing.modified.tv_sec == directory.st_mtim.tv_sec &&
+        listing.modified.tv_nsec == directory.st_mtim.tv_nsec) {
+      return &listing;
     }
   }
+  return nullptr;
+}
+
+// The names of a directory's entries, "." and ".." included, as a NUL-ended
+// run each; empty when it cannot be read.
+std::string EntryNames(const std::string& directory) {
+  const char* path = directory.empty() ? "." : directory.c_str();
+  struct stat info;
+  if (stat(path, &info) != 0) return {};
+  if (const Listing* listing = CachedListing(info)) return listing->names;
+  DIR* dir = opendir(path);
+  if (dir == nullptr) return {};
+  std::string names;
+  while (const dirent* entry = readdir(dir)) {
+    names += entry->d_name;
+    names += '\0';
+  }
   closedir(dir);
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (info.st_mtim.tv_sec + kSettledSeconds < now.tv_sec) {
+    std::vector<Listing>& listings = Listings();
+    if (listings.size() == kMaxListings) listings.erase(listings.begin());
+    listings.push_back({info.st_dev, info.st_ino, info.st_mtim, names});
+  }
+  return names;
+}
+
+// The entry of `directory` whose DOS view is `component` apart from case;
+// of several, the smallest, so that the choice does not depend on the
+// directory's order.
+std::string MatchIgnoringCase(const std::string& directory, std::string_view component) {
+  std::string match;
+  const std::string names = EntryNames(directory);
+  for (std::size_t at = 0; at < names.size();) {
+    const std::string_view name(names.c_str() + at);
+    at += name.size() + 1;
+    if (ShownAs(name, component) && (match.empty() || match > name)) match = name;
+  }
   return match;
 }
 
@@ -85,6 +164,11 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+void ForgetDirectoryListings() {
+  Listings().clear();
+  Listings().shrink_to_fit();
+}
+
 bool HostPathOf(std::string_view dosPath, std::string* hostPath) {
   std::string_view rest = dosPath;
   if (rest.size() >= 2 && rest[1] == ':') {
@@ -96,11 +180,12 @@ bool HostPathOf(std::string_view dosPath, std::string* hostPath) {
   while (!rest.empty()) {
     size_t end = 0;
     while (end < rest.size() && !IsDosSeparator(rest[end])) ++end;
-    std::string component(rest.substr(0, end));
+    const std::string_view dosComponent = WithoutTrailingDots(rest.substr(0, end));
     rest.remove_prefix(end == rest.size() ? end : end + 1);
-    if (component.empty()) continue;
+    if (dosComponent.empty()) continue;
+    std::string component = HostNameOfDosName(dosComponent);
     if (component != "." && component != ".." && !Exists(prefix + component)) {
-      std::string match = MatchIgnoringCase(prefix, component);
+      std::string match = MatchIgnoringCase(prefix, dosComponent);
       if (!match.empty()) component = match;
     }
     result = prefix + component;
@@ -112,10 +197,11 @@ bool HostPathOf(std::string_view dosPath, std::string* hostPath) {
 
 std::string DosFormOf(std::string_view hostPath) {
   std::string dos = !hostPath.empty() && hostPath[0] == '/' ? "C:" : "";
-  for (size_t i = 0; i < hostPath.size(); ++i) {
-    if (hostPath[i] != '/') {
-      dos += hostPath[i];
-    } else if (i == 0 || hostPath[i - 1] != '/') {
+  const std::string view = DosNameOfHostName(hostPath);
+  for (size_t i = 0; i < view.size(); ++i) {
+    if (view[i] != '/') {
+      dos += view[i];
+    } else if (i == 0 || view[i - 1] != '/') {
       dos += '\\';
     }
   }

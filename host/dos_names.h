@@ -17,6 +17,9 @@ bool HostPathOf(std::string_view dosPath, std::string* hostPath);
 // The DOS form of a host path (see DosPathFromHost).
 std::string DosFormOf(std::string_view hostPath);
 
+// Forgets the directory listings kept for HostPathOf.
+void ForgetDirectoryListings();
+
 // Whether a name on disk matches a DOS mask (see DosFindFirst).
 bool NameMatchesMask(std::string_view name, std::string_view mask);
 

@@ -7,11 +7,12 @@ namespace host {
 
 struct InputEvent {
   enum class Kind : uint8_t {
-    Key,         // key: BIOS keystroke, scan code × 256 + character
-    Mouse,       // buttons (bit 0 left, bit 1 right, bit 2 middle), column, row
-    Refused,     // a character that has no code page 437 form: the host beeps
-    Focus,       // value 1 gained, 0 lost
-    ModeReport,  // DECRQM answer: mode, value (1 set, 2 reset, 0 unknown...)
+    Key,               // key: BIOS keystroke, scan code × 256 + character
+    Mouse,             // buttons (bit 0 left, bit 1 right, bit 2 middle), column, row
+    Wheel,             // notches (negative: away from the user, up), column, row
+    Refused,           // a character that has no code page 437 form: the host beeps
+    Focus,             // value 1 gained, 0 lost
+    ModeReport,        // DECRQM answer: mode, value (1 set, 2 reset, 0 unknown...)
     DeviceAttributes,  // primary DA answer: the terminal has answered all queries before it
   };
   Kind kind = Kind::Key;
@@ -22,6 +23,7 @@ struct InputEvent {
   bool pasted = false;  // Key: came from a bracketed paste
   uint16_t mode = 0;    // ModeReport
   uint8_t value = 0;    // ModeReport, Focus
+  int8_t notches = 0;   // Wheel
 
   static InputEvent MakeKey(uint16_t keystroke, bool fromPaste = false) {
     InputEvent e;
@@ -34,6 +36,14 @@ struct InputEvent {
     InputEvent e;
     e.kind = Kind::Mouse;
     e.buttons = buttonBits;
+    e.column = col;
+    e.row = r;
+    return e;
+  }
+  static InputEvent MakeWheel(int8_t turned, uint8_t col, uint8_t r) {
+    InputEvent e;
+    e.kind = Kind::Wheel;
+    e.notches = turned;
     e.column = col;
     e.row = r;
     return e;

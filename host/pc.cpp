@@ -19,13 +19,20 @@ struct MouseDriver {
   uint8_t column = 0;
   uint8_t row = 0;
   uint16_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+  int wheel = 0;  // notches turned and not yet taken; negative: up
+};
+
+struct BufferedKey {
+  uint16_t keystroke;
+  bool pasted;
 };
 
 struct PcState {
   Backend* backend = nullptr;
   ScreenGeometry geometry;
   VideoState video;
-  std::deque<uint16_t> keyBuffer;
+  std::deque<BufferedKey> keyBuffer;
+  bool lastKeyPasted = false;
   // Input taken from the backend but not yet applied. A mouse event stays
   // here until the next IdleWait, so that every button change is seen by at
   // least one poll of the driver, and keys behind it wait their turn.
@@ -36,7 +43,9 @@ struct PcState {
 };
 PcState g_pc;
 
-bool IsMouse(const InputEvent& e) { return e.kind == InputEvent::Kind::Mouse; }
+bool IsMouse(const InputEvent& e) {
+  return e.kind == InputEvent::Kind::Mouse || e.kind == InputEvent::Kind::Wheel;
+}
 
 void TakeFromBackend(uint32_t timeoutTicks) {
   g_pc.collected.clear();
@@ -46,7 +55,11 @@ void TakeFromBackend(uint32_t timeoutTicks) {
 
 void ApplyMouse(const InputEvent& e) {
   if (!g_pc.mouse.present) return;
-  g_pc.mouse.buttons = e.buttons & 3;
+  if (e.kind == InputEvent::Kind::Wheel) {
+    if (g_pc.mouse.reset) g_pc.mouse.wheel = std::clamp(g_pc.mouse.wheel + e.notches, -127, 127);
+  } else {
+    g_pc.mouse.buttons = e.buttons & 3;
+  }
   g_pc.mouse.column = static_cast<uint8_t>(std::min<int>(e.column, g_pc.video.columns - 1));
   g_pc.mouse.row = static_cast<uint8_t>(std::min<int>(e.row, g_pc.video.rows - 1));
 }
@@ -54,14 +67,18 @@ void ApplyMouse(const InputEvent& e) {
 // Applies pending input in order: keys into the key buffer, refused
 // characters as a beep, and (when allowed) one mouse event. Consecutive
 // mouse events with the same buttons differ only in position; they are
-// folded into the last one so a fast drag does not lag.
+// folded into the last one so a fast drag does not lag. A wheel turn is a
+// mouse event of its own, so that the pointer position it is read with is
+// its own, and nothing behind it is taken in while a notch of it is not
+// taken out: so the program sees wheel and keys in the order they came.
 void Absorb(bool applyMouse) {
-  while (!g_pc.pending.empty()) {
+  while (!g_pc.pending.empty() && g_pc.mouse.wheel == 0) {
     InputEvent e = g_pc.pending.front();
     if (IsMouse(e)) {
       if (!applyMouse) return;
       g_pc.pending.pop_front();
-      while (!g_pc.pending.empty() && IsMouse(g_pc.pending.front()) &&
+      while (e.kind == InputEvent::Kind::Mouse && !g_pc.pending.empty() &&
+             g_pc.pending.front().kind == InputEvent::Kind::Mouse &&
              g_pc.pending.front().buttons == e.buttons) {
         e = g_pc.pending.front();
         g_pc.pending.pop_front();
@@ -72,7 +89,7 @@ void Absorb(bool applyMouse) {
     }
     g_pc.pending.pop_front();
     if (e.kind == InputEvent::Kind::Key) {
-      g_pc.keyBuffer.push_back(e.key);
+      g_pc.keyBuffer.push_back({e.key, e.pasted});
     } else if (e.kind == InputEvent::Kind::Refused) {
       g_pc.backend->Bell();
     }
@@ -181,10 +198,13 @@ bool BiosKeyWaiting() {
 
 uint16_t BiosReadKey() {
   while (!BiosKeyWaiting()) IdleWait();
-  const uint16_t key = g_pc.keyBuffer.front();
+  const BufferedKey key = g_pc.keyBuffer.front();
   g_pc.keyBuffer.pop_front();
-  return key;
+  g_pc.lastKeyPasted = key.pasted;
+  return key.keystroke;
 }
+
+bool BiosLastKeyPasted() { return g_pc.lastKeyPasted; }
 
 bool MouseDriverReset() {
   MouseDriver& m = g_pc.mouse;
@@ -224,6 +244,33 @@ void MouseDriverSetRangeX(uint16_t min, uint16_t max) {
 void MouseDriverSetRangeY(uint16_t min, uint16_t max) {
   g_pc.mouse.minY = std::min(min, max);
   g_pc.mouse.maxY = std::max(min, max);
+}
+
+int MouseDriverTakeWheelNotch() {
+  int& wheel = g_pc.mouse.wheel;
+  if (!g_pc.mouse.reset || wheel == 0) return 0;
+  const int notch = wheel < 0 ? -1 : 1;
+  wheel -= notch;
+  return notch;
+}
+
+bool BiosScreenSizeChanged() {
+  const ScreenGeometry now = g_pc.backend->Geometry();
+  return g_pc.geometry.usable && now.usable &&
+         (now.rows != g_pc.video.rows || now.columns != g_pc.video.columns);
+}
+
+void BiosTakeScreenSize() {
+  const ScreenGeometry now = g_pc.backend->Geometry();
+  if (!g_pc.geometry.usable || !now.usable) return;
+  g_pc.geometry.rows = now.rows;
+  g_pc.geometry.columns = now.columns;
+  VideoState& v = g_pc.video;
+  v.Resize(now.rows, now.columns);
+  v.cursorRow = static_cast<uint8_t>(std::min<int>(v.cursorRow, v.rows - 1));
+  v.cursorColumn = static_cast<uint8_t>(std::min<int>(v.cursorColumn, v.columns - 1));
+  g_pc.mouse.column = static_cast<uint8_t>(std::min<int>(g_pc.mouse.column, v.columns - 1));
+  g_pc.mouse.row = static_cast<uint8_t>(std::min<int>(g_pc.mouse.row, v.rows - 1));
 }
 
 uint32_t BiosTicks() { return g_pc.backend->Ticks(); }

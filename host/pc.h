@@ -46,6 +46,9 @@ bool BiosKeyWaiting();
 // Function 0: the next keystroke (scan code × 256 + character); presents the
 // screen and waits for one.
 uint16_t BiosReadKey();
+// Whether the keystroke BiosReadKey returned last came from a bracketed
+// paste (the terminal's own mark, which no PC keyboard has).
+bool BiosLastKeyPasted();
 
 // --- INT 33h mouse driver ---------------------------------------------------
 // Function 0: resets the driver; true when a mouse is present.
@@ -60,6 +63,20 @@ struct MouseStatus {
 MouseStatus MouseDriverStatus();  // function 3
 void MouseDriverSetRangeX(uint16_t min, uint16_t max);  // function 7
 void MouseDriverSetRangeY(uint16_t min, uint16_t max);  // function 8
+// The wheel, as the wheel extension of later drivers counts it: takes one
+// notch of the turns not yet taken (-1 up, away from the user; 1 down; 0
+// none). The position is where the pointer was at the turn.
+int MouseDriverTakeWheelNotch();
+
+// --- A screen whose size changes -------------------------------------------
+// The terminal's size can change while the program runs. The video memory
+// keeps its size until the program takes the new one, at a moment when it
+// can lay its screen out again.
+// True when the terminal has a usable size other than the video memory's.
+bool BiosScreenSizeChanged();
+// Gives the video memory the terminal's size, blank; the cursor is kept
+// inside it.
+void BiosTakeScreenSize();
 
 // --- Clock and waiting ------------------------------------------------------
 // BIOS timer ticks since the start (about 18.2 per second).

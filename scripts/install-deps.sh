@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang pkg-config libncurses-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux
+          libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux screen
           dpkg-dev lintian man-db texlive-latex-base)
 
 missing=()

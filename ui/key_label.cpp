@@ -17,6 +17,8 @@ constexpr PseudoKeyLabel kPseudoKeys[] = {
     {keys::MouseLeftHeld, "left held"},
     {keys::MouseRightPress, "right press"},
     {keys::MouseRightHeld, "right held"},
+    {keys::MouseWheelUp, "wheel up"},
+    {keys::MouseWheelDown, "wheel down"},
 };
 
 // Without a modifier first, so that a key both gives alone and with Shift

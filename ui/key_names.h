@@ -178,6 +178,14 @@ inline constexpr uint16_t MouseLeftPress = 0xFD00;
 inline constexpr uint16_t MouseRightPress = 0xFE00;
 inline constexpr uint16_t MouseLeftHeld = 0xFB00;
 inline constexpr uint16_t MouseRightHeld = 0xFC00;
+// The wheel, one notch per key, at the pointer position (MouseClickPos).
+inline constexpr uint16_t MouseWheelUp = 0xF900;
+inline constexpr uint16_t MouseWheelDown = 0xFA00;
+// Only from ReadKeyOrResize: the terminal has a new size, and the main
+// screen is to be laid out anew before anything else is drawn. A key
+// source passes it on like any key; a recording has no use for it.
+inline constexpr uint16_t ScreenResized = 0xF800;
+// Pasted text: ui/pasted_key.h (0xF101 .. 0xF1FF).
 // A control (or a menu with nothing enabled, or an editor window without a
 // text) returns it to make the dialog engine use the key read last instead.
 inline constexpr uint16_t UseLast = 0xFF01;

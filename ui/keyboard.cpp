@@ -1,12 +1,21 @@
 #include "ui/keyboard.h"
 
 #include "host/pc.h"
+#include "ui/pasted_key.h"
 #include "ui/screen.h"
 
 namespace ui {
 namespace {
 
 InputState g_input;
+// The character of the key WaitEvent returned last when that key was
+// pasted; 0 when it was typed (or was no key).
+uint8_t g_pastedCharacter = 0;
+// How deeply ReadKey calls are nested (a key source may run a dialog of
+// its own), and the depth of the ReadKeyOrResize waiting, 0 for none: a new
+// terminal size ends only that wait, never one of a dialog inside it.
+int g_readDepth = 0;
+int g_resizeDepth = 0;
 
 constexpr int kPixelsPerCell = 8;
 // A press repeats once the clock is past press + 9, then past each repeat + 1:
@@ -39,11 +48,22 @@ uint16_t DueRepeat(uint16_t held) {
   return 0;
 }
 
+// The key of a wheel notch not yet taken, or 0. The pointer position is
+// where the wheel was turned.
+uint16_t TakeWheelKey() {
+  const int notch = g_input.mousePresent ? host::MouseDriverTakeWheelNotch() : 0;
+  if (notch == 0) return 0;
+  g_input.mousePosition = MousePosition();
+  return notch < 0 ? keys::MouseWheelUp : keys::MouseWheelDown;
+}
+
 // Repeats while the buttons held at entry stay down, no other button goes
-// down and no key arrives. Returns the repeat key, or 0 when the loop ended;
-// `held` is then what was still held.
+// down and no key arrives. Returns the repeat key, or the key of a wheel
+// notch turned meanwhile (input behind it waits until it is taken), or 0
+// when the loop ended; `held` is then what was still held.
 uint16_t RepeatWhileHeld(uint16_t& held) {
   while (!host::BiosKeyWaiting()) {
+    if (const uint16_t wheel = TakeWheelKey(); wheel != 0) return wheel;
     const uint16_t now = MouseButtons();
     if (now == 0 || (now & ~held) != 0) return 0;
     held = now;
@@ -53,11 +73,19 @@ uint16_t RepeatWhileHeld(uint16_t& held) {
   return 0;
 }
 
-// Waits for a key or a button that was not down before; returns the key
-// code of either.
+// Waits for a key, a button that was not down before or a wheel notch;
+// returns the key code of either.
 uint16_t WaitForKeyOrPress(uint16_t previous) {
   for (;;) {
-    if (host::BiosKeyWaiting()) return TranslateKeystroke(host::BiosReadKey());
+    if (g_resizeDepth != 0 && g_resizeDepth == g_readDepth && host::BiosScreenSizeChanged()) {
+      return keys::ScreenResized;
+    }
+    if (host::BiosKeyWaiting()) {
+      const uint16_t bios = host::BiosReadKey();
+      if (host::BiosLastKeyPasted()) g_pastedCharacter = static_cast<uint8_t>(bios & 0xFF);
+      return TranslateKeystroke(bios);
+    }
+    if (const uint16_t wheel = TakeWheelKey(); wheel != 0) return wheel;
     const uint16_t now = MouseButtons();
     const uint16_t pressed = now & ~previous;
     if (pressed != 0) {
@@ -81,11 +109,24 @@ InputState& Input() {
 void InputInit() {
   g_input = InputState{};
   g_input.keySource = DefaultKeySource;
+  g_pastedCharacter = 0;
+  g_readDepth = 0;
+  g_resizeDepth = 0;
 }
 
 uint16_t ReadKey() {
+  ++g_readDepth;
   g_input.lastKey = g_input.keySource(kKeySourceRead);
+  --g_readDepth;
   return g_input.lastKey;
+}
+
+uint16_t ReadKeyOrResize() {
+  const int outer = g_resizeDepth;
+  g_resizeDepth = g_readDepth + 1;
+  const uint16_t key = ReadKey();
+  g_resizeDepth = outer;
+  return key;
 }
 
 bool KeyPressed() {
@@ -94,7 +135,10 @@ bool KeyPressed() {
 
 uint16_t DefaultKeySource(uint8_t mode) {
   if (mode == kKeySourceTest) return host::BiosKeyWaiting() ? 1 : 0;
-  return KeyCodeOfEvent(WaitEvent());
+  g_pastedCharacter = 0;
+  const uint16_t code = WaitEvent();
+  if (g_pastedCharacter != 0) return PastedKey(g_pastedCharacter);
+  return KeyCodeOfEvent(code);
 }
 
 uint16_t WaitEvent() {

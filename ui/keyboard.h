@@ -33,8 +33,13 @@ InputState& Input();
 void InputInit();
 
 uint16_t ReadKey();
+// ReadKey for the main screen's own waits: while it waits, a new terminal
+// size ends the wait with keys::ScreenResized. Everywhere else (an open
+// dialog or menu) the new size waits until the main screen reads again.
+uint16_t ReadKeyOrResize();
 bool KeyPressed();
-// Character keys come out as the character alone (KeyCodeOfEvent).
+// Character keys come out as the character alone (KeyCodeOfEvent); a pasted
+// one as its pasted key (pasted_key.h).
 uint16_t DefaultKeySource(uint8_t mode);
 // The next key (full BIOS code, six keys translated: TranslateKeystroke)
 // or mouse pseudo key.

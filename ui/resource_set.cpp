@@ -11,8 +11,6 @@
 namespace ui {
 namespace {
 
-constexpr size_t kPathFieldSize = 140;  // 139 characters and the terminator
-
 struct ResourceSetState {
   ResourceSource* top = nullptr;
 };

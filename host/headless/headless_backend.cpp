@@ -16,6 +16,8 @@ namespace {
 // waits on purpose, and little enough real time for a test to fail fast.
 constexpr uint32_t kIdleLimitTicks = 20'000;
 
+constexpr int kMinRows = 24;
+constexpr int kMinColumns = 80;
 constexpr uint16_t kEnterKeystroke = 0x1C0D;
 constexpr uint16_t kTabKeystroke = 0x0F09;
 
@@ -23,7 +25,8 @@ constexpr uint16_t kTabKeystroke = 0x0F09;
 
 HeadlessBackend::HeadlessBackend() : HeadlessBackend(Options{}) {}
 
-HeadlessBackend::HeadlessBackend(Options options) : options_(options) {
+HeadlessBackend::HeadlessBackend(Options options)
+    : options_(options), terminalRows_(options.rows), terminalColumns_(options.columns) {
   shown_.mode = options_.colour ? 3 : 7;
   shown_.Resize(options_.rows, options_.columns);
 }
@@ -31,7 +34,7 @@ HeadlessBackend::HeadlessBackend(Options options) : options_(options) {
 ScreenGeometry HeadlessBackend::Geometry() {
   ScreenGeometry g;
   g.usable = options_.usable;
-  if (!g.usable) g.problem = "needs a terminal of at least 80 columns and 25 rows";
+  if (!g.usable) g.problem = "needs a terminal of at least 80 columns and 24 rows";
   g.rows = options_.rows;
   g.columns = options_.columns;
   g.colour = options_.colour;
@@ -39,19 +42,24 @@ ScreenGeometry HeadlessBackend::Geometry() {
   return g;
 }
 
-void HeadlessBackend::Key(uint16_t keystroke) {
+void HeadlessBackend::Push(const InputEvent& event) {
   scriptTime_ = std::max(scriptTime_, now_);
-  script_.push_back({scriptTime_, InputEvent::MakeKey(keystroke)});
+  script_.push_back({scriptTime_, event});
 }
 
-void HeadlessBackend::Refuse() {
+void HeadlessBackend::Key(uint16_t keystroke, bool pasted) {
+  Push(InputEvent::MakeKey(keystroke, pasted));
+}
+
+void HeadlessBackend::Refuse(bool pasted) {
   InputEvent refused;
   refused.kind = InputEvent::Kind::Refused;
-  scriptTime_ = std::max(scriptTime_, now_);
-  script_.push_back({scriptTime_, refused});
+  refused.pasted = pasted;
+  Push(refused);
 }
 
-void HeadlessBackend::Text(std::string_view text) {
+void HeadlessBackend::Type(std::string_view text, bool pasted) {
+  const auto key = [&](uint16_t keystroke) { Push(InputEvent::MakeKey(keystroke, pasted)); };
   for (size_t i = 0; i < text.size();) {
     char32_t c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
@@ -59,7 +67,7 @@ void HeadlessBackend::Text(std::string_view text) {
     } else {
       const Utf8Scan scan = ScanUtf8(text.substr(i));
       if (scan.status != Utf8Scan::Status::Complete) {
-        Refuse();
+        Refuse(pasted);
         i += scan.length == 0 ? 1 : scan.length;
         continue;
       }
@@ -67,22 +75,33 @@ void HeadlessBackend::Text(std::string_view text) {
       i += scan.length;
     }
     if (c == '\n') {
-      Key(kEnterKeystroke);
+      key(kEnterKeystroke);
     } else if (c == '\t') {
-      Key(kTabKeystroke);
+      key(kTabKeystroke);
     } else if (c < 0x80) {
-      Key(BiosKeystrokeForChar(static_cast<char>(c), 0));
+      key(BiosKeystrokeForChar(static_cast<char>(c), 0));
     } else if (const int byte = UnicodeToCp437(c); byte >= 0) {
-      Key(static_cast<uint16_t>(byte));
+      key(static_cast<uint16_t>(byte));
     } else {
-      Refuse();
+      Refuse(pasted);
     }
   }
 }
 
+void HeadlessBackend::Text(std::string_view text) { Type(text, false); }
+void HeadlessBackend::Paste(std::string_view text) { Type(text, true); }
+
 void HeadlessBackend::Mouse(uint8_t buttons, uint8_t column, uint8_t row) {
+  Push(InputEvent::MakeMouse(buttons, column, row));
+}
+
+void HeadlessBackend::Wheel(int8_t notches, uint8_t column, uint8_t row) {
+  Push(InputEvent::MakeWheel(notches, column, row));
+}
+
+void HeadlessBackend::Resize(int rows, int columns) {
   scriptTime_ = std::max(scriptTime_, now_);
-  script_.push_back({scriptTime_, InputEvent::MakeMouse(buttons, column, row)});
+  script_.push_back({scriptTime_, InputEvent{}, rows, columns});
 }
 
 void HeadlessBackend::Wait(uint32_t ticks) { scriptTime_ = std::max(scriptTime_, now_) + ticks; }
@@ -97,15 +116,14 @@ void HeadlessBackend::Present(const VideoState& video) {
 }
 
 void HeadlessBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTicks) {
+  if (TooSmall()) {
+    TakeNextResize();
+    return;
+  }
   if (script_.empty() && timeoutTicks > 0) {
     if (exhausted_) exhausted_(*this);
     if (script_.empty()) {
-      idleWithoutScript_ += timeoutTicks;
-      if (idleWithoutScript_ > kIdleLimitTicks) {
-        std::fprintf(stderr, "headless backend: the program waits for input after its script ended\n");
-        std::abort();
-      }
-      now_ += timeoutTicks;
+      WaitWithoutScript(timeoutTicks);
       return;
     }
   }
@@ -114,9 +132,51 @@ void HeadlessBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTick
     now_ = std::min(now_ + timeoutTicks, script_.front().due);
   }
   while (!script_.empty() && script_.front().due <= now_) {
-    out.push_back(script_.front().event);
+    const Scripted step = script_.front();
     script_.pop_front();
+    if (step.resizeRows == 0) {
+      out.push_back(step.event);
+      continue;
+    }
+    ApplyResize(step);
+    return;  // like a terminal's resize signal, the change ends the wait
   }
+}
+
+bool HeadlessBackend::TooSmall() const {
+  return terminalRows_ < kMinRows || terminalColumns_ < kMinColumns;
+}
+
+void HeadlessBackend::ApplyResize(const Scripted& step) {
+  terminalRows_ = step.resizeRows;
+  terminalColumns_ = step.resizeColumns;
+  if (TooSmall()) return;
+  options_.rows = terminalRows_;
+  options_.columns = terminalColumns_;
+}
+
+// Below the minimum the program waits: the keys scripted meanwhile come
+// when the terminal is large enough again, and only a resize ends the wait.
+void HeadlessBackend::TakeNextResize() {
+  for (auto step = script_.begin(); step != script_.end(); ++step) {
+    if (step->resizeRows != 0) {
+      const Scripted resize = *step;
+      script_.erase(step);
+      now_ = std::max(now_, resize.due);
+      ApplyResize(resize);
+      return;
+    }
+  }
+  WaitWithoutScript(1);
+}
+
+void HeadlessBackend::WaitWithoutScript(uint32_t ticks) {
+  idleWithoutScript_ += ticks;
+  if (idleWithoutScript_ > kIdleLimitTicks) {
+    std::fprintf(stderr, "headless backend: the program waits for input after its script ended\n");
+    std::abort();
+  }
+  now_ += ticks;
 }
 
 std::string HeadlessBackend::RowText(int row) const {

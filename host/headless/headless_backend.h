@@ -26,9 +26,16 @@ class HeadlessBackend : public Backend {
   explicit HeadlessBackend(Options options);
 
   // --- Script: events become available in order; Wait delays the next one.
-  void Key(uint16_t keystroke);      // a BIOS keystroke (0x1E61 for a)
+  // A BIOS keystroke (0x1E61 for a), typed or from a bracketed paste.
+  void Key(uint16_t keystroke, bool pasted = false);
   void Text(std::string_view text);  // US-keyboard keystrokes for ASCII text
   void Mouse(uint8_t buttons, uint8_t column, uint8_t row);  // new button state
+  void Wheel(int8_t notches, uint8_t column, uint8_t row);   // negative: up
+  // Keystrokes of a bracketed paste: as Text, each marked as pasted.
+  void Paste(std::string_view text);
+  // The terminal takes a new size; below 80 × 24 the geometry keeps the
+  // last usable one, as a terminal's does.
+  void Resize(int rows, int columns);
   void Wait(uint32_t ticks);         // the next event comes `ticks` later
   bool ScriptDone() const { return script_.empty(); }
 
@@ -60,13 +67,23 @@ class HeadlessBackend : public Backend {
   void TakeBack() override { handedOver_ = false; }
 
  private:
-  void Refuse();  // a character the terminal would have refused
+  void Refuse(bool pasted);  // a character the terminal would have refused
+  void Push(const InputEvent& event);
+  void Type(std::string_view text, bool pasted);
 
   struct Scripted {
     uint32_t due;  // tick at which the event becomes available
     InputEvent event;
+    int resizeRows = 0;  // not 0: a resize to this size instead of an event
+    int resizeColumns = 0;
   };
+  bool TooSmall() const;
+  void ApplyResize(const Scripted& step);
+  void TakeNextResize();
+  void WaitWithoutScript(uint32_t ticks);
   Options options_;
+  int terminalRows_;  // the terminal's size; options_ holds the usable one
+  int terminalColumns_;
   std::deque<Scripted> script_;
   uint32_t scriptTime_ = 0;  // due time for the next scripted event
   uint32_t now_ = 0;

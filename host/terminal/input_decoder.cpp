@@ -30,6 +30,11 @@ constexpr uint32_t kMouseWheel = 64;
 constexpr uint32_t kMouseExtraButtons = 128;
 constexpr uint32_t kX10Offset = 32;  // X10 reports add 32 to every value
 
+// The application keypad's digits and period (SS3 p .. y, SS3 n), which
+// type their characters as with NumLock on.
+constexpr std::string_view kKeypadFinals = "pqrstuvwxyn";
+constexpr std::string_view kKeypadCharacters = "0123456789.";
+
 uint8_t Cell(uint32_t oneBased) {
   return static_cast<uint8_t>(oneBased == 0 ? 0 : std::min<uint32_t>(oneBased - 1, 255));
 }
@@ -124,6 +129,7 @@ struct InputDecoder::Impl {
     if (pos + 1 == d.pending_.size()) return kIncomplete;
     const uint8_t next = static_cast<uint8_t>(d.pending_[pos + 1]);
     if (next == '[' || next == 'O') return StepSequence(pos, 0);
+    if (const size_t used = StepTerminfoEscape(pos); used != 0) return used;
     size_t used = kIncomplete;
     if (next != kEsc) {
       used = StepPlain(pos + 1, kModAlt);
@@ -136,6 +142,25 @@ struct InputDecoder::Impl {
       used = 1;
     }
     return used == kIncomplete ? kIncomplete : used + 1;
+  }
+
+  // A terminfo key string that is ESC and a byte other than '[' or 'O'
+  // (the Linux console's Shift+Tab, ESC TAB) means its key, not Alt with the
+  // byte. 0 when none matches.
+  size_t StepTerminfoEscape(size_t pos) {
+    const std::string_view rest = From(pos);
+    for (const auto& [keyString, keystroke] : d.config_.terminfoKeys) {
+      if (keyString.size() < 2 || static_cast<uint8_t>(keyString[0]) != kEsc ||
+          keyString[1] == '[' || keyString[1] == 'O') {
+        continue;
+      }
+      if (rest.starts_with(keyString)) {
+        EmitKeystroke(keystroke, false);
+        return keyString.size();
+      }
+      if (!d.flushing_ && std::string_view(keyString).starts_with(rest)) return kIncomplete;
+    }
+    return 0;
   }
 
   size_t StepSequence(size_t pos, unsigned modifiers) {
@@ -180,6 +205,11 @@ struct InputDecoder::Impl {
         return;
       }
     }
+    if (sequence.form == ControlSequence::Form::Ss3 && sequence.paramCount == 0) {
+      if (const size_t i = kKeypadFinals.find(sequence.final); i != std::string_view::npos) {
+        EmitCharacter(kKeypadCharacters[i], modifiers, false);
+      }
+    }
   }
 
   // The rest of an overlong sequence, up to and with its final byte.
@@ -191,6 +221,10 @@ struct InputDecoder::Impl {
   }
 
   size_t StepPaste(size_t pos) {
+    if (++d.pastedBytes_ > d.config_.pasteMaxBytes) {
+      d.inPaste_ = false;
+      return 0;
+    }
     const uint8_t b = static_cast<uint8_t>(d.pending_[pos]);
     const bool afterCr = d.pasteAfterCr_;
     d.pasteAfterCr_ = b == '\r';
@@ -229,6 +263,14 @@ struct InputDecoder::Impl {
   // Nothing more came: what is pending is all there is.
   void FlushTimedOut() {
     d.discarding_ = false;
+    if (d.pending_.size() >= 2 && static_cast<uint8_t>(d.pending_[0]) == kEsc &&
+        d.pending_[1] != '[' && d.pending_[1] != 'O') {
+      // The start of a terminfo key string that never finished: the rest
+      // is typed with Alt.
+      d.flushing_ = true;
+      Run();
+      d.flushing_ = false;
+    }
     const std::string_view bytes = d.pending_;
     if (bytes.empty()) return;
     if (static_cast<uint8_t>(bytes[0]) != kEsc) {
@@ -245,8 +287,18 @@ struct InputDecoder::Impl {
     d.pending_.clear();
   }
 
+  // Wheel reports are buttons 64 (up) and 65 (down) with the modifier bits.
+  void EmitWheel(uint32_t button, uint32_t column, uint32_t row) {
+    if ((button & kMouseExtraButtons) != 0 || (button & 3) > 1) return;
+    const int8_t notches = (button & 1) != 0 ? 1 : -1;
+    d.events_.push_back(InputEvent::MakeWheel(notches, Cell(column), Cell(row)));
+  }
+
   bool OnSgrMouse(const ControlSequence& sequence) {
     const uint32_t button = sequence.Param(0, 0);
+    if ((button & kMouseWheel) != 0 && sequence.final == 'M') {
+      EmitWheel(button, sequence.Param(1, 0), sequence.Param(2, 0));
+    }
     if (button & (kMouseWheel | kMouseExtraButtons)) return true;
     // A press and a drag (button + 32) both say the button is down.
     const uint8_t bit = kButtonBits[button & 3];
@@ -268,7 +320,10 @@ struct InputDecoder::Impl {
       return raw > kX10Offset ? raw - kX10Offset : 0;
     };
     const uint32_t button = value(0);
-    if (button & kMouseWheel) return true;
+    if (button & kMouseWheel) {
+      EmitWheel(button, value(1), value(2));
+      return true;
+    }
     const uint8_t bit = kButtonBits[button & 3];
     // X10 releases do not say which button: all are up.
     d.mouseButtons_ = bit == 0 ? 0 : static_cast<uint8_t>(d.mouseButtons_ | bit);
@@ -281,6 +336,7 @@ struct InputDecoder::Impl {
     if (number == kPasteStart) {
       d.inPaste_ = true;
       d.pasteAfterCr_ = false;
+      d.pastedBytes_ = 0;
     }
     return number == kPasteStart || number == kPasteEndNumber;
   }
@@ -328,20 +384,33 @@ InputDecoder::InputDecoder(DecoderConfig config) : config_(std::move(config)) {}
 void InputDecoder::Feed(std::string_view bytes, uint64_t nowMs) {
   Advance(nowMs);
   if (bytes.empty()) return;
+  lastInputMs_ = nowMs;
   pending_.append(bytes);
   Impl{*this}.Run();
   if (!pending_.empty() || discarding_) pendingSince_ = nowMs;
 }
 
 void InputDecoder::Advance(uint64_t nowMs) {
-  if (MillisecondsUntilTimeout(nowMs) == 0) Impl{*this}.FlushTimedOut();
+  if (MillisecondsUntilTimeout(nowMs) != 0) return;
+  if (inPaste_) {
+    // The end marker was lost; a part of it still pending is ordinary input.
+    inPaste_ = false;
+    Impl{*this}.Run();
+    if (MillisecondsUntilTimeout(nowMs) != 0) return;
+  }
+  Impl{*this}.FlushTimedOut();
 }
 
 int64_t InputDecoder::MillisecondsUntilTimeout(uint64_t nowMs) const {
-  // A paste has no timeout: its bytes are text, whatever gaps they come with.
-  if (inPaste_ || (pending_.empty() && !discarding_)) return -1;
-  const uint64_t waited = nowMs > pendingSince_ ? nowMs - pendingSince_ : 0;
-  return waited >= config_.escTimeoutMs ? 0 : static_cast<int64_t>(config_.escTimeoutMs - waited);
+  const auto remaining = [nowMs](uint64_t since, uint32_t limit) {
+    const uint64_t waited = nowMs > since ? nowMs - since : 0;
+    return waited >= limit ? 0 : static_cast<int64_t>(limit - waited);
+  };
+  // Within a paste the gaps between reads are no ESC timeout: the bytes are
+  // text until the end marker, or until the burst has plainly stopped.
+  if (inPaste_) return remaining(lastInputMs_, config_.pasteIdleMs);
+  if (pending_.empty() && !discarding_) return -1;
+  return remaining(pendingSince_, config_.escTimeoutMs);
 }
 
 bool InputDecoder::Next(InputEvent& event) {

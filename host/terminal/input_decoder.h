@@ -19,6 +19,11 @@ struct DecoderConfig {
   uint8_t erase = 0x7F;
   // How long a lone ESC waits for the rest of a sequence.
   uint32_t escTimeoutMs = 50;
+  // A terminal sends a whole paste in one burst; this long without a byte
+  // means its end marker was lost, and what follows is typed again.
+  uint32_t pasteIdleMs = 1000;
+  // A paste longer than this is taken as one whose end marker was lost.
+  size_t pasteMaxBytes = 4u << 20;
   // Key strings of the terminal's terminfo entry (Linux console, rxvt ...)
   // with the BIOS keystroke each stands for; tried when a sequence is not
   // one the generic parser knows.
@@ -51,9 +56,12 @@ class InputDecoder {
   DecoderConfig config_;
   std::string pending_;        // bytes of an incomplete sequence or character
   uint64_t pendingSince_ = 0;  // when the last of them arrived
+  uint64_t lastInputMs_ = 0;   // when the last bytes of all arrived
   std::deque<InputEvent> events_;
   uint8_t mouseButtons_ = 0;  // buttons held, as the mouse reports left them
   bool inPaste_ = false;
+  size_t pastedBytes_ = 0;     // of the paste in progress
+  bool flushing_ = false;      // nothing more is coming for what is pending
   bool pasteAfterCr_ = false;  // the pasted byte before was CR: a LF is part of its Enter
   bool discarding_ = false;    // dropping the rest of an overlong sequence
 };

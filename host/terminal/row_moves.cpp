@@ -11,22 +11,37 @@ namespace {
 // shown row exactly; the best few by vote are then scored cell by cell.
 constexpr int kCandidateDistances = 4;
 
+// What painting a row costs beyond its cells, in cells: every run of changed
+// cells needs a cursor movement first (some five bytes). Changed cells at
+// most kRunGap apart are one run, as the renderer writes over short gaps.
+// Without this, rows that differ in a digit here and there (numbered lines)
+// look cheaper to patch than to scroll, and patching them costs more bytes.
+constexpr int kRunCost = 5;
+constexpr int kRunGap = 4;
+
 class Frames {
  public:
   Frames(std::span<const uint32_t> shown, std::span<const uint32_t> target, int rows, int columns)
       : shown_(shown), target_(target), rows_(rows), columns_(columns) {}
 
   int Rows() const { return rows_; }
-  int Columns() const { return columns_; }
 
-  // Cells of target row `targetRow` that differ from shown row `shownRow`.
+  // What turning shown row `shownRow` into target row `targetRow` costs:
+  // the cells that differ and kRunCost for each run of them.
   int Differences(int targetRow, int shownRow) const {
     const uint32_t* want = &target_[static_cast<size_t>(targetRow) * columns_];
     const uint32_t* have = &shown_[static_cast<size_t>(shownRow) * columns_];
-    int count = 0;
-    for (int column = 0; column < columns_; ++column) count += want[column] != have[column];
-    return count;
+    int cost = 0;
+    int lastChanged = -kRunGap - 1;
+    for (int column = 0; column < columns_; ++column) {
+      if (want[column] == have[column]) continue;
+      cost += column - lastChanged > kRunGap ? 1 + kRunCost : 1;
+      lastChanged = column;
+    }
+    return cost;
   }
+  // Painting a whole row anew.
+  int RepaintCost() const { return columns_ + kRunCost; }
 
   uint64_t TargetHash(int row) const { return Hash(target_, row); }
   uint64_t ShownHash(int row) const { return Hash(shown_, row); }
@@ -60,7 +75,7 @@ Scored BestUpwardMove(const Frames& frames, const std::vector<int>& staying, int
   const int rows = frames.Rows();
   std::vector<int> exposedCost(rows + 1, 0);  // prefix sums of repainting a whole row
   for (int row = 0; row < rows; ++row) {
-    exposedCost[row + 1] = exposedCost[row] + frames.Columns() - staying[Row(row)];
+    exposedCost[row + 1] = exposedCost[row] + frames.RepaintCost() - staying[Row(row)];
   }
   Scored best;
   int runGain = 0;

@@ -274,6 +274,15 @@ void ScreenRenderer::MoveRows(std::string& out) {
       if (*most >= kFewestScrolledBlanks) SetPen(looks_[most - blanks.begin()].pen, out);
     }
     const bool wholeScreen = move.top == 0 && move.bottom == terminalRows_ - 1;
+    const int distance = std::abs(move.distance);
+    if (!wholeScreen && move.bottom == terminalRows_ - 1 && caps_.insertDeleteLines) {
+      // A region that reaches the last row scrolls by deleting or inserting
+      // lines at its top, for fewer bytes than setting the region.
+      MoveTo(move.top, 0, out);
+      out += CountedSequence(distance, move.distance > 0 ? 'M' : 'L');
+      ApplyRowMove(move, shown_, columns_, ErasedCell());
+      continue;
+    }
     if (!wholeScreen) {
       // The region's bottom defaults to the last row.
       out += "\x1b[" + std::to_string(move.top + 1);
@@ -281,7 +290,6 @@ void ScreenRenderer::MoveRows(std::string& out) {
       out += 'r';
       cursor_ = {0, 0, false};
     }
-    const int distance = std::abs(move.distance);
     if (caps_.linuxConsole) {
       // The Linux console has no SU/SD: index at the region's edge instead.
       MoveTo(move.distance > 0 ? move.bottom : move.top, 0, out);
@@ -429,7 +437,7 @@ bool ScreenRenderer::EraseBlanks(int row, int column, std::string& out) {
     laterChanges = have[other] != want[other];
   }
   int writing = lastChanged + 1 - column;
-  if (lastChanged == terminalColumns_ - 1 && row == terminalRows_ - 1) {
+  if (lastChanged == terminalColumns_ - 1 && row == terminalRows_ - 1 && !caps_.deferredWrap) {
     writing += kAutowrapSwitchCost;
   }
   std::string erase;
@@ -457,10 +465,10 @@ void ScreenRenderer::PaintCell(int row, int column, std::string& out) {
   const uint32_t cell = target_[index];
   const Glyph& glyph = GlyphOf(cell);
   const bool lastColumn = column == terminalColumns_ - 1;
-  // The bottom-right cell must not scroll any terminal (with or without
-  // the deferred wrap): it is written one cell to the left and pushed into
-  // place by inserting a blank, or written with autowrap off.
-  const bool bottomRight = lastColumn && row == terminalRows_ - 1;
+  // The bottom-right cell must not scroll the terminal: without the
+  // deferred wrap it is written one cell to the left and pushed into place
+  // by inserting a blank, or written with autowrap off.
+  const bool bottomRight = lastColumn && row == terminalRows_ - 1 && !caps_.deferredWrap;
   const bool pushed = bottomRight && caps_.insertDeleteCharacters && column > 0;
   MoveTo(row, pushed ? column - 1 : column, out);
   SetPen(LookOf(cell).pen, out);

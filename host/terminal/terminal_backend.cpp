@@ -12,10 +12,13 @@
 namespace host {
 namespace {
 
-constexpr int kMinRows = 25;
+constexpr int kMinRows = 24;
 constexpr int kMinColumns = 80;
 constexpr int kMaxCells = 255;  // rows and columns are bytes on the PC
 constexpr double kTicksPerSecond = 18.2065;
+// Keys kept while the terminal is too small: far more than anyone types
+// blind, little enough that a paste into the request cannot grow without end.
+constexpr size_t kMaxHeldWhileSmall = 1u << 16;
 
 // Asks whether the terminal knows synchronized output (DECRQM 2026), then
 // for the primary device attributes, which every terminal answers: once
@@ -70,12 +73,14 @@ TerminalBackend::TerminalBackend() : start_(std::chrono::steady_clock::now()) {
   caps_ = CapsFor(terminfo, Environment);
   renderer_.SetCaps(caps_);
   decoder_ = InputDecoder(DecoderConfigFor(TtyEraseCharacter(), terminfo, Environment));
-  modes_ = ComposeTerminalModes(terminfo.keypadOn, terminfo.keypadOff, FrameReset(caps_, terminfo));
+  const bool mouse = MouseReportingWanted(Environment);
+  modes_ = ComposeTerminalModes(terminfo.keypadOn, terminfo.keypadOff, FrameReset(caps_, terminfo),
+                                mouse);
   geometry_.usable = true;
   geometry_.rows = std::min(terminalRows_, kMaxCells);
   geometry_.columns = std::min(terminalColumns_, kMaxCells);
   geometry_.colour = caps_.colour;
-  geometry_.mouse = true;
+  geometry_.mouse = mouse;
 }
 
 TerminalBackend::~TerminalBackend() {
@@ -90,16 +95,50 @@ void TerminalBackend::EnterScreen() {
   TtyEnter(modes_, queried_ ? std::string_view() : kCapabilityQueries);
   queried_ = true;
   screen_ = Screen::Shown;
+  TtyTakeResize();
+  ReadTerminalSize();
+  if (!TooSmall()) {
+    geometry_.rows = std::min(terminalRows_, kMaxCells);
+    geometry_.columns = std::min(terminalColumns_, kMaxCells);
+  }
+  requestShown_ = false;
+  renderer_.Invalidate();
+}
+
+bool TerminalBackend::TooSmall() const {
+  return terminalRows_ < kMinRows || terminalColumns_ < kMinColumns;
+}
+
+void TerminalBackend::FollowResize() {
+  if (!TtyTakeResize()) return;
   ReadTerminalSize();
   renderer_.Invalidate();
+  requestShown_ = false;
+  if (TooSmall()) return;
+  geometry_.rows = std::min(terminalRows_, kMaxCells);
+  geometry_.columns = std::min(terminalColumns_, kMaxCells);
+}
+
+// One line on a cleared screen, cut to the terminal's width; the next
+// frame after it is a whole one.
+void TerminalBackend::ShowSizeRequest() {
+  if (requestShown_) return;
+  std::string request = "Please enlarge the terminal to at least " + std::to_string(kMinColumns) +
+                        " x " + std::to_string(kMinRows) + ".";
+  if (terminalColumns_ > 0 && request.size() > static_cast<size_t>(terminalColumns_)) {
+    request.resize(static_cast<size_t>(terminalColumns_));
+  }
+  TtyWrite("\x1b[?2026l\x1b[0m\x1b[r\x1b[H\x1b[2J" + request);
+  requestShown_ = true;
 }
 
 void TerminalBackend::Present(const VideoState& video) {
   if (!geometry_.usable || screen_ == Screen::HandedOver) return;
   if (screen_ == Screen::NotYetShown) EnterScreen();
-  if (TtyTakeResize()) {
-    ReadTerminalSize();
-    renderer_.Invalidate();
+  FollowResize();
+  if (TooSmall()) {
+    ShowSizeRequest();
+    return;
   }
   frame_.clear();
   renderer_.Render(video, terminalRows_, terminalColumns_, frame_);
@@ -107,6 +146,10 @@ void TerminalBackend::Present(const VideoState& video) {
 }
 
 void TerminalBackend::Drain(std::vector<InputEvent>& out) {
+  if (!TooSmall()) {
+    out.insert(out.end(), heldWhileSmall_.begin(), heldWhileSmall_.end());
+    heldWhileSmall_.clear();
+  }
   InputEvent event;
   while (decoder_.Next(event)) {
     if (event.kind == InputEvent::Kind::ModeReport) {
@@ -117,6 +160,14 @@ void TerminalBackend::Drain(std::vector<InputEvent>& out) {
       continue;
     }
     if (event.kind == InputEvent::Kind::DeviceAttributes) continue;
+    // Below the minimum the program waits: keys typed then are kept for
+    // when it can be seen again; the mouse, pointing at nothing, is not.
+    if (TooSmall()) {
+      const bool typed =
+          event.kind == InputEvent::Kind::Key || event.kind == InputEvent::Kind::Refused;
+      if (typed && heldWhileSmall_.size() < kMaxHeldWhileSmall) heldWhileSmall_.push_back(event);
+      continue;
+    }
     out.push_back(event);
   }
 }
@@ -148,7 +199,9 @@ void TerminalBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTick
       case TtyWait::TimedOut:
         break;
       case TtyWait::Interrupted:
-        // A resize: the caller's next Present repaints before it waits on.
+        // A resize: the geometry follows at once, so the program can lay
+        // its screen out anew; its next Present repaints.
+        FollowResize();
         return;
     }
   }

@@ -38,6 +38,11 @@ class TerminalBackend : public Backend {
 
   void EnterScreen();
   void ReadTerminalSize();
+  // Takes a size change the terminal has signalled: a usable size becomes
+  // the geometry, a smaller one makes the program wait for a larger one.
+  void FollowResize();
+  bool TooSmall() const;
+  void ShowSizeRequest();
   // Moves decoded events to `out`, keeping the terminal's answers to the
   // start-up queries for itself.
   void Drain(std::vector<InputEvent>& out);
@@ -53,7 +58,9 @@ class TerminalBackend : public Backend {
   bool queried_ = false;  // the capability queries have been sent
   int terminalRows_ = 0;  // the terminal's size now; frames are cut to it
   int terminalColumns_ = 0;
-  std::string frame_;  // reused for every frame
+  bool requestShown_ = false;               // the too-small request is on the terminal
+  std::vector<InputEvent> heldWhileSmall_;  // keys typed while it is shown
+  std::string frame_;                       // reused for every frame
 };
 
 std::unique_ptr<Backend> MakeTerminalBackend();

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 
 namespace host {
@@ -133,8 +134,23 @@ TerminalCaps CapsFor(const TerminfoEntry& terminfo, const EnvironmentLookup& env
     caps.backColourErase = terminfo.backColourErase;
     caps.eraseCharacters = terminfo.eraseCharacters;
     caps.insertDeleteCharacters = terminfo.insertCharacters && terminfo.deleteCharacters;
+    caps.insertDeleteLines = terminfo.insertDeleteLines;
+    caps.deferredWrap = terminfo.deferredWrap;
   }
   return caps;
+}
+
+bool MouseReportingWanted(const EnvironmentLookup& env) {
+  const std::string_view setting = Value(env, "VELKRUM_MOUSE");
+  const auto is = [&](std::initializer_list<std::string_view> words) {
+    for (std::string_view word : words) {
+      if (setting.size() == word.size() && ContainsIgnoringCase(setting, word)) return true;
+    }
+    return false;
+  };
+  if (is({"off", "no", "0"})) return false;
+  if (is({"on", "yes", "1"})) return true;
+  return !IsSet(env, "STY");
 }
 
 DecoderConfig DecoderConfigFor(uint8_t erase, const TerminfoEntry& terminfo,
@@ -189,6 +205,8 @@ TerminfoEntry ReadTerminfo(int fd) {
   entry.eraseCharacters = !StringCap("ech").empty();
   entry.insertCharacters = !StringCap("ich").empty() || !StringCap("ich1").empty();
   entry.deleteCharacters = !StringCap("dch").empty() || !StringCap("dch1").empty();
+  entry.insertDeleteLines = !StringCap("il1").empty() && !StringCap("dl1").empty();
+  entry.deferredWrap = tigetflag("xenl") > 0;
   del_curterm(cur_term);
   return entry;
 }

@@ -28,6 +28,11 @@ struct TerminalCaps {
   bool backColourErase = true;
   bool eraseCharacters = true;         // ECH, CSI n X (terminfo ech)
   bool insertDeleteCharacters = true;  // ICH and DCH, CSI n @ and CSI n P (ich, dch)
+  bool insertDeleteLines = true;       // IL and DL, CSI n L and CSI n M (il1, dl1)
+  // A character written in the last column leaves the cursor there, the
+  // line not yet wrapped (terminfo xenl), so even the bottom-right cell can
+  // be written as it is.
+  bool deferredWrap = true;
 };
 
 // An environment variable's value, or null when it is not set (getenv).
@@ -47,6 +52,8 @@ struct TerminfoEntry {
   bool eraseCharacters = false;   // ech
   bool insertCharacters = false;  // ich or ich1
   bool deleteCharacters = false;  // dch or dch1
+  bool insertDeleteLines = false;  // il1 and dl1
+  bool deferredWrap = false;       // xenl: a character in the last column leaves the cursor there
   std::vector<std::pair<std::string, uint16_t>> keys;
 };
 
@@ -61,6 +68,11 @@ bool Utf8Locale(const EnvironmentLookup& env);
 // False for a terminal without colours, and when NO_COLOR is set and not empty.
 bool ColourWanted(const TerminfoEntry& terminfo, const EnvironmentLookup& env);
 TerminalCaps CapsFor(const TerminfoEntry& terminfo, const EnvironmentLookup& env);
+// Whether to ask the terminal for mouse reports. VELKRUM_MOUSE decides when
+// it is "off" (or "no", "0") or "on" (or "yes", "1"); otherwise not when GNU
+// screen is on the way to the terminal (STY set, whatever runs inside it),
+// since it holds a lone ESC back while mouse reporting is on.
+bool MouseReportingWanted(const EnvironmentLookup& env);
 DecoderConfig DecoderConfigFor(uint8_t erase, const TerminfoEntry& terminfo,
                                const EnvironmentLookup& env);
 

@@ -31,15 +31,16 @@ constexpr bool MayStayIgnored(int signal) {
 struct ModeSwitch {
   std::string_view on;
   std::string_view off;
+  bool mouse;  // a mouse reporting mode, left out when the mouse is off
 };
 constexpr std::string_view kAlternateScreenOn = "\x1b[?1049h";
 constexpr std::string_view kAlternateScreenOff = "\x1b[?1049l";
 constexpr ModeSwitch kInputModes[] = {
-    {"\x1b[>4;1m", "\x1b[>4m"},      // modifyOtherKeys level 1; off: back to the default
-    {"\x1b[?1036h", "\x1b[?1036l"},  // Meta sends ESC
-    {"\x1b[?2004h", "\x1b[?2004l"},  // bracketed paste
-    {"\x1b[?1002h", "\x1b[?1002l"},  // mouse: buttons and drags
-    {"\x1b[?1006h", "\x1b[?1006l"},  // mouse: SGR reports
+    {"\x1b[>4;1m", "\x1b[>4m", false},      // modifyOtherKeys level 1; off: back to the default
+    {"\x1b[?1036h", "\x1b[?1036l", false},  // Meta sends ESC
+    {"\x1b[?2004h", "\x1b[?2004l", false},  // bracketed paste
+    {"\x1b[?1002h", "\x1b[?1002l", true},   // mouse: buttons and drags
+    {"\x1b[?1006h", "\x1b[?1006l", true},   // mouse: SGR reports
 };
 
 // The terminal's state for the whole run. What the signal handlers touch
@@ -146,13 +147,15 @@ void CloseAtExit() {
 }  // namespace
 
 TerminalModes ComposeTerminalModes(std::string_view keypadOn, std::string_view keypadOff,
-                                   std::string_view extraRestore) {
+                                   std::string_view extraRestore, bool mouse) {
   TerminalModes modes;
   modes.enter.append(kAlternateScreenOn).append(keypadOn);
-  for (const ModeSwitch& mode : kInputModes) modes.enter.append(mode.on);
+  for (const ModeSwitch& mode : kInputModes) {
+    if (mouse || !mode.mouse) modes.enter.append(mode.on);
+  }
   modes.restore.append(extraRestore);
   for (auto mode = std::rbegin(kInputModes); mode != std::rend(kInputModes); ++mode) {
-    modes.restore.append(mode->off);
+    if (mouse || !mode->mouse) modes.restore.append(mode->off);
   }
   modes.restore.append(keypadOff).append(kAlternateScreenOff);
   return modes;

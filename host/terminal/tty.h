@@ -18,9 +18,10 @@ struct TerminalModes {
   std::string restore;
 };
 // keypadOn/keypadOff are terminfo's smkx/rmkx (may be empty); extraRestore
-// undoes what frames may have left behind (a character set switch).
+// undoes what frames may have left behind (a character set switch). Without
+// `mouse` the mouse reporting modes are neither switched on nor off.
 TerminalModes ComposeTerminalModes(std::string_view keypadOn, std::string_view keypadOff,
-                                   std::string_view extraRestore);
+                                   std::string_view extraRestore, bool mouse = true);
 
 // Opens /dev/tty and installs the signal handlers; false when there is no
 // terminal. Opening an open terminal does nothing.

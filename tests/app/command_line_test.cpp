@@ -81,6 +81,8 @@ class CommandLineTest : public ConfigTest {
     WriteFile("REPORT.TEX", "one\r\ntwo");
     WriteFile("REPORT.DOC", "report");
     WriteFile("FOUR.TEX", "1\r\n2\r\n3\r\n4");
+    WriteFile("README", "r\n");
+    WriteFile("B", "not B.TEX");
     WriteFile("other.cfg",
               "%\n%\nCOMMAND.COM\n/c\n*.TEX\nV.FND\n0\nT.DAT\nM.DAT\n*.DOC\n700,0,8,8\n");
     backend_.OnScriptExhausted([this](host::HeadlessBackend& backend) {
@@ -135,6 +137,9 @@ TEST_F(CommandLineTest, OptionsAndFilesLeftToRight) {
        {{"REPORT.TEX", 2000, 2}, {"REPORT.DOC", 2000, 1}},
        {}},
       {"mask without extension", {"REPORT"}, {{"REPORT.", 2000, 1}}, {"File not found."}, "*.*"},
+      {"a file without extension", {"README", "readme"}, {{"README.", 2000, 2}, {"readme.", 2000, 2}},
+       {}},
+      {"the default extension before a file without", {"B"}, {{"B.TEX", 2000, 1}}, {}},
       {"N affects what follows",
        {"/N500", "A", "/N900", "B"},
        {{"A.TEX", 500, 2}, {"B.TEX", 900, 1}},

@@ -456,6 +456,29 @@ TEST_F(BlocksTest, EveryFailedAllocationKeepsTextPositionsAndFlags) {
   }
 }
 
+TEST_F(BlocksTest, CopiesThatGrowTheLineTableKeepEverythingWhenThatFails) {
+  // A text that fills its first line table: the copied lines (read from
+  // this very table) and the pasted ones need a larger one.
+  Lines full;
+  for (int i = 0; i < 64; ++i) full.push_back("line " + std::to_string(i));
+  for (const Command command : {CopyBlock, PasteClipboard}) {
+    SCOPED_TRACE(command == CopyBlock ? "copy" : "paste");
+    const auto prepare = [&] {
+      LoadBlock(full, {2, 10}, {4, 13}, {1, 60}, 200);
+      if (command == PasteClipboard) CopyToClipboard(Window());
+      Window().flags = 0;
+    };
+    ExpectEachFailureKeepsAll(prepare, [&] { command(Window()); });
+    prepare();
+    command(Window());
+    // Lines 10 (from column 2) to 13 (up to column 4) at line 60, column 1.
+    Lines expected = full;
+    expected[60] = "lne 10";
+    expected.insert(expected.begin() + 61, {"line 11", "line 12", "lineine 60"});
+    EXPECT_EQ(Text(), expected);
+  }
+}
+
 TEST_F(BlocksTest, LinesThatDoNotFitReportNoMemory) {
   const std::string nearlyFull(kMaxLineLength - 1, 'x');
   // clang-format off

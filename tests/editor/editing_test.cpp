@@ -5,6 +5,7 @@
 #include "editor/editor_view.h"
 #include "tests/editor/editing_fixture.h"
 #include "ui/key_names.h"
+#include "ui/pasted_key.h"
 
 namespace editor {
 namespace {
@@ -87,6 +88,50 @@ struct EnterCase {
   Lines expected;
   TextPosition expectedCursor;
 };
+
+// Pasted text that would make a line longer than a line may be goes on in
+// a line of its own; nothing is dropped, and no message interrupts the
+// paste (whose keys it would take as its answers).
+TEST_F(EditingTest, PastedTextPastTheLineLimitContinuesInANewLine) {
+  const std::string full(kMaxLineLength, 'a');
+  const std::string nearlyFull(kMaxLineLength - 1, 'a');
+  const struct {
+    const char* name;
+    Lines before;
+    TextPosition cursor;
+    std::string pasted;
+    Lines after;
+    TextPosition cursorAfter;
+  } cases[] = {
+      {"at the end of a line one short of the limit",
+       {nearlyFull},
+       {kMaxLineLength - 1, 0},
+       "xyz",
+       {nearlyFull + "x", "yz"},
+       {2, 1}},
+      {"into the middle of a full line",
+       {full},
+       {100, 0},
+       "Z",
+       {std::string(100, 'a'), "Z" + std::string(kMaxLineLength - 100, 'a')},
+       {1, 1}},
+      {"in front of a full line", {full}, {0, 0}, "Z", {"Z", full}, {1, 0}},
+      {"a tab behind a full line", {full}, {kMaxLineLength, 0}, "\t", {full, "\t"}, {1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditWindow& window = Load(c.before, c.cursor);
+    for (const char ch : c.pasted) PasteChar(window, ui::PastedKey(static_cast<uint8_t>(ch)));
+    const Lines text = Text();
+    ASSERT_EQ(text.size(), c.after.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+      EXPECT_TRUE(text[i] == c.after[i]) << "line " << i << " has " << text[i].size()
+                                         << " characters, " << c.after[i].size() << " wanted";
+    }
+    EXPECT_EQ(Cursor(), c.cursorAfter);
+    EXPECT_EQ(backend_.Bells(), 0);
+  }
+}
 
 TEST_F(EditingTest, EnterSplitsTheLineAndIndents) {
   const EnterCase cases[] = {

@@ -37,8 +37,6 @@ namespace {
 
 using testsupport::Stroke;
 
-// BIOS keystrokes of a US keyboard.
-
 uint16_t Char(char c) {
   return host::BiosKeystrokeForChar(c, 0);
 }
@@ -73,6 +71,50 @@ class KeyTableTest : public testsupport::HeadlessUiTest {
 
   EditWindow* window_ = nullptr;
 };
+
+// What passes the key source during a paste, as a macro recording keeps
+// it, and those codes handed out again as its playback does.
+std::vector<uint16_t> g_passed;
+size_t g_replayed = 0;
+uint16_t RecordingSource(uint8_t mode) {
+  const uint16_t key = ui::DefaultKeySource(mode);
+  if (mode == ui::kKeySourceRead) g_passed.push_back(key);
+  return key;
+}
+uint16_t ReplayingSource(uint8_t mode) {
+  if (mode == ui::kKeySourceTest) return g_replayed < g_passed.size() ? 1 : 0;
+  return g_passed[g_replayed++];
+}
+
+// Pasted indented lines with a tab land as they were although auto-indent
+// is on (typed, the same keys make a staircase), and the key codes that
+// passed the key source, played back, give the same text.
+TEST_F(KeyTableTest, PastedKeysAreTextAndReplayTheSame) {
+  const std::string text = "    one\n\ttwo\n        three\n    four";
+  const std::vector<std::string> lines = {"    one", "\ttwo", "        three", "    four"};
+  Editor().modeFlags |= kModeAutoIndent;
+  auto run = [&](void (host::HeadlessBackend::*give)(std::string_view), ui::KeySource source) {
+    ClearText(window_, true);
+    window_ = CreateText(50);
+    window_->width = 79;
+    window_->height = 23;
+    if (give != nullptr) (backend_.*give)(text);
+    ui::Input().keySource = source;
+    DispatchScript();
+    ui::Input().keySource = ui::DefaultKeySource;
+    std::vector<std::string> got;
+    for (uint16_t i = 0; i < window_->lineCount; ++i) got.push_back(Line(i));
+    return got;
+  };
+  g_passed.clear();
+  EXPECT_EQ(run(&host::HeadlessBackend::Paste, RecordingSource), lines);
+  ASSERT_EQ(g_passed.size(), text.size());
+  EXPECT_EQ(g_passed[7], 0xF10D) << "a pasted line end";
+  EXPECT_EQ(g_passed[8], 0xF109) << "a pasted tab";
+  g_replayed = 0;
+  EXPECT_EQ(run(nullptr, ReplayingSource), lines);
+  EXPECT_NE(run(&host::HeadlessBackend::Text, ui::DefaultKeySource), lines);
+}
 
 TEST_F(KeyTableTest, EntriesMapKeysToTheirCommands) {
   struct Entry {
@@ -135,6 +177,8 @@ TEST_F(KeyTableTest, EntriesMapKeysToTheirCommands) {
       {0xF03D, TabSizeDialog},
       {ui::keys::MouseLeftPress, MouseLeftPress},
       {ui::keys::MouseLeftHeld, MouseLeftHeld},
+      {ui::keys::MouseWheelUp, MouseWheelUp},
+      {ui::keys::MouseWheelDown, MouseWheelDown},
   };
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.key);
@@ -143,8 +187,8 @@ TEST_F(KeyTableTest, EntriesMapKeysToTheirCommands) {
     EXPECT_EQ(found->run, e.command);
     EXPECT_NE(found->description, nullptr);
   }
-  // Every key of the table once: 65 commands.
-  EXPECT_EQ(EditorKeyBindings().size(), 65u);
+  // Every key of the table once: 65 commands and the two wheel notches.
+  EXPECT_EQ(EditorKeyBindings().size(), 67u);
   for (const uint16_t absent : {0x0000, 0x3B00, 0xFE00, 0x0061, 0xF014, 0xF040}) {
     EXPECT_EQ(FindEditorKey(absent), nullptr) << absent;
   }
@@ -171,7 +215,14 @@ TEST_F(KeyTableTest, ReadingTurnsPrefixAndControlKeysIntoCommandCodes) {
       {"^K 9 is no command", {Stroke(ui::keys::CtrlK), Char('9')}, '9', 1},
       {"^K M is no command", {Stroke(ui::keys::CtrlK), Char('m')}, 'M', 1},
       {"^Q C is no command", {Stroke(ui::keys::CtrlQ), Char('c')}, 'C', 1},
-      {"^K Enter is no command", {Stroke(ui::keys::CtrlK), Stroke(ui::keys::Enter)}, '@', 1},
+      // Tab, Enter, Backspace and Esc are the bytes of ^I, ^M, ^H and ^[.
+      {"^Q Tab is ^Q^I", {Stroke(ui::keys::CtrlQ), Stroke(ui::keys::Tab)}, kToggleAutoIndent, 0},
+      {"^O Tab is ^O^I", {Stroke(ui::keys::CtrlO), Stroke(ui::keys::Tab)}, kToggleAutoIndent, 0},
+      {"^K Tab is ^K^I", {Stroke(ui::keys::CtrlK), Stroke(ui::keys::Tab)}, kIndentBlock, 0},
+      {"^K Enter is ^K^M, no command", {Stroke(ui::keys::CtrlK), Stroke(ui::keys::Enter)}, 'M', 1},
+      {"^Q Backspace is ^Q^H, no command", {Stroke(ui::keys::CtrlQ), Stroke(ui::keys::Backspace)}, 'H', 1},
+      {"^K Esc is ^K^[, no command", {Stroke(ui::keys::CtrlK), Stroke(ui::keys::Esc)}, '[', 1},
+      {"^K keypad Enter is ^K^M", {Stroke(ui::keys::CtrlK), 0xE00D}, 'M', 1},
       {"^K Up is no command", {Stroke(ui::keys::CtrlK), ui::keys::Up}, '@', 1},
       {"^L", {Stroke(ui::keys::CtrlL)}, kRepeatSearch, 0},
       {"^T", {Stroke(ui::keys::CtrlT)}, kDeleteWord, 0},
@@ -196,7 +247,7 @@ TEST_F(KeyTableTest, SecondKeysThatMakeNoCommandAreTyped) {
   backend_.Key(Stroke(ui::keys::CtrlK));
   backend_.Key(Stroke(ui::keys::Enter));
   EXPECT_EQ(DispatchScript(), (std::vector<bool>{true, true}));
-  EXPECT_EQ(Line(0), "9@");
+  EXPECT_EQ(Line(0), "9M");
   EXPECT_EQ(backend_.Bells(), 2);
 }
 

@@ -67,10 +67,11 @@ class Text {
 };
 
 testing::AssertionResult KeepsInvariants(const EditWindow* w) {
-  if (w->lineCount < 1 || w->lineCount > w->capacity) {
-    return testing::AssertionFailure() << "line count " << w->lineCount << " of " << w->capacity;
+  if (w->lineCount < 1 || w->lineCount > w->allocated || w->allocated > w->capacity) {
+    return testing::AssertionFailure() << "line count " << w->lineCount << " in a table of "
+                                       << w->allocated << " for " << w->capacity;
   }
-  for (uint32_t i = 0; i < w->capacity; ++i) {
+  for (uint32_t i = 0; i < w->allocated; ++i) {
     const LineRecord& l = w->lines[i];
     if (i >= w->lineCount && (l.length != 0 || l.text != nullptr)) {
       return testing::AssertionFailure() << "unused entry " << i << " is not empty";

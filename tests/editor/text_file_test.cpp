@@ -47,8 +47,9 @@ Lines LinesOf(const EditWindow* window) {
 // Every text the file functions leave keeps the buffer's invariants.
 void ExpectInvariants(const EditWindow* window) {
   ASSERT_GE(window->lineCount, 1);
-  ASSERT_LE(window->lineCount, window->capacity);
-  for (uint32_t i = 0; i < window->capacity; ++i) {
+  ASSERT_LE(window->lineCount, window->allocated);
+  ASSERT_LE(window->allocated, window->capacity);
+  for (uint32_t i = 0; i < window->allocated; ++i) {
     const LineRecord& l = window->lines[i];
     EXPECT_EQ(l.text == nullptr, l.length == 0) << "line " << i;
     if (i >= window->lineCount) {
@@ -206,12 +207,21 @@ TEST_F(TextFileTest, SavedTextReadsBackAsWritten) {
     std::string saved;
   };
   const std::string x255(255, 'x');
+  // The first line end's CR ends the first 256 KiB block read, its LF opens
+  // the next; the line before it is 1028 full pieces and three letters.
+  const std::string crLfAcrossBlocks(256 * 1024 - 1, 'r');
+  std::string crLfAcrossBlocksSaved;
+  for (int i = 0; i < 1028; ++i) crLfAcrossBlocksSaved += std::string(255, 'r') + "\r\n";
+  crLfAcrossBlocksSaved += "rrr";
   const RoundTrip cases[] = {
       {"CR LF lines, none at the end", "one\r\ntwo", "one\r\ntwo"},
       {"CR LF only", "\r\n", "\r\n"},
       {"empty file", "", ""},
       {"final line end", "a\r\n\r\n", "a\r\n\r\n"},
-      {"LF only becomes CR LF", "a\nb\n", "a\r\nb\r\n"},
+      {"LF only stays LF", "a\nb\n", "a\nb\n"},
+      {"mixed: the first line end decides", "a\nb\r\nc\n", "a\nb\nc\n"},
+      {"mixed, CR LF first", "a\r\nb\nc", "a\r\nb\r\nc"},
+      {"a CR LF cut by the read blocks", crLfAcrossBlocks + "\r\nz", crLfAcrossBlocksSaved + "\r\nz"},
       {"600 letters become three lines", std::string(600, 'y'),
        std::string(255, 'y') + "\r\n" + std::string(255, 'y') + "\r\n" + std::string(90, 'y')},
       {"a line of 255", x255 + "\r\n" + x255, x255 + "\r\n" + x255},
@@ -222,7 +232,7 @@ TEST_F(TextFileTest, SavedTextReadsBackAsWritten) {
   for (const RoundTrip& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile(Path("T.TEX"), c.loaded);
-    EditWindow* window = NewText(Path("T.TEX"));
+    EditWindow* window = NewText(Path("T.TEX"), 2000);
     ASSERT_EQ(LoadText(window), 0);
     EXPECT_EQ(SaveText(window), 0);
     EXPECT_EQ(ReadFile(Path("T.TEX")), c.saved);
@@ -345,6 +355,10 @@ TEST_F(TextFileTest, SaveTextKeepsTheOldFileAsItsBackup) {
        {{"notes.bak", "new"}}},
       {"names are found apart from case", "g", "REPORT.TEX", {{"report.tex", "old"}}, true,
        {{"report.tex", "new"}, {"REPORT.BAK", "old"}}},
+      {"a trailing dot is no extension", "h", "README.", {{"README", "old"}}, true,
+       {{"README", "new"}, {"README.BAK", "old"}}},
+      {"a trailing dot after an extension", "i", "A.TXT.", {{"A.TXT", "old"}}, true,
+       {{"A.TXT", "new"}, {"A.BAK", "old"}}},
   };
   for (const BackupCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -26,6 +26,9 @@ std::string Describe(const InputEvent& e) {
     case InputEvent::Kind::Mouse:
       std::snprintf(text, sizeof text, "mouse %u at %u,%u", e.buttons, e.column, e.row);
       break;
+    case InputEvent::Kind::Wheel:
+      std::snprintf(text, sizeof text, "wheel %d at %u,%u", e.notches, e.column, e.row);
+      break;
     case InputEvent::Kind::Refused:
       std::snprintf(text, sizeof text, "refused%s", e.pasted ? " pasted" : "");
       break;
@@ -122,7 +125,13 @@ TEST(InputDecoder, TmuxKeys) {
               {"\x1b[Z", "0F00"},
               {"\x1b[1;3B", "A000"},
               {"\x1b[27;5;13~", "1C0A"},
-              {"\x1b\x61", "1E00"}});
+              {"\x1b\x61", "1E00"},
+              // The application keypad (tmux's send-keys KP0 .. KP9, KPPeriod).
+              {"\x1bOp", "0B30"},
+              {"\x1bOq", "0231"},
+              {"\x1bOy", "0A39"},
+              {"\x1bOn", "342E"},
+              {"\x1bOq\x1bOn\x1bOu", "0231, 342E, 0635"}});
 }
 
 TEST(InputDecoder, LinuxConsoleKeys) {
@@ -284,10 +293,21 @@ TEST(InputDecoder, SgrMouseKeepsTheButtonsHeld) {
        {"\x1b[<1;1;1M\x1b[<35;2;1M", "mouse 4 at 0,0, mouse 0 at 1,0"},
        {"\x1b[<16;3;3M", "mouse 1 at 2,2"},
        {"\x1b[<0;1;1M\x1b[<2;1;1M\x1b[<3;1;1m", "mouse 1 at 0,0, mouse 3 at 0,0, mouse 0 at 0,0"},
-       {"\x1b[<64;1;1M\x1b[<65;1;1M\x1b[<128;1;1M", ""},
+       {"\x1b[<64;1;1M\x1b[<65;1;1M\x1b[<128;1;1M", "wheel -1 at 0,0, wheel 1 at 0,0"},
        {"\x1b[<0;300;1000M", "mouse 1 at 255,255"},
        {"\x1b[<0;0;0M", "mouse 1 at 0,0"},
        {"\x1b[M\x20\x2a\x25\x1b[M\x23\x2a\x25", "mouse 1 at 9,4, mouse 0 at 9,4"}});
+}
+
+// The wheel turns without touching the buttons: a drag goes on across it.
+TEST(InputDecoder, WheelReports) {
+  ExpectRows(
+      {{"\x1b[<64;10;5M", "wheel -1 at 9,4"},
+       {"\x1b[<65;10;5M", "wheel 1 at 9,4"},
+       {"\x1b[<69;3;2M\x1b[<80;3;2M", "wheel 1 at 2,1, wheel -1 at 2,1"},
+       {"\x1b[<64;10;5m\x1b[<66;1;1M\x1b[<67;1;1M", ""},
+       {"\x1b[<0;1;1M\x1b[<65;1;2M\x1b[<32;1;3M", "mouse 1 at 0,0, wheel 1 at 0,1, mouse 1 at 0,2"},
+       {"\x1b[M\x60\x2a\x25\x1b[M\x61\x21\x21", "wheel -1 at 9,4, wheel 1 at 0,0"}});
 }
 
 TEST(InputDecoder, BracketedPaste) {
@@ -297,17 +317,44 @@ TEST(InputDecoder, BracketedPaste) {
               {"\x1b[200~\r\r\n\n\x1b[201~", "1C0D pasted, 1C0D pasted, 1C0D pasted"},
               {"\x1b[201~a", "1E61"}});
 
-  // CR and LF split across reads are still one Enter; a paste has no
-  // timeout, so the end marker may arrive in pieces long after.
+  // CR and LF split across reads are still one Enter, and gaps within the
+  // burst longer than the ESC timeout leave the end marker whole.
   InputDecoder decoder;
   decoder.Feed("\x1b[200~a\r", 0);
-  decoder.Feed("\nb\x1b[20", 5);
-  EXPECT_EQ(decoder.MillisecondsUntilTimeout(5), -1);
-  decoder.Advance(kLater);
-  decoder.Feed("1~\x1b", kLater + 1);
+  decoder.Feed("\nb\x1b[20", 400);
+  EXPECT_EQ(decoder.MillisecondsUntilTimeout(400), 1000);
+  decoder.Advance(1399);
+  decoder.Feed("1~\x1b", 1399);
   EXPECT_EQ(Drain(decoder), "1E61 pasted, 1C0D pasted, 3062 pasted");
   decoder.Advance(2 * kLater);
   EXPECT_EQ(Drain(decoder), "011B");
+}
+
+// A terminal that loses the end marker must not keep every later key as
+// pasted text: a second of silence, or a paste past the size limit, ends it.
+TEST(InputDecoder, PasteWithoutItsEndEnds) {
+  InputDecoder quiet;
+  quiet.Feed("\x1b[200~a\t", 0);
+  quiet.Feed("b", 999);
+  quiet.Advance(1998);
+  quiet.Feed("\t", 1998);
+  EXPECT_EQ(Drain(quiet), "1E61 pasted, 0F09 pasted, 3062 pasted, 0F09 pasted");
+  quiet.Advance(2998);
+  EXPECT_EQ(quiet.MillisecondsUntilTimeout(2998), -1);
+  quiet.Feed("\t\x1bx", 2999);
+  EXPECT_EQ(Drain(quiet), "0F09, 2D00");
+
+  // Half an end marker left at the silence is ordinary input.
+  InputDecoder cut;
+  cut.Feed("\x1b[200~a\x1b[20", 0);
+  cut.Advance(1000);
+  cut.Feed("x", 1001);
+  EXPECT_EQ(Drain(cut), "1E61 pasted, 2D78");
+
+  DecoderConfig small;
+  small.pasteMaxBytes = 3;
+  EXPECT_EQ(Decoded("\x1b[200~ab\rcd\x1b[201~", small),
+            "1E61 pasted, 3062 pasted, 1C0D pasted, 2E63, 2064");
 }
 
 TEST(InputDecoder, TerminalAnswersAndFocus) {
@@ -322,7 +369,30 @@ TEST(InputDecoder, TerminfoKeysAreTheFallback) {
   DecoderConfig config;
   config.terminfoKeys = {{"\x1bOw", 0x4700}, {"\x1b[A", 0x1111}, {"\x1b[[F", 0x4F00}};
   ExpectRows({{"\x1bOw", "4700"}, {"\x1b[A", "4800"}, {"\x1b[[F", "4F00"}}, config);
-  ExpectRows({{"\x1bOw", ""}, {"\x1b[99~", ""}, {"\x1b[1;5X", ""}, {"\x1b[2A", ""}});
+  ExpectRows(
+      {{"\x1bOw", "0837"}, {"\x1bOz", ""}, {"\x1b[99~", ""}, {"\x1b[1;5X", ""}, {"\x1b[2A", ""}});
+}
+
+// The Linux console's Shift+Tab is ESC TAB (kcbt): its terminfo string wins
+// over the ESC-and-a-byte Alt rule, even when it arrives byte by byte; a
+// string that stops halfway is Alt with its bytes.
+TEST(InputDecoder, TerminfoEscapeStringsBeforeAlt) {
+  DecoderConfig linux;
+  linux.terminfoKeys = {{"\x1b\t", 0x0F00}, {"\x1b!z", 0x4400}};
+  ExpectRows({{"\x1b\t", "0F00"},
+              {"\x1b\tx", "0F00, 2D78"},
+              {"\x1b!z", "4400"},
+              {"\x1b!", "7800"},
+              {"\x1b!y", "7800, 1579"},
+              {"\x1bx", "2D00"},
+              {"\x1b\x1b", "0100"}},
+             linux);
+  InputDecoder split(linux);
+  split.Feed("\x1b", 0);
+  split.Feed("\t", 10);
+  split.Advance(kLater);
+  EXPECT_EQ(Drain(split), "0F00");
+  EXPECT_EQ(Decoded("\x1b\t"), "A500") << "without the terminfo string";
 }
 
 TEST(InputDecoder, GarbageIsDroppedAndBounded) {

@@ -172,6 +172,8 @@ struct Erasing {
   bool backColourErase;
   bool eraseCharacters;
   bool insertDeleteCharacters;
+  bool insertDeleteLines = true;
+  bool deferredWrap = true;
 };
 
 class EveryWayOfErasingTest : public ::testing::TestWithParam<Erasing> {};
@@ -182,13 +184,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Erasing{Scheme::Colour, true, false, false},
                       Erasing{Scheme::Colour, false, false, false},
                       Erasing{Scheme::Colour, true, false, true},
+                      Erasing{Scheme::Colour, true, true, true, false, false},
+                      Erasing{Scheme::Colour, false, true, false, true, false},
                       Erasing{Scheme::LinuxConsole, true, true, true},
-                      Erasing{Scheme::LinuxConsole, false, true, false}),
+                      Erasing{Scheme::LinuxConsole, false, true, false},
+                      Erasing{Scheme::LinuxConsole, true, true, true, false, false}),
     [](const auto& info) {
       const Erasing& e = info.param;
       return NameOf(e.scheme) + (e.backColourErase ? "Bce" : "NoBce") +
              (e.eraseCharacters ? "Ech" : "NoEch") +
-             (e.insertDeleteCharacters ? "IchDch" : "NoIchDch");
+             (e.insertDeleteCharacters ? "IchDch" : "NoIchDch") +
+             (e.insertDeleteLines ? "" : "NoIlDl") + (e.deferredWrap ? "" : "NoXenl");
     });
 
 TEST_P(EveryWayOfErasingTest, RandomEditsAndScrollsStayInStepFrameAfterFrame) {
@@ -197,6 +203,8 @@ TEST_P(EveryWayOfErasingTest, RandomEditsAndScrollsStayInStepFrameAfterFrame) {
   caps.backColourErase = erasing.backColourErase;
   caps.eraseCharacters = erasing.eraseCharacters;
   caps.insertDeleteCharacters = erasing.insertDeleteCharacters;
+  caps.insertDeleteLines = erasing.insertDeleteLines;
+  caps.deferredWrap = erasing.deferredWrap;
   std::mt19937 random(2024);
   const auto uniform = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
@@ -274,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(RowScroll{1, 23, 1}, RowScroll{1, 23, -1},
                                          RowScroll{1, 23, 5}, RowScroll{1, 23, -5},
                                          RowScroll{0, 24, 1}, RowScroll{0, 24, -2},
-                                         RowScroll{3, 10, 2}, RowScroll{12, 22, -3}),
+                                         RowScroll{3, 10, 2}, RowScroll{12, 22, -3},
+                                         RowScroll{2, 24, 1}, RowScroll{2, 24, -3}),
                        ::testing::Values(Scheme::Colour, Scheme::LinuxConsole)),
     [](const auto& info) {
       const RowScroll& scroll = std::get<0>(info.param);
@@ -455,8 +464,10 @@ TEST(ScreenRendererTest, SmallerTerminalGetsWhatFitsAndNeverScrolls) {
 
 TEST(ScreenRendererTest, BottomRightCellDoesNotScrollTheTerminal) {
   for (const bool insertDelete : {true, false}) {
+    SCOPED_TRACE(insertDelete);
     TerminalCaps caps;
     caps.insertDeleteCharacters = insertDelete;
+    caps.deferredWrap = false;
     VideoState video = EditorScreen();
     video.cells.back() = MakeCell('Z', 0x4F);
     Renderer r(caps);
@@ -470,6 +481,17 @@ TEST(ScreenRendererTest, BottomRightCellDoesNotScrollTheTerminal) {
     // Pushed into place by an insert, or written with autowrap off.
     EXPECT_EQ(bytes.find("\x1b[?7l") == std::string::npos, insertDelete) << bytes;
   }
+  // With the deferred wrap it is written as it is: nothing scrolls until a
+  // character follows it, and none does.
+  VideoState video = EditorScreen();
+  Renderer r;
+  r.Show(video);
+  video.cells.back() = MakeCell('Y', 0x1E);
+  const std::string bytes = r.Show(video);
+  EXPECT_TRUE(ShowsInColour(r.terminal, video));
+  EXPECT_EQ(r.terminal.LinesScrolledOff(), 0);
+  EXPECT_EQ(bytes.find("\x1b[@"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("\x1b[?7l"), std::string::npos) << bytes;
 }
 
 TEST(ScreenRendererTest, MonochromeShowsTheAdapterAttributes) {

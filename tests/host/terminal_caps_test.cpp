@@ -136,6 +136,33 @@ TEST(TerminalCapsTest, GlyphsFollowLocaleThenLineDrawing) {
   EXPECT_EQ(CapsFor(Entry(8), EnvironmentOf(latin1)).glyphs, TerminalCaps::Glyphs::Ascii);
 }
 
+TEST(TerminalCapsTest, MouseIsOffOnRequestAndBehindGnuScreen) {
+  const struct {
+    Variables env;
+    bool mouse;
+  } kCases[] = {
+      {{}, true},
+      {{{"VELKRUM_MOUSE", "off"}}, false},
+      {{{"VELKRUM_MOUSE", "OFF"}}, false},
+      {{{"VELKRUM_MOUSE", "no"}}, false},
+      {{{"VELKRUM_MOUSE", "0"}}, false},
+      {{{"VELKRUM_MOUSE", "on"}}, true},
+      {{{"VELKRUM_MOUSE", "offline"}}, true},
+      {{{"STY", "1234.pts-0.host"}}, false},
+      {{{"STY", "1234.pts-0.host"}, {"TMUX", "/tmp/tmux-1000/default,1,0"}}, false},
+      {{{"STY", "1234.pts-0.host"}, {"VELKRUM_MOUSE", "on"}}, true},
+      {{{"STY", "1234.pts-0.host"}, {"VELKRUM_MOUSE", "YES"}}, true},
+      {{{"STY", "1234.pts-0.host"}, {"VELKRUM_MOUSE", "onward"}}, false},
+      {{{"STY", ""}}, true},
+      {{{"TMUX", "/tmp/tmux-1000/default,1,0"}}, true},
+      {{{"TMUX", "/tmp/tmux-1000/default,1,0"}, {"VELKRUM_MOUSE", "off"}}, false},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(MouseReportingWanted(EnvironmentOf(c.env)), c.mouse)
+        << (c.env.empty() ? "" : c.env.begin()->first + "=" + c.env.begin()->second);
+  }
+}
+
 TEST(DecoderConfigTest, EscTimeoutIsLongerOverSshAndEscdelayWins) {
   struct Case {
     Variables env;

@@ -87,6 +87,19 @@ bool ParseAction(std::string_view name, ScriptStep& step) {
     step.kind = ScriptStep::Kind::Wait;
     return ParseNumber(argument, step.ticks);
   }
+  if (verb == "size") {
+    step.kind = ScriptStep::Kind::Resize;
+    return ParsePosition(argument, step.column, step.row) && step.row > 0 && step.column > 0;
+  }
+  constexpr std::array<std::pair<std::string_view, int8_t>, 2> kWheelVerbs = {
+      {{"wheel-up", -1}, {"wheel-down", 1}}};
+  for (const auto& [wheelVerb, notches] : kWheelVerbs) {
+    if (verb == wheelVerb) {
+      step.kind = ScriptStep::Kind::Wheel;
+      step.notches = notches;
+      return ParsePosition(argument, step.column, step.row);
+    }
+  }
   constexpr std::array<std::pair<std::string_view, uint8_t>, 3> kMouseVerbs = {
       {{"press", 1}, {"drag", 1}, {"release", 0}}};
   for (const auto& [mouseVerb, buttons] : kMouseVerbs) {
@@ -144,6 +157,7 @@ int DecodeCp437(std::string_view text, size_t& i) {
 
 bool ParseKeyScript(std::string_view script, std::vector<ScriptStep>& steps, std::string& error) {
   bool lineStart = true;
+  bool pasting = false;
   for (size_t i = 0; i < script.size(); ++i) {
     const char c = script[i];
     if (lineStart && c == '#') {
@@ -153,6 +167,7 @@ bool ParseKeyScript(std::string_view script, std::vector<ScriptStep>& steps, std
     lineStart = c == '\n';
     if (c == '\n' || c == '\r') continue;
     ScriptStep step;
+    step.pasted = pasting;
     if (static_cast<unsigned char>(c) >= 0x80) {
       const int byte = DecodeCp437(script, i);
       if (byte < 0) {
@@ -178,12 +193,25 @@ bool ParseKeyScript(std::string_view script, std::vector<ScriptStep>& steps, std
       return false;
     }
     const std::string_view name = script.substr(i + 1, close - i - 1);
+    if (name == "paste" || name == "/paste") {
+      if (pasting == (name == "paste")) {
+        error = "<" + std::string(name) + "> out of turn";
+        return false;
+      }
+      pasting = !pasting;
+      i = close;
+      continue;
+    }
     if (!ParseAction(name, step) && !ParseKey(name, step)) {
       error = "unknown key <" + std::string(name) + ">";
       return false;
     }
     steps.push_back(step);
     i = close;
+  }
+  if (pasting) {
+    error = "<paste> without </paste>";
+    return false;
   }
   return true;
 }

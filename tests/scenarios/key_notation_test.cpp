@@ -44,8 +44,30 @@ TEST(KeyNotation, MouseAndWaitSteps) {
   EXPECT_EQ(steps[3].buttons, 0);
 }
 
+TEST(KeyNotation, PasteWheelAndResizeSteps) {
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(
+      ParseKeyScript("a<paste>b<Tab>\n<Enter></paste>c<wheel-down:3,4><size:100,30>", steps, error))
+      << error;
+  ASSERT_EQ(steps.size(), 7u);
+  const bool pasted[] = {false, true, true, true, false};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(steps[i].kind, ScriptStep::Kind::Key) << i;
+    EXPECT_EQ(steps[i].pasted, pasted[i]) << i;
+  }
+  EXPECT_EQ(steps[2].keystroke, 0x0F09);
+  EXPECT_EQ(steps[5].kind, ScriptStep::Kind::Wheel);
+  EXPECT_EQ(steps[5].notches, 1);
+  EXPECT_EQ(steps[5].column, 3);
+  EXPECT_EQ(steps[6].kind, ScriptStep::Kind::Resize);
+  EXPECT_EQ(steps[6].column, 100);
+  EXPECT_EQ(steps[6].row, 30);
+}
+
 TEST(KeyNotation, UnknownNamesAreErrors) {
-  for (std::string_view bad : {"<Nope>", "<X-a>", "<press:1>", "<wait:x>", "<Enter", "€"}) {
+  for (std::string_view bad : {"<Nope>", "<X-a>", "<press:1>", "<wait:x>", "<Enter", "€",
+                               "<paste>a", "</paste>", "<paste><paste>", "<size:0,25>"}) {
     std::vector<ScriptStep> steps;
     std::string error;
     EXPECT_FALSE(ParseKeyScript(bad, steps, error)) << bad;

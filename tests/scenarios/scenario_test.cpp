@@ -1,7 +1,9 @@
 // Runs the whole program on the headless backend, one case per directory
 // under cases/: `keys` is the key script (key_notation.h); `args`, when
-// present, the command line, one argument per line. Each case runs in a
-// fresh working directory holding a copy of the case's `files/` folder.
+// present, the command line, one argument per line; `size`, when present,
+// the terminal's size at start as "COLUMNS ROWS" (80 25 otherwise). Each
+// case runs in a fresh working directory holding a copy of the case's
+// `files/` folder.
 // When the keys have run out, the screen and the current text are compared
 // with `expect.screen` and `expect.text`, the screen's attribute bytes with
 // `expect.attrs` (key_notation.h) and the number of beeps so far with
@@ -137,13 +139,19 @@ std::string NormalLines(const std::string& text) {
   return Joined(Lines(text));
 }
 
-Outcome RunScenario(const std::vector<ScriptStep>& steps,
-                    const std::vector<std::string>& arguments) {
-  host::HeadlessBackend backend;
+Outcome RunScenario(const std::vector<ScriptStep>& steps, const std::vector<std::string>& arguments,
+                    host::HeadlessBackend::Options size) {
+  host::HeadlessBackend backend(size);
   for (const ScriptStep& step : steps) {
     switch (step.kind) {
       case ScriptStep::Kind::Key:
-        backend.Key(step.keystroke);
+        backend.Key(step.keystroke, step.pasted);
+        break;
+      case ScriptStep::Kind::Wheel:
+        backend.Wheel(step.notches, step.column, step.row);
+        break;
+      case ScriptStep::Kind::Resize:
+        backend.Resize(step.row, step.column);
         break;
       case ScriptStep::Kind::Mouse:
         backend.Mouse(step.buttons, step.column, step.row);
@@ -181,6 +189,13 @@ Outcome RunScenario(const std::vector<ScriptStep>& steps,
   return outcome;
 }
 
+host::HeadlessBackend::Options StartSize(const fs::path& dir) {
+  host::HeadlessBackend::Options size;
+  std::istringstream in(ReadFile(dir / "size"));
+  in >> size.columns >> size.rows;
+  return size;
+}
+
 std::vector<std::string> CaseNames() {
   std::vector<std::string> names;
   std::error_code missing;
@@ -203,7 +218,7 @@ TEST_P(Scenario, EndsAsExpected) {
   ASSERT_TRUE(ParseKeyScript(ReadFile(dir / "keys"), steps, error)) << error;
   const testsupport::ScratchDirectory work("velkrum-scenario", {});
   if (fs::exists(dir / "files")) fs::copy(dir / "files", work.Root(), fs::copy_options::recursive);
-  const Outcome outcome = RunScenario(steps, Arguments(dir));
+  const Outcome outcome = RunScenario(steps, Arguments(dir), StartSize(dir));
   ASSERT_TRUE(outcome.captured) << "the program ended before its keys ran out";
   EXPECT_EQ(outcome.exitCode, 0);
   if (fs::exists(dir / "expect.screen")) {

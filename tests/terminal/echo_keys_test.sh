@@ -5,7 +5,7 @@
 # Alt+X, and after a SIGTERM, the terminal must be exactly as the shell had
 # it: the normal screen, no mouse or keypad mode, the same stty settings.
 # Without a terminal, or with one that is too small, the program must end
-# with status 1 and say why.
+# with status 1 and say why. Under TERM=linux, ESC TAB is Shift+Tab.
 set -u
 
 program=${1:?usage: echo_keys_test.sh PATH-TO-terminal_echo}
@@ -144,11 +144,24 @@ kill -TERM "$program_pid"
 poll "SIGTERM did not end the program with its default action" pane_shows "status 143"
 expect_terminal_as_before
 
-on_tmux new-session -d -s small -x 120 -y 24 \
+on_tmux new-session -d -s small -x 120 -y 23 \
   sh -c '"$0"; echo "status $?"; exec sleep 60' "$program" ||
   fail "tmux could not start a session"
-poll "a terminal of 120 x 24 was not refused" pane_shows \
-  "needs a terminal of at least 80 columns and 25 rows (this one has 120 × 24)." small
-poll "a terminal of 120 x 24 did not end the program with status 1" pane_shows "status 1" small
+poll "a terminal of 120 x 23 was not refused" pane_shows \
+  "needs a terminal of at least 80 columns and 24 rows (this one has 120 × 23)." small
+poll "a terminal of 120 x 23 did not end the program with status 1" pane_shows "status 1" small
+
+# Under TERM=linux, Shift+Tab is ESC TAB (terminfo kcbt), not Alt+Tab; the
+# keypad's digits arrive as digits whatever the terminal.
+on_tmux new-session -d -s linux -x 80 -y 25 \
+  env TERM=linux sh -c '"$0"; exec sleep 60' "$program" ||
+  fail "tmux could not start a session"
+linux_row_is() { [ "$(on_tmux capture-pane -p -t linux | sed -n "$(($1 + 1))p")" = "$2" ]; }
+poll "the program did not start under TERM=linux" linux_row_is 0 " Velkrum terminal echo - Alt+X ends"
+on_tmux send-keys -t linux -H 1b 09
+poll "ESC TAB under TERM=linux was not Shift+Tab" linux_row_is 2 "key 0F00"
+on_tmux send-keys -t linux -H 1b 4f 71
+poll "the keypad's 1 (SS3 q) was not a 1" linux_row_is 3 "key 0231"
+on_tmux send-keys -t linux M-x
 
 echo "PASS"

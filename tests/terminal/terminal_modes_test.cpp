@@ -42,5 +42,18 @@ TEST(TerminalModesTest, RestoreUndoesEveryModeInReverseOrder) {
   EXPECT_NE(modes.restore.find("\x1b[>4m"), std::string::npos);
 }
 
+TEST(TerminalModesTest, WithoutTheMouseNoMouseModeIsTouched) {
+  TerminalModes modes = ComposeTerminalModes("", "", "", false);
+  for (const std::string& bytes : {modes.enter, modes.restore}) {
+    EXPECT_EQ(bytes.find("\x1b[?1002"), std::string::npos);
+    EXPECT_EQ(bytes.find("\x1b[?1006"), std::string::npos);
+  }
+  std::vector<std::string> set = PrivateModes(modes.enter, 'h');
+  std::vector<std::string> reset = PrivateModes(modes.restore, 'l');
+  std::reverse(reset.begin(), reset.end());
+  EXPECT_EQ(set, reset);
+  EXPECT_NE(std::find(set.begin(), set.end(), "2004"), set.end());
+}
+
 }  // namespace
 }  // namespace host

@@ -25,8 +25,6 @@ namespace ui::testing {
 
 using testsupport::Stroke;
 
-// BIOS keystrokes for the script.
-
 // What the screen showed each time the control read a key: one row of
 // video memory (characters and attributes), the cursor column and shape.
 struct KeySnapshot {

@@ -72,6 +72,21 @@ TEST_F(DateFieldTest, EightDigitsFillAllCellsAndSkipSeparators) {
   }
 }
 
+// A pasted date fills the digits and passes over its separators; nothing
+// pasted ends the field.
+TEST_F(DateFieldTest, PastedDigitsFillTheField) {
+  Node(kDateWithYear);
+  DateRecord date{1, 1, 2000};
+  Draw(kDateField, node_.data(), &date);
+  backend_.Paste("24.12.1999\n");
+  backend_.Key(Stroke(keys::Enter));
+  EXPECT_EQ(Run(kDateField, node_.data(), &date), keys::Enter);
+  EXPECT_EQ(date.day, 24);
+  EXPECT_EQ(date.month, 12);
+  EXPECT_EQ(date.year, 1999);
+  EXPECT_EQ(backend_.Bells(), 0);
+}
+
 TEST_F(DateFieldTest, MovementAndRefusals) {
   Node(kDateMonthFirst);
   DateRecord date{5, 3, 2024};

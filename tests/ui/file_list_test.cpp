@@ -181,13 +181,27 @@ TEST_F(FileListTest, HitTestCoversFieldsAndListRectangles) {
     bool hit;
   };
   const Case cases[] = {
-      {keys::MouseLeftPress, 13, 1, true},  {keys::MouseLeftPress, 42, 1, true},
-      {keys::MouseLeftPress, 43, 1, false}, {keys::MouseLeftPress, 12, 3, false},
-      {keys::MouseLeftPress, 42, 3, true},  {keys::MouseLeftPress, 4, 6, true},
-      {keys::MouseLeftPress, 17, 11, true}, {keys::MouseLeftPress, 18, 11, false},
-      {keys::MouseLeftPress, 4, 12, false}, {keys::MouseLeftPress, 3, 6, false},
-      {keys::MouseLeftPress, 21, 8, false}, {keys::MouseLeftPress, 36, 6, true},
-      {keys::MouseRightPress, 4, 6, false}, {keys::Enter, 13, 1, false},
+      {keys::MouseLeftPress, 13, 1, true},
+      {keys::MouseLeftPress, 42, 1, true},
+      {keys::MouseLeftPress, 43, 1, false},
+      {keys::MouseLeftPress, 12, 3, false},
+      {keys::MouseLeftPress, 42, 3, true},
+      {keys::MouseLeftPress, 4, 6, true},
+      {keys::MouseLeftPress, 17, 11, true},
+      {keys::MouseLeftPress, 18, 11, false},
+      {keys::MouseLeftPress, 4, 12, false},
+      {keys::MouseLeftPress, 3, 6, false},
+      {keys::MouseLeftPress, 21, 8, false},
+      {keys::MouseLeftPress, 36, 6, true},
+      {keys::MouseRightPress, 4, 6, false},
+      {keys::Enter, 13, 1, false},
+      // The wheel belongs to the lists only.
+      {keys::MouseWheelDown, 13, 1, false},
+      {keys::MouseWheelUp, 13, 3, false},
+      {keys::MouseWheelDown, 4, 6, true},
+      {keys::MouseWheelUp, 17, 11, true},
+      {keys::MouseWheelDown, 36, 6, true},
+      {keys::MouseWheelUp, 18, 11, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FileListHitTest(&node, c.key, static_cast<uint16_t>(c.row << 8 | c.column)), c.hit)

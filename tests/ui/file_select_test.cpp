@@ -210,6 +210,30 @@ TEST_F(FileSelectTest, EnterInTheFileListTakesTheSelectedFile) {
   EXPECT_EQ(after, Dos("TEX\\NOEXT."));
 }
 
+// A wheel notch over a list scrolls that list, wherever the focus was: the
+// name field has it, and each notch over the files moves their selection
+// three on, the view following.
+TEST_F(FileSelectTest, WheelScrollsTheListUnderThePointer) {
+  for (const char* file : {"TEX/c1.tex", "TEX/c2.tex", "TEX/c3.tex", "TEX/c4.tex"}) Touch(file);
+  SetCurrentMask(Dos("TEX\\*.TEX").c_str());
+  steps_ = {
+      [&](host::HeadlessBackend& backend) {
+        EXPECT_EQ(Shown(kFiles).front(), "BOOK.TEX");
+        const auto column = static_cast<uint8_t>(Left() + kFiles.x + 2);
+        const auto row = static_cast<uint8_t>(Top() + kFiles.y + 1);
+        backend.Wheel(1, column, row);
+        backend.Wheel(1, column, row);
+      },
+      [&](host::HeadlessBackend& backend) {
+        EXPECT_EQ(Shown(kFiles).front(), "Notes.Tex") << "selection 6 in the last row";
+        Keys(backend, {Stroke(keys::Enter)});
+      },
+  };
+  std::string after;
+  EXPECT_TRUE(Run("OLD.TEX", &after));
+  EXPECT_EQ(after, Dos("TEX\\c4.tex"));
+}
+
 TEST_F(FileSelectTest, TypedMasksAndDirectoriesKeepTheDialogOpen) {
   steps_ = {
       [&](host::HeadlessBackend& backend) {

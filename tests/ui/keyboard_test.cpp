@@ -175,6 +175,38 @@ TEST_F(KeyboardTest, AKeyEndsTheRepeat) {
   EXPECT_EQ(EventsUntil(0x1E61), expected);
 }
 
+// Wheel notches come in their order among keys and buttons, at the pointer
+// where each was turned; one turned while a button is held neither waits
+// for the release nor keeps the release from ending the repeat.
+TEST_F(KeyboardTest, WheelNotchesKeepTheirPlace) {
+  backend_.Key(0x1E61);
+  backend_.Wheel(1, 10, 4);
+  backend_.Key(0x3062);
+  backend_.Wheel(-1, 11, 5);
+  backend_.Wheel(-1, 12, 6);
+  backend_.Mouse(kLeft, 1, 1);
+  backend_.Wait(3);
+  backend_.Wheel(1, 2, 2);
+  backend_.Wait(2);
+  backend_.Mouse(0, 2, 2);
+  backend_.Key(0x011B);
+  const std::vector<std::pair<uint16_t, uint32_t>> expected = {
+      {0x1E61, 0},
+      {keys::MouseWheelDown, 0},
+      {0x3062, 0},
+      {keys::MouseWheelUp, 0},
+      {keys::MouseWheelUp, 0},
+      {keys::MouseLeftPress, 0},
+      {keys::MouseWheelDown, 3},
+      {keys::Esc, 5},
+  };
+  EXPECT_EQ(EventsUntil(keys::Esc), expected);
+
+  backend_.Wheel(-1, 30, 7);
+  EXPECT_EQ(ReadKey(), keys::MouseWheelUp);
+  EXPECT_EQ(MouseClickPos(kScrAbsolute), 0x071E);
+}
+
 TEST_F(KeyboardTest, ReleaseAndPressAgainIsANewPress) {
   backend_.Mouse(kLeft, 1, 1);
   backend_.Wait(3);

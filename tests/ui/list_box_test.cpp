@@ -198,6 +198,51 @@ TEST_F(ListBoxTest, Clicks) {
   EXPECT_EQ(selection_, 2);
 }
 
+// A notch moves the selection three rows (the view follows); over another
+// place the notch ends the run, unless the run began with it.
+TEST_F(ListBoxTest, WheelUnderThePointer) {
+  const struct {
+    const char* name;
+    uint16_t from;
+    std::vector<int> notches;  // negative: up
+    uint8_t column;
+    uint8_t row;
+    uint16_t result;
+    uint16_t selected;
+    int first;
+  } cases[] = {
+      {"two notches down", 4, {1, 1}, kX, kY + 1, keys::Enter, 10, 1},
+      {"down stops at the last item", 22, {1}, kX + 2, kY, keys::Enter, 24, 15},
+      {"up stops at the first item", 2, {-1}, kX, kY + 9, keys::Enter, 0, 0},
+      {"on the scroll bar", 0, {1}, kBarX, kY + 5, keys::Enter, 3, 0},
+      {"beside the list: the run ends", 4, {1}, kX - 1, kY, keys::MouseWheelDown, 4, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Numbered(25, 1, 10);
+    selection_ = c.from;
+    Draw(kListBox, children_.data(), &selection_);
+    for (int notch : c.notches) backend_.Wheel(static_cast<int8_t>(notch), c.column, c.row);
+    if (c.result != keys::Enter) {
+      EXPECT_EQ(Run(kListBox, children_.data(), &selection_, keys::Enter), c.result);
+    } else {
+      EXPECT_EQ(RunList({}), c.result);
+    }
+    EXPECT_EQ(selection_, c.selected);
+    EXPECT_EQ(First(), c.first);
+  }
+
+  // A notch the run began with that is not over the list is nothing.
+  Numbered(25, 1, 10);
+  selection_ = 4;
+  Input().mousePosition = kY << 8 | (kX - 1);
+  EXPECT_EQ(RunList({}, keys::MouseWheelDown), keys::Enter);
+  EXPECT_EQ(selection_, 4);
+  Input().mousePosition = (kY + 3) << 8 | kX;
+  EXPECT_EQ(RunList({}, keys::MouseWheelUp), keys::Enter);
+  EXPECT_EQ(selection_, 1);
+}
+
 TEST_F(ListBoxTest, ScrollBarFollowsTheSelectedRow) {
   const char thumb = static_cast<char>(178);
   Numbered(25, 1, 10);
@@ -241,6 +286,14 @@ TEST_F(ListBoxTest, HitTest) {
         << c.column << "," << c.row;
   }
   EXPECT_FALSE(ListBoxHitTest(children_.data(), keys::MouseLeftHeld, kY << 8 | kX));
+  // The wheel counts anywhere on the list's rows, empty cells included.
+  for (const auto& c : cases) {
+    const auto position = static_cast<uint16_t>(c.row << 8 | c.column);
+    const bool inRows =
+        c.column >= kX && c.column < kX + 2 * (kWidth + 1) - 1 && c.row >= kY && c.row < kY + 4;
+    EXPECT_EQ(ListBoxHitTest(children_.data(), keys::MouseWheelDown, position), inRows || c.hit)
+        << c.column << "," << c.row;
+  }
 }
 
 }  // namespace

@@ -34,7 +34,6 @@ namespace {
 
 using testsupport::Stroke;
 
-// BIOS keystrokes as the backend delivers them.
 constexpr uint8_t kLeftButton = 1;
 
 // Columns of the titles on row 0: File, Edit, Pattern, Archives, TeX,

@@ -63,6 +63,37 @@ struct EditCase {
   int bells;
 };
 
+// Pasted text is typed into the one line and ends nothing: a line end is
+// dropped, a tab is a blank, an exit character stays text; a full field
+// beeps as for typing.
+TEST_F(TextFieldTest, PasteTypesTextAndEndsNothing) {
+  const struct {
+    const char* name;
+    const char* pasted;
+    uint8_t maxLength;
+    const char* expected;
+    int bells;
+  } cases[] = {
+      {"a line end is dropped", "ab\ncd", 10, "abcd", 0},
+      {"a tab is a blank", "a\tb", 10, "a b", 0},
+      {"an exit character is text", "x=y", 10, "x=y", 0},
+      {"beyond the maximum length it beeps", "abcdef", 4, "abcd", 2},
+  };
+  KeySetAdd(*KeySets().exitChars, '=');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node(20, c.maxLength);
+    std::memset(text_, 0, sizeof text_);
+    const int bellsBefore = backend_.Bells();
+    backend_.Paste(c.pasted);
+    backend_.Key(Stroke(keys::Enter));
+    EXPECT_EQ(Run(kTextField, node_.data(), text_), keys::Enter);
+    EXPECT_STREQ(text_, c.expected);
+    EXPECT_EQ(backend_.Bells() - bellsBefore, c.bells);
+  }
+  KeySetRemove(*KeySets().exitChars, '=');
+}
+
 TEST_F(TextFieldTest, EditingKeys) {
   const EditCase cases[] = {
       {"types into an empty field", "", 10, 0, {'a', 'b', 'c'}, "abc", 1, 0},

@@ -4,6 +4,7 @@
 
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
+#include "ui/pasted_key.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -102,7 +103,18 @@ uint16_t DateFieldRun(void* node, uint8_t* data, uint8_t* changed) {
     const bool enteringClick = pending != 0;
     key = pending != 0 ? pending : ReadKey();
     pending = 0;
-    if (key == keys::Backspace || key == keys::Left) {
+    const auto typeDigit = [&](uint8_t digit) {
+      text[position] = static_cast<char>(digit);
+      ScrFillChar(digit, static_cast<uint8_t>(start + position), field.y, 1, accent, kScrCut);
+      ++position;
+      *changed = 1;
+    };
+    if (IsPastedKey(key)) {
+      // Pasted digits fill the field; whatever else a pasted date holds
+      // (its separators, a line end) is passed over.
+      const uint8_t pasted = PastedCharacter(key);
+      if (position < end && KeySetHas(*KeySets().digits, pasted)) typeDigit(pasted);
+    } else if (key == keys::Backspace || key == keys::Left) {
       if (position > 0) --position;
     } else if (key == keys::Right) {
       if (position < end) ++position;
@@ -117,11 +129,7 @@ uint16_t DateFieldRun(void* node, uint8_t* data, uint8_t* changed) {
       }
     } else if (key != 0 && key < 0x100) {
       if (position < end && KeySetHas(*KeySets().digits, static_cast<uint8_t>(key))) {
-        text[position] = static_cast<char>(key);
-        ScrFillChar(static_cast<uint8_t>(key), static_cast<uint8_t>(start + position), field.y, 1,
-                    accent, kScrCut);
-        ++position;
-        *changed = 1;
+        typeDigit(static_cast<uint8_t>(key));
       } else if (IsExitChar(key)) {
         done = true;
       } else {

@@ -148,6 +148,10 @@ int PartAt(const FileListNode& node, const FileSelection& selection, uint16_t po
   return -1;
 }
 
+bool IsWheel(uint16_t key) {
+  return key == keys::MouseWheelUp || key == keys::MouseWheelDown;
+}
+
 bool IsForwardKey(uint16_t key) {
   return key == keys::Tab || key == keys::Right || key == keys::Down;
 }
@@ -413,17 +417,19 @@ uint16_t FileListRun(void* node, uint8_t* data, uint8_t* changed) {
   int& part = run.part;
   KeySet& exitKeys = *KeySets().exitKeys;
   const KeySet saved = exitKeys;
-  for (uint16_t key : {keys::Down, keys::Up, keys::Right, keys::Left, keys::Tab, keys::ShiftTab,
-                       keys::Enter, keys::MouseLeftPress, keys::F4}) {
+  for (uint16_t key :
+       {keys::Down, keys::Up, keys::Right, keys::Left, keys::Tab, keys::ShiftTab, keys::Enter,
+        keys::MouseLeftPress, keys::F4, keys::MouseWheelUp, keys::MouseWheelDown}) {
     KeySetAdd(exitKeys, static_cast<uint8_t>(key >> 8));
   }
 
-  bool enteringClick = entry == keys::MouseLeftPress;
+  // A click or a wheel notch that gave the list the focus is acted on first.
+  uint16_t pending = entry == keys::MouseLeftPress || IsWheel(entry) ? entry : 0;
   uint16_t key = 0;
   for (;;) {
-    const bool pendingClick = enteringClick;
-    key = pendingClick ? keys::MouseLeftPress : RunPart(fileNode, data, run, changed);
-    enteringClick = false;
+    const bool pendingClick = pending == keys::MouseLeftPress;
+    key = pending != 0 ? pending : RunPart(fileNode, data, run, changed);
+    pending = 0;
     // The part that runs next learns from the last key how the focus came.
     Input().lastKey = 0;
     bool leaving = false;
@@ -446,6 +452,13 @@ uint16_t FileListRun(void* node, uint8_t* data, uint8_t* changed) {
       } else {
         leaving = !pendingClick && KeySetHas(saved, keys::MouseLeftPress >> 8);
       }
+    } else if (IsWheel(key)) {
+      // The list under the pointer takes the notch; elsewhere it is nothing.
+      const int under = PartAt(fileNode, selection, MouseClickPos(0));
+      if (under == kFilesPart || under == kDirectoriesPart) {
+        part = under;
+        Input().lastKey = key;
+      }
     } else if (key == keys::F4) {
       selection.resolved[0] = '\0';
       FileListDraw(node, data);
@@ -463,8 +476,12 @@ uint16_t FileListRun(void* node, uint8_t* data, uint8_t* changed) {
 }
 
 bool FileListHitTest(void* node, uint16_t key, uint16_t mousePosition) {
-  if (key != keys::MouseLeftPress) return false;
   const auto& fileNode = *static_cast<const FileListNode*>(node);
+  if (IsWheel(key)) {
+    return InsideList(fileNode.files, mousePosition) ||
+           InsideList(fileNode.directories, mousePosition);
+  }
+  if (key != keys::MouseLeftPress) return false;
   return OnField(fileNode.nameField, mousePosition) || OnField(fileNode.pathField, mousePosition) ||
          InsideList(fileNode.files, mousePosition) ||
          InsideList(fileNode.directories, mousePosition);

@@ -13,6 +13,8 @@
 namespace ui {
 namespace {
 
+constexpr int kWheelRows = 3;
+
 uint16_t BigEndian(const uint8_t* bytes) {
   return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
 }
@@ -113,6 +115,14 @@ class List {
   bool OnBar(uint16_t position) const {
     ScrollBarRecord bar = Bar();
     return ScrollBarHitTest(&bar, keys::MouseLeftPress, position);
+  }
+  // Over the list's rows (items or the blank after the last) or its bar.
+  bool Under(uint16_t position) const {
+    const int row = (position >> 8) - header_.y;
+    const int offset = (position & 0xFF) - header_.x;
+    const bool inRows =
+        row >= 0 && row < Rows() && offset >= 0 && offset < Columns() * (header_.width + 1) - 1;
+    return inRows || OnBar(position);
   }
 
  private:
@@ -216,6 +226,9 @@ class ListRun {
       case keys::MouseLeftPress:
       case keys::MouseLeftHeld:
         return Click(key, enteringClick);
+      case keys::MouseWheelUp:
+      case keys::MouseWheelDown:
+        return Wheel(key == keys::MouseWheelUp ? -1 : 1, enteringClick);
       case 0:
         return false;
       default:
@@ -255,6 +268,16 @@ class ListRun {
       return key != 0;
     }
     return key == keys::MouseLeftPress && !enteringClick && IsExitKey(key);
+  }
+
+  // A wheel notch over the list moves the selection three rows, the view
+  // following it; one elsewhere ends the run, for the list under the
+  // pointer, unless it is the notch the run began with (nobody took it).
+  bool Wheel(int direction, bool entering) {
+    if (!list_.Under(MouseClickPos(kScrCut))) return !entering;
+    const int step = kWheelRows * list_.Columns();
+    selection_ = std::clamp(selection_ + direction * step, 0, list_.Count() - 1);
+    return false;
   }
 
   // The next item after the selection, wrapping, that begins with the
@@ -311,7 +334,9 @@ uint16_t ListBoxRun(void* node, uint8_t* data, uint8_t* changed) {
   run.Remember();
   run.Select(entered);
   list.DrawItem(run.Selection(), Screen().scheme.highlight);
-  uint16_t pending = entryKey == keys::MouseLeftPress ? keys::MouseLeftPress : 0;
+  const bool entryIsMouse = entryKey == keys::MouseLeftPress || entryKey == keys::MouseWheelUp ||
+                            entryKey == keys::MouseWheelDown;
+  uint16_t pending = entryIsMouse ? entryKey : 0;
 
   uint16_t key = 0;
   for (bool done = false; !done;) {
@@ -337,6 +362,7 @@ uint16_t ListBoxRun(void* node, uint8_t* data, uint8_t* changed) {
 
 bool ListBoxHitTest(void* node, uint16_t key, uint16_t mousePosition) {
   const List list(node);
+  if (key == keys::MouseWheelUp || key == keys::MouseWheelDown) return list.Under(mousePosition);
   return key == keys::MouseLeftPress &&
          (list.ItemAt(mousePosition) >= 0 || list.OnBar(mousePosition));
 }

@@ -6,6 +6,7 @@
 #include "ui/insert_mode.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
+#include "ui/pasted_key.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -149,6 +150,10 @@ class TextEdit {
       case keys::MouseLeftPress:
         return Click(enteringClick);
       default:
+        if (IsPastedKey(key)) {
+          TypePasted(PastedCharacter(key));
+          return false;
+        }
         if (key != 0 && key < 0x100) return Type(static_cast<uint8_t>(key));
         return IsExitKey(key);
     }
@@ -166,6 +171,13 @@ class TextEdit {
       cursor_ = std::min(column - start_ + first_, length_);
     }
     return false;
+  }
+
+  // Pasted text is typed into the one line and ends nothing: a line end is
+  // dropped, a tab is a blank.
+  void TypePasted(uint8_t character) {
+    if (character == kPastedLineEnd) return;
+    Type(character == kPastedTab ? static_cast<uint8_t>(' ') : character);
   }
 
   bool Type(uint8_t character) {

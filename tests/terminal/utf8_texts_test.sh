@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The program in tmux, as a German user has it: a UTF-8 LaTeX file with LF
+# line ends shows its umlauts, "ß" typed into it and saved leaves valid
+# UTF-8 that latex reads (when latex is installed), "€" is refused with a
+# bell, the saved file differs from the original in the edited line only;
+# and a file without an extension (README) is edited as itself.
+set -u
+
+program=${1:?usage: utf8_texts_test.sh PATH-TO-velkrum-en}
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
+
+socket="velkrum-utf8-$$-$RANDOM"
+work=$(mktemp -d)
+on_tmux() { tmux -L "$socket" -f /dev/null -u "$@"; }
+cleanup() {
+  on_tmux kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- the pane shows:"
+  on_tmux capture-pane -p -t t 2>/dev/null
+  exit 1
+}
+
+poll() {
+  local what=$1 i
+  shift
+  for ((i = 0; i < 200; i++)); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  fail "$what"
+}
+pane_shows() { on_tmux capture-pane -p -t t | grep -qF -- "$1"; }
+program_ended() { pane_shows "status 0"; }
+
+cd "$work" || exit 1
+cat > brief.tex <<'EOF'
+\documentclass{article}
+\usepackage[utf8]{inputenc}
+\usepackage[T1]{fontenc}
+\begin{document}
+Grüße aus München!
+Schöne Äpfel und Öl für die Straße.
+\end{document}
+EOF
+cp brief.tex original.tex
+printf 'Read me first.\nSecond line.\n' > README
+
+on_tmux new-session -d -s t -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL= -e LC_CTYPE= \
+  "cd '$work' && '$program' brief.tex; echo \"status \$?\"; sleep 60" ||
+  fail "tmux did not start"
+poll "the umlauts were not shown as umlauts" pane_shows "Grüße aus München!"
+on_tmux send-keys -t t Down Down Down Down End
+on_tmux send-keys -t t -l " Heiß"
+poll "the typed sharp s was not shown" pane_shows "Grüße aus München! Heiß"
+on_tmux send-keys -t t -l "€"
+poll "the euro sign did not ring the bell" \
+  test "$(on_tmux display -p -t t '#{window_bell_flag}')" = 1
+on_tmux send-keys -t t F2
+on_tmux send-keys -t t M-x
+poll "the program did not end" program_ended
+
+iconv -f UTF-8 -t UTF-8 brief.tex >/dev/null 2>&1 || fail "the saved file is not valid UTF-8"
+expected_diff=$'5c5\n< Grüße aus München!\n---\n> Grüße aus München! Heiß'
+[ "$(diff original.tex brief.tex)" = "$expected_diff" ] ||
+  fail "the saved file differs in more than the edited line: $(diff original.tex brief.tex | cat -A)"
+if command -v latex >/dev/null 2>&1; then
+  latex -interaction=nonstopmode -halt-on-error brief.tex >/dev/null 2>&1 ||
+    fail "latex did not read the saved file: $(grep -m3 '^!' brief.log)"
+fi
+
+on_tmux kill-session -t t
+on_tmux new-session -d -s t -x 80 -y 25 -e LANG=C.UTF-8 \
+  "cd '$work' && '$program' README; echo \"status \$?\"; sleep 60" ||
+  fail "tmux did not start"
+poll "README was not loaded" pane_shows "Read me first."
+on_tmux send-keys -t t Down End
+on_tmux send-keys -t t -l " Added."
+on_tmux send-keys -t t F2
+on_tmux send-keys -t t M-x
+poll "the program did not end" program_ended
+[ "$(cat README)" = $'Read me first.\nSecond line. Added.' ] || fail "README as saved: $(cat -A README)"
+[ ! -e README. ] && [ ! -e README.TEX ] || fail "another file than README was written: $(ls)"
+echo "PASS"
