@@ -4,6 +4,8 @@
 
 #include "app/command_line_args.h"
 #include "app/config_file.h"
+#include "app/emergency_copies.h"
+#include "app/replace_questions.h"
 #include "editor/text_file.h"
 #include "host/dos.h"
 #include "host/memory.h"
@@ -26,7 +28,7 @@ void SetRowLimit(Settings& settings, const char* value) {
   uint16_t rows = RowLimitValue(value);
   if (rows == 0) {
     if (ui::MessageBoxRes(kBadRowLimitMessage, kOkButtonRow) == ui::kNoMessageBox) ui::Beep();
-    rows = kFallbackMaxRows;
+    rows = kDefaultMaxRows;
   }
   settings.editor.maxRows = rows;
 }
@@ -78,9 +80,11 @@ bool OpenFile(CommandLineWork& work, const char* argument) {
     RemoveCurrent(work.ring);
     return false;
   }
+  TellAboutEmergencyCopy(text.fileName);
   const uint8_t result = editor::LoadText(&text);
   text.flags &= static_cast<uint8_t>(~editor::kModifiedFlag);
   if (result != 0) ui::ReportError(result);
+  TellAboutPartialLoad(text, result);
   return result != ui::kErrorNoMemory;
 }
 

@@ -19,7 +19,6 @@ namespace app {
 
 inline constexpr uint16_t kBadRowLimitMessage = 25;
 inline constexpr uint16_t kOkButtonRow = 20;
-inline constexpr uint16_t kFallbackMaxRows = 2000;
 inline constexpr int kExtensionRoom = kOptionsPathSize;
 
 // The characters after the last '.' that follows the mask's last '\'; empty

@@ -5,6 +5,7 @@
 
 #include "app/editor_options.h"
 #include "host/dos.h"
+#include "host/dos_safe_write.h"
 #include "ui/find_on_path.h"
 #include "ui/message_box.h"
 #include "ui/resource_set.h"
@@ -125,11 +126,17 @@ bool ReadEditorOptions(ConfigReader& reader, EditorOptions& options) {
   }
   uint32_t values[4];
   ParseNumbers(numbers, values, 4);
-  options.maxRows = static_cast<uint16_t>(values[0]);
+  // No text fits in zero rows: a 0 here is read as /N0 is, as the default.
+  const auto rows = static_cast<uint16_t>(values[0]);
+  options.maxRows = rows != 0 ? rows : kDefaultMaxRows;
   options.wrapColumn = static_cast<uint16_t>(values[1]);
   options.tabSize = static_cast<uint8_t>(values[2]);
   options.optionFlags = static_cast<uint8_t>(values[3]);
   return true;
+}
+
+bool WriteSettings(std::FILE* file, const void* settings) {
+  return WriteConfigSections(*static_cast<const Settings*>(settings), file);
 }
 
 // One line of text in the form the file keeps on disk.
@@ -215,21 +222,8 @@ bool WriteConfigSections(const Settings& settings, std::FILE* file) {
 }
 
 bool SaveOptions(const Settings& settings) {
-  // The new file is written beside the old one and takes its place only when
-  // every byte reached the disk, so a full disk never costs the old file.
-  char replacement[host::kDosPathSize];
-  std::FILE* file = host::DosCreateReplacement(settings.configFileName, replacement);
-  bool saved = file != nullptr;
-  if (saved) {
-    const bool written = WriteConfigSections(settings, file);
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed) {
-      saved = host::DosReplaceFile(replacement, settings.configFileName, nullptr);
-    } else {
-      host::DosDeleteFile(replacement);
-      saved = false;
-    }
-  }
+  const bool saved = host::DosWriteFileSafely(settings.configFileName, WriteSettings, &settings,
+                                              nullptr) == host::SafeWriteResult::kWritten;
   if (!saved && ui::MessageBoxRes(kConfigNotSavedText, kOkRow) == ui::kNoMessageBox) ui::Beep();
   return saved;
 }

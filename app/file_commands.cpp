@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "app/replace_questions.h"
 #include "editor/text_file.h"
+#include "host/dos_safe_write.h"
 #include "host/memory.h"
 #include "lang/edition.h"
 #include "ui/char_convert.h"
@@ -53,10 +55,14 @@ bool IsUnnamed(const editor::EditWindow& text) {
 }
 
 uint8_t SaveFile(editor::EditWindow& text, bool alwaysAsk) {
-  if ((alwaysAsk || IsUnnamed(text)) &&
-      !ui::FileSelectDialog(&text.fileName, lang::Texts().saveTitle)) {
-    return 0;
-  }
+  const bool choose = alwaysAsk || IsUnnamed(text);
+  // The file the text came from, as it is now: the name chosen may lead to
+  // it again, in another form.
+  const host::DosFileStamp ownFile =
+      text.fileName != nullptr ? host::DosGetFileStamp(text.fileName) : host::DosFileStamp{};
+  if (choose && !ui::FileSelectDialog(&text.fileName, lang::Texts().saveTitle)) return 0;
+  const host::DosFileStamp target = host::DosGetFileStamp(text.fileName);
+  if ((!choose || SameFile(ownFile, target)) && !MayReplaceFile(text, target)) return 0;
   const uint8_t result = editor::SaveText(&text);
   if (result == 0) {
     text.flags &= static_cast<uint8_t>(~editor::kModifiedFlag);
@@ -78,6 +84,7 @@ uint8_t LoadByName(editor::EditWindow& text) {
     return 0;
   }
   if (result == ui::kErrorNoMemory) ui::ReportError(result);
+  TellAboutPartialLoad(text, result);
   return 1;
 }
 

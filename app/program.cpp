@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/command_loop.h"
 #include "app/config_file.h"
+#include "app/emergency_copies.h"
 #include "app/key_listing.h"
 #include "app/settings.h"
 #include "app/window_ring.h"
@@ -36,6 +37,10 @@ enum ExitCode : int {
 constexpr const char* kConfigurationFile = "EDIT.CFG";
 
 ProgramState g_program;
+
+void WriteEmergencyCopiesOfTheRing() {
+  WriteEmergencyCopies(g_program.loop.ring);
+}
 
 void SayWhyNoScreen() {
   const std::string line = std::string(lang::ProgramName()) + ": " + host::VideoProblem() + "\r\n";
@@ -149,7 +154,9 @@ int RunProgram(int count, const char* const* arguments) {
   ReleaseProgramTexts();
   g_program = ProgramState{};
   InitModules();
+  host::PcSetEndHook(WriteEmergencyCopiesOfTheRing);
   const int code = StartAndRun(count, arguments);
+  host::PcSetEndHook(nullptr);
   editor::StopEditorModules();
   ui::StopUi();
   return code;

@@ -92,7 +92,7 @@ void SetEditorOptionsDefaults(EditorOptions& options) {
   CopyField(options.environmentFile, kOptionsPathSize, "TEXENV.DAT");
   CopyField(options.macroFile, kOptionsPathSize, "MAKROS.DAT");
   CopyField(options.defaultMask, kOptionsPathSize, "*.TEX");
-  options.maxRows = 2000;
+  options.maxRows = kDefaultMaxRows;
   options.wrapColumn = 0;
   options.tabSize = 8;
   options.optionFlags = kMakeBackupCopies;

@@ -12,6 +12,7 @@
 namespace app {
 
 inline constexpr int kOptionsPathSize = 140;  // 139 characters and the terminator
+inline constexpr uint16_t kDefaultMaxRows = 2000;
 
 // EditorOptions::optionFlags; bits 5 to 7 have no meaning.
 inline constexpr uint8_t kAutoSaveOptions = 0x01;      // write the configuration file at exit

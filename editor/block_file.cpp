@@ -52,14 +52,8 @@ void WriteBlockFile(EditWindow& window) {
     return;
   }
   if (!g_blockFile.choose(&g_blockFile.name, nullptr)) return;
-  std::FILE* file = host::DosOpen(g_blockFile.name, "wb");
-  if (file == nullptr) {
-    ui::ReportError(ui::kErrorCannotCreate);
-    return;
-  }
-  // A failure that only the close reveals is a failed write as well.
-  const bool written = WriteBlock(&window, file);
-  if (std::fclose(file) != 0 || !written) ui::ReportError(ui::kErrorDiskFull);
+  const uint8_t result = WriteBlockToFile(&window, g_blockFile.name);
+  if (result != 0) ui::ReportError(result);
 }
 
 void PrintBlock(EditWindow& window) {

@@ -53,15 +53,28 @@ void SetUpWindow(EditorWindowNode& node, EditWindow& window) {
 }
 
 // The bar in the window's last column beside the text rows; its value is
-// the cursor line.
+// the cursor line. The bar's values are signed 16-bit numbers and a text
+// has up to 65,535 lines, so line n is the value n − 32,768 of a bar that
+// starts at −32,768: every line has its own value, in order.
+constexpr int kFirstLineValue = -32768;
+
 ui::ScrollBarRecord ScrollBarOf(const EditWindow& window) {
   return ui::MakeScrollBarRecord(ui::kScrollBarOneShot, static_cast<uint8_t>(window.width), 1,
-                                 static_cast<uint8_t>(window.height), 0, window.lineCount);
+                                 static_cast<uint8_t>(window.height), kFirstLineValue,
+                                 window.lineCount);
+}
+
+int16_t BarValueOf(uint16_t line) {
+  return static_cast<int16_t>(line + kFirstLineValue);
+}
+
+uint16_t LineOf(int16_t barValue) {
+  return static_cast<uint16_t>(barValue - kFirstLineValue);
 }
 
 void DrawScrollBar(EditWindow& window) {
   ui::ScrollBarRecord bar = ScrollBarOf(window);
-  auto value = static_cast<int16_t>(window.cursor().line);
+  int16_t value = BarValueOf(window.cursor().line);
   ui::ScrollBarDraw(&bar, reinterpret_cast<uint8_t*>(&value));
 }
 
@@ -69,11 +82,10 @@ void DrawScrollBar(EditWindow& window) {
 // track to the line it stands for.
 void RunScrollBar(EditWindow& window) {
   ui::ScrollBarRecord bar = ScrollBarOf(window);
-  auto value = static_cast<int16_t>(window.cursor().line);
+  int16_t value = BarValueOf(window.cursor().line);
   uint8_t changed = 0;
   ui::ScrollBarRun(&bar, reinterpret_cast<uint8_t*>(&value), &changed);
-  window.cursor().line =
-      std::min(static_cast<uint16_t>(value), static_cast<uint16_t>(window.lineCount - 1));
+  window.cursor().line = std::min(LineOf(value), static_cast<uint16_t>(window.lineCount - 1));
 }
 
 // The mouse relative to the window: row 0 is the status line, rows 1 to

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "host/dos_safe_write.h"
+
 namespace editor {
 
 // The longest line, and the largest column the editor produces. As a count
@@ -78,6 +80,10 @@ struct EditWindow {
   TextPosition positions[kPositionCount];
   LineRecord* lines;  // entries from lineCount on are empty
   TextFormat format;
+  // The file under fileName as the last load or save found or left it, and
+  // whether that load kept less than the whole file (see text_file.h).
+  host::DosFileStamp fileStamp;
+  bool partialLoad;
 
   TextPosition& cursor() { return positions[kCursor]; }
   TextPosition& blockBegin() { return positions[kBlockBegin]; }

@@ -8,6 +8,7 @@
 #include "editor/text_file_format.h"
 #include "host/cp437_utf8.h"
 #include "host/dos.h"
+#include "host/dos_safe_write.h"
 #include "host/memory.h"
 #include "ui/message_box.h"
 
@@ -47,9 +48,22 @@ struct BlockReader {
   const char* next = nullptr;  // the bytes taken and not yet read
   const char* end = nullptr;
   bool ended = false;  // the end of the file (or a read error, or a Ctrl-Z): nothing more arrives
+  bool atCtrlZ = false;  // the end was a Ctrl-Z, which is still unread
+  // What the text got differs from the file by more than CR LF becoming a
+  // line end: a lone carriage return or a NUL was dropped, a line was split.
+  bool altered = false;
+  bool afterCarriageReturn = false;  // a carriage return was dropped just now
   char carry[4] = {};
   std::size_t carried = 0;
 };
+
+// A carriage return counts as part of a line end only right before a line
+// feed; `c` is the byte that follows one (EOF at the end).
+void NoteAfterCarriageReturn(BlockReader* reader, int c) {
+  if (!reader->afterCarriageReturn) return;
+  reader->afterCarriageReturn = false;
+  if (c != kLineFeed) reader->altered = true;
+}
 
 // Takes the next block into a decoding reader; false at the end of the
 // file. An unfinished character there stays as its bytes.
@@ -97,12 +111,28 @@ int Peek(BlockReader* reader) {
     const int c = static_cast<unsigned char>(*reader->next);
     if (c == kCtrlZ) {
       reader->ended = true;  // and the Ctrl-Z stays unread
+      reader->atCtrlZ = true;
+      NoteAfterCarriageReturn(reader, EOF);
       return EOF;
     }
-    if (c != kCarriageReturn) return c;
+    if (c != kCarriageReturn) {
+      NoteAfterCarriageReturn(reader, c);
+      return c;
+    }
+    NoteAfterCarriageReturn(reader, c);
+    reader->afterCarriageReturn = true;
     ++reader->next;
   }
+  NoteAfterCarriageReturn(reader, EOF);
   return EOF;
+}
+
+// Whether anything follows the Ctrl-Z that ended the reading: bytes the
+// reading rules drop.
+bool BytesAfterCtrlZ(BlockReader* reader) {
+  if (!reader->atCtrlZ) return false;
+  return reader->end - reader->next > 1 || reader->carried > 0 ||
+         std::fgetc(reader->file) != EOF;
 }
 
 bool IsSpecial(char c) {
@@ -181,8 +211,10 @@ bool ReadPiece(BlockReader* reader, uint8_t* flags, LineRecord* record) {
   if (count == kMaxPieceLength) {
     // A line of exactly the piece length is one line, not a full piece
     // followed by an empty one.
-    lineEnd = Peek(reader) == kLineFeed;
+    const int after = Peek(reader);
+    lineEnd = after == kLineFeed;
     if (lineEnd) ++reader->next;
+    if (after != kLineFeed && after != EOF) reader->altered = true;  // the line is split
   }
   if (count == 0 && !lineEnd) return false;
   if (lineEnd) {
@@ -192,6 +224,7 @@ bool ReadPiece(BlockReader* reader, uint8_t* flags, LineRecord* record) {
   }
 
   const void* nul = std::memchr(piece, '\0', count);
+  if (nul != nullptr) reader->altered = true;
   std::size_t length =
       nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - piece) : count;
   while (length > 0 && piece[length - 1] == ' ') --length;
@@ -324,6 +357,22 @@ void WriteLines(BlockWriter* writer, const LineRecord* lines, uint32_t first, ui
   }
 }
 
+// The whole text as SaveText writes it; the context is the EditWindow.
+bool WriteWholeText(std::FILE* file, const void* context) {
+  const auto* window = static_cast<const EditWindow*>(context);
+  BlockWriter writer(file, window->format);
+  if (window->format.byteOrderMark) Put(&writer, "\xEF\xBB\xBF", 3);
+  WritePart(&writer, window->lines[0], 0, kMaxLineLength);
+  WriteLines(&writer, window->lines, 1, window->lineCount);
+  Flush(&writer);
+  return writer.ok;
+}
+
+// WriteBlock as the content of a file written safely.
+bool WriteBlockContent(std::FILE* file, const void* context) {
+  return WriteBlock(static_cast<const EditWindow*>(context), file);
+}
+
 }  // namespace
 
 // One piece at a time: a reader of one byte, so that the stream is left
@@ -340,6 +389,9 @@ bool ReadTextLine(std::FILE* file, uint8_t* flags, LineRecord* record) {
 uint8_t LoadText(EditWindow* window) {
   ClearText(window, false);
   window->format = NewTextFormat();
+  window->fileStamp = host::DosGetFileStamp(window->fileName);
+  // A file that is there but cannot be read is not the empty text it leaves.
+  window->partialLoad = window->fileStamp.exists;
   std::FILE* file = host::DosOpen(window->fileName, "rb");
   if (file == nullptr) return ui::kErrorFileNotFound;
   const FileFormat format =
@@ -367,6 +419,7 @@ uint8_t LoadText(EditWindow* window) {
   } else if ((flags & kReadLineEnd) != 0) {
     ++count;  // the empty line after the last line feed
   }
+  window->partialLoad = result != 0 || reader.altered || BytesAfterCtrlZ(&reader);
   std::fclose(file);
   window->lineCount = static_cast<uint16_t>(std::max<uint32_t>(count, 1));
   // A file that cannot be read counts as one that cannot be opened.
@@ -377,33 +430,35 @@ uint8_t LoadText(EditWindow* window) {
   return result;
 }
 
-uint8_t SaveText(const EditWindow* window) {
+uint8_t SaveText(EditWindow* window) {
   const char* name = window->fileName;
-  // A file that cannot be written cannot be created anew either, although
-  // its directory would let a replacement take its place.
-  uint8_t attributes;
-  if (host::DosGetAttributes(name, &attributes) &&
-      (attributes & (host::kDosReadOnly | host::kDosDirectory)) != 0) {
-    return ui::kErrorCannotCreate;
-  }
   char backup[kBackupNameSize];
   const bool backups =
       (Editor().optionFlags & kOptionBackupCopies) != 0 && BackupName(name, backup);
-  char temp[host::kDosPathSize];
-  std::FILE* file = host::DosCreateReplacement(name, temp);
-  if (file == nullptr) return ui::kErrorCannotCreate;
-  BlockWriter writer(file, window->format);
-  if (window->format.byteOrderMark) Put(&writer, "\xEF\xBB\xBF", 3);
-  WritePart(&writer, window->lines[0], 0, kMaxLineLength);
-  WriteLines(&writer, window->lines, 1, window->lineCount);
-  Flush(&writer);
-  // The close writes what the stream still holds, and fails when that fails.
-  if (std::fclose(file) != 0 || !writer.ok) {
-    host::DosDeleteFile(temp);
-    return ui::kErrorDiskFull;
+  const uint8_t result = SaveResultOf(
+      host::DosWriteFileSafely(name, WriteWholeText, window, backups ? backup : nullptr));
+  if (result == 0) {
+    window->fileStamp = host::DosGetFileStamp(name);
+    window->partialLoad = false;
   }
-  if (!host::DosReplaceFile(temp, name, backups ? backup : nullptr)) return ui::kErrorCannotCreate;
-  return 0;
+  return result;
+}
+
+host::SafeWriteResult WriteTextCopy(const EditWindow* window, const char* dosPath) {
+  return host::DosWriteNewFile(dosPath, WriteWholeText, window);
+}
+
+uint8_t SaveResultOf(host::SafeWriteResult result) {
+  switch (result) {
+    case host::SafeWriteResult::kWritten:
+      return 0;
+    case host::SafeWriteResult::kWriteFailed:
+      return ui::kErrorDiskFull;
+    case host::SafeWriteResult::kCannotCreate:
+    case host::SafeWriteResult::kNameTaken:
+      break;
+  }
+  return ui::kErrorCannotCreate;
 }
 
 namespace {
@@ -494,6 +549,10 @@ bool InsertFile(EditWindow* window, std::FILE* file) {
   const bool ok = InsertPieces(window, &reader);
   PutBack(&reader);
   return ok;
+}
+
+uint8_t WriteBlockToFile(const EditWindow* window, const char* dosPath) {
+  return SaveResultOf(host::DosWriteFileSafely(dosPath, WriteBlockContent, window, nullptr));
 }
 
 bool WriteBlock(const EditWindow* window, std::FILE* file) {

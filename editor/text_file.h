@@ -24,6 +24,7 @@
 #include <cstdio>
 
 #include "editor/text_buffer.h"
+#include "host/dos_safe_write.h"
 
 namespace editor {
 
@@ -46,7 +47,13 @@ inline constexpr uint8_t kReadLineEnd = 0x02;   // the last piece read ended its
 // takes the file's format as the text's (a new text's when there is no file).
 // Returns 0, ui::kErrorFileNotFound (the file cannot be opened or read; the text
 // is one empty line) or ui::kErrorNoMemory (memory ran out, or the file has more
-// lines than the capacity; the lines read so far stay).
+// lines than the capacity; the lines read so far stay). Only a regular file
+// is read. The text's fileStamp becomes the file's; partialLoad tells
+// whether saving the text would not give the file back: a result other than
+// 0 for a file that exists, or a load that dropped more than the line ends'
+// carriage returns (a lone carriage return, a NUL and the rest of its
+// piece, bytes after a Ctrl-Z) or split a line longer than a piece.
+// Trailing blanks and a final Ctrl-Z are the format's and do not count.
 [[nodiscard]] uint8_t LoadText(EditWindow* window);
 
 // Writes the text to the file of its file name (which must be set). The
@@ -57,9 +64,19 @@ inline constexpr uint8_t kReadLineEnd = 0x02;   // the last piece read ended its
 // is one) followed by ".BAK", so REPORT.TEX keeps REPORT.BAK and README
 // README.BAK; trailing dots are no extension (README. is README, A.TXT.
 // keeps A.BAK); a file named like its own backup gets none. Returns 0,
-// ui::kErrorCannotCreate (also for a file the user may not write, and for a
-// directory) or ui::kErrorDiskFull; on failure the file on disk is as it was.
-[[nodiscard]] uint8_t SaveText(const EditWindow* window);
+// ui::kErrorCannotCreate (also for a file the user may not write, and for
+// anything but a regular file) or ui::kErrorDiskFull; on failure the file on
+// disk is as it was. A save sets the text's fileStamp to the new file's and
+// clears partialLoad.
+[[nodiscard]] uint8_t SaveText(EditWindow* window);
+
+// Writes the text as SaveText does to a new file `dosPath`, which must not
+// exist yet (host::DosWriteNewFile); the text's own file and stamps stay.
+[[nodiscard]] host::SafeWriteResult WriteTextCopy(const EditWindow* window, const char* dosPath);
+
+// The save result code of a safe write: 0, ui::kErrorDiskFull for a failed
+// write, else ui::kErrorCannotCreate.
+[[nodiscard]] uint8_t SaveResultOf(host::SafeWriteResult result);
 
 // Inserts an open text file (decoded when it is UTF-8; the text keeps its
 // own format) at the cursor (c, r) and marks it as the block:
@@ -70,6 +87,10 @@ inline constexpr uint8_t kReadLineEnd = 0x02;   // the last piece read ended its
 // unchanged; later, what was inserted so far stays, marked, and what
 // followed the cursor stands on a line of its own right after it.
 [[nodiscard]] bool InsertFile(EditWindow* window, std::FILE* file);
+
+// ^K^W's write: the block (which must be valid) replaces the file `dosPath`
+// safely, as SaveText replaces a text's file. A save result code.
+[[nodiscard]] uint8_t WriteBlockToFile(const EditWindow* window, const char* dosPath);
 
 // Writes the block, which must be valid, to an open file in the text's
 // format (without a byte order mark): its lines separated by the text's

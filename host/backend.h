@@ -2,6 +2,7 @@
 // The narrow interface between the PC personality (pc.h) and what really
 // shows the screen and delivers input: a terminal, or a test script.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,9 @@ namespace host {
 
 struct ScreenGeometry {
   bool usable = false;    // false: no terminal, or one too small
-  std::string problem;    // when not usable: one line saying what is needed
+  // When not usable: what is needed, as the rest of a line that begins with
+  // the program's name ("needs a terminal ...").
+  std::string problem;
   int rows = 25;          // 24..255
   int columns = 80;       // 80..255
   bool colour = true;     // false: video mode 7 (monochrome scheme)
@@ -51,6 +54,13 @@ class Backend {
   // program runs); TakeBack re-enters the program's screen and repaints.
   virtual void HandOver() = 0;
   virtual void TakeBack() = 0;
+
+  // True once something outside asked the program to end (a signal, a
+  // terminal that hung up). The program then writes what it must not lose
+  // and calls EndAsRequested, which gives the terminal back (unless it hung
+  // up) and ends the process as the request asks. It never returns.
+  virtual bool EndRequested() { return false; }
+  [[noreturn]] virtual void EndAsRequested() { std::abort(); }
 };
 
 }  // namespace host

@@ -54,13 +54,19 @@ bool DosChangeDirectory(const char* dosPath);
 
 // --- Files -------------------------------------------------------------------
 // Opens a file by its DOS name with an fopen mode. Null for an invalid drive
-// or when the file cannot be opened. Every stream is closed with fclose.
+// or when the file cannot be opened. Only regular files are opened: a
+// directory, device, FIFO or socket gives null, at once (the open never
+// waits), and is left untouched ("w" truncates regular files only). Every
+// stream is closed with fclose.
 //
 // "prn" (in any case, without directory or extension) is the printer: for
 // writing only, a pipe to `lpr` found along the host PATH, null when there is
 // none. In text mode (no 'b' in the mode) every "\n" written goes out as
 // "\r\n". fclose waits for lpr and fails when lpr failed or stopped reading;
-// a write after lpr stopped reading fails (it never raises SIGPIPE).
+// a write after lpr stopped reading fails (it never raises SIGPIPE). Nothing
+// waits for ever: a write that lpr takes nothing of for 3 seconds fails, and
+// an lpr still running 3 seconds after the close is left to finish (the
+// print then counts as done) and reaped by a later open.
 [[nodiscard]] std::FILE* DosOpen(const char* dosPath, const char* mode);
 // Function 43h: the attributes of a file or directory. False when it does
 // not exist (a dangling symbolic link exists, as a system file).
@@ -82,12 +88,17 @@ bool DosDeleteFile(const char* dosPath);
 // reached the disk. The file keeps the
 // permissions (and, as far as the host allows, the owner and group) the old
 // one had; a new file gets those fopen would give it. A symbolic link stays
-// a link: its target is replaced. With a backup path, an old file of that
-// name is deleted and the old file becomes the backup (when that rename
-// fails, no backup is made and the save still happens). False when the
-// replacement cannot be put in place, or `dosPath` is a directory: the old
-// file is as it was and the replacement is deleted.
-[[nodiscard]] bool DosReplaceFile(const char* replacementPath, const char* dosPath, const char* backupPath);
+// a link: its target is replaced. With a backup path the old file's content
+// becomes the backup, replacing an older one: the backup is made as a
+// second hard link to the old file (or a copy where links cannot be made)
+// before the replacement takes the name, so that `dosPath` names a complete
+// file at every moment. When the backup cannot be made, there is none and
+// the save still happens. False when the replacement cannot be put in
+// place, or `dosPath` is anything but a regular file (a directory, device,
+// FIFO or socket, also behind a link): the old file and an older backup are
+// as they were and the replacement is deleted.
+[[nodiscard]] bool DosReplaceFile(const char* replacementPath, const char* dosPath,
+                                  const char* backupPath);
 
 // --- Directory searches -----------------------------------------------------
 // The record of one search, as the DTA is on DOS: the caller owns it, and a

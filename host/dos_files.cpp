@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "host/dos.h"
@@ -65,13 +67,112 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// The open(2) flags of an fopen mode, without truncation: a file is
+// truncated only once it is known to be a regular file.
+int OpenFlagsOf(const char* mode, bool* truncate) {
+  const bool update = std::strchr(mode, '+') != nullptr;
+  const bool exclusive = std::strchr(mode, 'x') != nullptr;
+  *truncate = mode[0] == 'w';
+  switch (mode[0]) {
+    case 'r':
+      return update ? O_RDWR : O_RDONLY;
+    case 'w':
+      return (update ? O_RDWR : O_WRONLY) | O_CREAT | (exclusive ? O_EXCL : 0);
+    case 'a':
+      return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default:
+      return -1;
+  }
+}
+
+// fopen for regular files only. The open never waits (a FIFO without a
+// writer, a device that blocks) and never makes a terminal the controlling
+// one; anything but a regular file is closed again untouched.
+std::FILE* OpenRegularFile(const std::string& hostPath, const char* mode) {
+  bool truncate = false;
+  const int flags = OpenFlagsOf(mode, &truncate);
+  if (flags < 0) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  const int fd = open(hostPath.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  const bool usable = regular && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 &&
+                      (!truncate || ftruncate(fd, 0) == 0);
+  std::FILE* file = usable ? fdopen(fd, mode) : nullptr;
+  if (file == nullptr) {
+    close(fd);
+    if (!regular) errno = ENXIO;
+  }
+  return file;
+}
+
+// A second hard link to `existing` under a hidden name in `directory` that
+// nothing had yet; false when the file system makes none.
+bool LinkUnderFreshName(const std::string& existing, const std::string& directory,
+                        std::string* name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *name = (directory == "/" ? "" : directory) + "/.velkrum-backup-" +
+            std::to_string(static_cast<long>(getpid())) + "-" + std::to_string(attempt);
+    if (link(existing.c_str(), name->c_str()) == 0) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// A copy of `source` (mode `mode`) under a new hidden name in `directory`,
+// on the disk before it is used.
+bool CopyUnderFreshName(const std::string& source, mode_t mode, const std::string& directory,
+                        std::string* name) {
+  const int in = open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) return false;
+  *name = (directory == "/" ? "" : directory) + "/.velkrum-XXXXXX";
+  const int out = mkostemp(name->data(), O_CLOEXEC);
+  bool ok = out >= 0;
+  char buffer[64 * 1024];
+  while (ok) {
+    const ssize_t got = read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < got;) {
+      const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      ok = put > 0;
+      if (ok) done += put;
+    }
+  }
+  close(in);
+  if (out >= 0) {
+    ok = ok && fchmod(out, mode & 07777) == 0 && fsync(out) == 0;
+    ok = close(out) == 0 && ok;
+    if (!ok) unlink(name->c_str());
+  }
+  return ok;
+}
+
+// The old file's content under a hidden name beside the backup, ready to
+// be renamed to it: a second hard link to the old file where the file system
+// allows one, else a copy. The old file itself is not touched, so its name
+// names a complete file throughout.
+bool PrepareBackup(const std::string& target, const struct stat& old, const std::string& backup,
+                   std::string* prepared) {
+  const std::string directory = DirectoryOf(backup);
+  return LinkUnderFreshName(target, directory, prepared) ||
+         CopyUnderFreshName(target, old.st_mode, directory, prepared);
+}
+
 }  // namespace
 
 std::FILE* DosOpen(const char* dosPath, const char* mode) {
   if (IsPrinterName(dosPath)) return OpenPrinter(mode);
   std::string hostPath;
   if (!HostPathOf(dosPath, &hostPath) || hostPath.empty()) return nullptr;
-  return std::fopen(hostPath.c_str(), mode);
+  return OpenRegularFile(hostPath, mode);
 }
 
 bool DosDeleteFile(const char* dosPath) {
@@ -120,7 +221,8 @@ bool DosReplaceFile(const char* replacementPath, const char* dosPath, const char
   const std::string target = WriteTarget(hostPath);
   struct stat old;
   const bool oldExists = stat(target.c_str(), &old) == 0;
-  if (oldExists && S_ISDIR(old.st_mode)) {
+  // A directory, device, FIFO or socket is never replaced by a file.
+  if (oldExists && !S_ISREG(old.st_mode)) {
     unlink(replacement.c_str());
     return false;
   }
@@ -136,15 +238,23 @@ bool DosReplaceFile(const char* replacementPath, const char* dosPath, const char
     return false;
   }
   std::string backup;
-  bool backedUp = false;
-  if (oldExists && backupPath != nullptr && HostPathOf(backupPath, &backup) && !backup.empty()) {
-    unlink(backup.c_str());
-    backedUp = rename(target.c_str(), backup.c_str()) == 0;
+  std::string preparedBackup;
+  const bool backedUp = oldExists && backupPath != nullptr && HostPathOf(backupPath, &backup) &&
+                        !backup.empty() && PrepareBackup(target, old, backup, &preparedBackup);
+  if (rename(replacement.c_str(), target.c_str()) != 0) {
+    if (backedUp) unlink(preparedBackup.c_str());
+    unlink(replacement.c_str());
+    return false;
   }
-  if (rename(replacement.c_str(), target.c_str()) == 0) return true;
-  if (backedUp) rename(backup.c_str(), target.c_str());
-  unlink(replacement.c_str());
-  return false;
+  // The new file is in place; an older backup gives way to the old file
+  // only now, and when that fails there is no backup but the save stands.
+  // (A rename between two links of one file leaves both; the hidden one
+  // goes either way.)
+  if (backedUp) {
+    rename(preparedBackup.c_str(), backup.c_str());
+    unlink(preparedBackup.c_str());
+  }
+  return true;
 }
 
 }  // namespace host

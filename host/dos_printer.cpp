@@ -3,6 +3,7 @@
 #include "host/dos_printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,6 +27,50 @@ struct PrinterPipe {
   bool textMode;  // "\n" goes out as "\r\n"
   bool failed;    // a write did not reach lpr
 };
+
+// An lpr that takes nothing for this long will take nothing more: the
+// print fails instead of the editor waiting for ever.
+constexpr int kStalledWriteMs = 3000;
+// How long a close waits for lpr to end after all was sent. One that takes
+// longer (a printer command that never ends) is left running; its exit is
+// collected by a later print.
+constexpr int kEndWaitMs = 3000;
+constexpr int kEndPollMs = 10;
+
+// The lpr processes left running by a close, to be reaped once they end.
+struct Unreaped {
+  pid_t pids[16] = {};
+};
+Unreaped g_unreaped;
+
+void ReapEndedPrinters() {
+  for (pid_t& pid : g_unreaped.pids) {
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) != 0) pid = 0;
+  }
+}
+
+void LeaveRunning(pid_t lpr) {
+  ReapEndedPrinters();
+  for (pid_t& pid : g_unreaped.pids) {
+    if (pid == 0) {
+      pid = lpr;
+      return;
+    }
+  }
+  // No room to remember it: it stays a zombie once it ends, which costs a
+  // process table entry and nothing else.
+}
+
+// Waits for lpr to end for up to `waitMs`; true with its status when it did.
+bool AwaitEnd(pid_t lpr, int waitMs, int* status) {
+  for (int waited = 0;; waited += kEndPollMs) {
+    const pid_t ended = waitpid(lpr, status, WNOHANG);
+    if (ended == lpr) return true;
+    if (ended < 0 && errno != EINTR) return false;
+    if (waited >= waitMs) return false;
+    poll(nullptr, 0, kEndPollMs);
+  }
+}
 
 // The lpr along the host PATH (an empty element is the working directory),
 // or "" when there is none.
@@ -62,6 +107,18 @@ bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     const ssize_t written = write(fd, data, size);
     if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EAGAIN) {
+      // The pipe is full: lpr gets a while to take some of it.
+      pollfd room{fd, POLLOUT, 0};
+      int ready;
+      do {
+        ready = poll(&room, 1, kStalledWriteMs);
+      } while (ready < 0 && errno == EINTR);
+      if (ready > 0) continue;
+      errno = ETIMEDOUT;
+      ok = false;
+      break;
+    }
     if (written <= 0) {
       ok = false;
       break;
@@ -98,13 +155,19 @@ ssize_t PrinterWrite(void* cookie, const char* data, size_t size) {
   return ok ? static_cast<ssize_t>(size) : 0;
 }
 
+// Closing sends lpr the end of its input and waits a while for its result.
+// When lpr is still running after that, everything has been sent and the
+// print counts as done; after a failed write the result is known already.
 int PrinterClose(void* cookie) {
   auto* printer = static_cast<PrinterPipe*>(cookie);
   close(printer->fd);
   int status = 0;
-  while (waitpid(printer->lpr, &status, 0) < 0 && errno == EINTR) {
+  bool ok = !printer->failed;
+  if (AwaitEnd(printer->lpr, printer->failed ? 0 : kEndWaitMs, &status)) {
+    ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  } else {
+    LeaveRunning(printer->lpr);
   }
-  const bool ok = !printer->failed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   MemFree(printer);
   return ok ? 0 : EOF;
 }
@@ -118,6 +181,9 @@ int StartLpr(const std::string& lpr, pid_t* child) {
   char* const argv[] = {const_cast<char*>("lpr"), nullptr};
   const pid_t pid = nowhere < 0 ? -1 : fork();
   if (pid == 0) {
+    // What the editor ignores, lpr must not.
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
     dup2(ends[0], STDIN_FILENO);
     dup2(nowhere, STDOUT_FILENO);
     dup2(nowhere, STDERR_FILENO);
@@ -126,8 +192,9 @@ int StartLpr(const std::string& lpr, pid_t* child) {
   }
   if (nowhere >= 0) close(nowhere);
   close(ends[0]);
-  if (pid < 0) {
+  if (pid < 0 || fcntl(ends[1], F_SETFL, O_NONBLOCK) != 0) {
     close(ends[1]);
+    if (pid > 0) LeaveRunning(pid);
     return -1;
   }
   *child = pid;
@@ -137,6 +204,7 @@ int StartLpr(const std::string& lpr, pid_t* child) {
 }  // namespace
 
 std::FILE* OpenPrinter(const char* mode) {
+  ReapEndedPrinters();
   if (mode[0] != 'w' && mode[0] != 'a') return nullptr;
   const std::string lpr = FindLpr();
   if (lpr.empty()) return nullptr;

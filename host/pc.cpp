@@ -40,6 +40,8 @@ struct PcState {
   std::vector<InputEvent> collected;  // reused buffer for Backend::Collect
   MouseDriver mouse;
   bool screenShown = false;  // the backend has been given a frame
+  EndHook endHook = nullptr;
+  bool ending = false;  // the end hook runs
 };
 PcState g_pc;
 
@@ -47,10 +49,20 @@ bool IsMouse(const InputEvent& e) {
   return e.kind == InputEvent::Kind::Mouse || e.kind == InputEvent::Kind::Wheel;
 }
 
+// Answers a request to end once the end hook has had its say.
+void EndIfRequested() {
+  if (g_pc.ending || !g_pc.backend->EndRequested()) return;
+  g_pc.ending = true;
+  if (g_pc.endHook != nullptr) g_pc.endHook();
+  g_pc.backend->EndAsRequested();
+}
+
 void TakeFromBackend(uint32_t timeoutTicks) {
   g_pc.collected.clear();
+  if (g_pc.ending) return;
   g_pc.backend->Collect(g_pc.collected, timeoutTicks);
   g_pc.pending.insert(g_pc.pending.end(), g_pc.collected.begin(), g_pc.collected.end());
+  EndIfRequested();
 }
 
 void ApplyMouse(const InputEvent& e) {
@@ -136,6 +148,8 @@ void TeletypeOnScreen(uint8_t c) {
 
 }  // namespace
 
+void PcSetEndHook(EndHook hook) { g_pc.endHook = hook; }
+
 void PcInit(Backend& backend) {
   g_pc = PcState{};
   g_pc.backend = &backend;
@@ -187,6 +201,8 @@ void BiosTeletype(uint8_t character) {
 }
 
 void BiosBell() { g_pc.backend->Bell(); }
+
+void PcDiagnostic(std::string_view text) { g_pc.backend->WriteDiagnostic(text); }
 
 bool BiosKeyWaiting() {
   if (g_pc.keyBuffer.empty()) {

@@ -4,6 +4,7 @@
 // above host/ talks to the machine through these calls only; a Backend
 // (terminal or headless) stands behind them.
 #include <cstdint>
+#include <string_view>
 
 #include "host/backend.h"
 #include "host/video_state.h"
@@ -38,6 +39,9 @@ void BiosSetCursorShape(uint16_t shape);
 // screen has been shown (and after PcShutdown) it goes to standard error.
 void BiosTeletype(uint8_t character);
 void BiosBell();
+// A line for the user that is no part of the screen: standard error before
+// the screen is shown, else kept and printed once the terminal is given back.
+void PcDiagnostic(std::string_view text);
 
 // --- INT 16h keyboard services ----------------------------------------------
 // Function 1: is a keystroke waiting? Takes in what the terminal has sent,
@@ -84,6 +88,16 @@ uint32_t BiosTicks();
 // Presents the screen, then waits until input arrives or the next tick.
 // Every loop that waits for a key or a mouse button calls it.
 void IdleWait();
+
+// What the program does when something outside asks it to end (a signal,
+// a terminal that hung up): write what it must not lose. The request is
+// answered in the program's own flow, by the next wait for input or poll
+// of the keyboard (IdleWait, BiosKeyWaiting, BiosReadKey): the hook runs
+// once, then the process ends as the request asks and the call never
+// returns. Null (the default) ends without a hook. The hook must not wait
+// for input; a poll inside it returns as if no key were there.
+using EndHook = void (*)();
+void PcSetEndHook(EndHook hook);
 
 // The video state as the backend sees it (tests and the terminal backend).
 const VideoState& Video();

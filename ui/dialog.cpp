@@ -7,6 +7,7 @@
 #include "ui/control_class.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
+#include "ui/resource_fit.h"
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -131,6 +132,11 @@ ItemSlot LocateItem(void* const* root, uint8_t* data, uint8_t index) {
 Dialog* DialogOpen(uint16_t resource) {
   auto** root = static_cast<void**>(LoadResource(resource));
   if (root == nullptr) return nullptr;
+  // A resource that is not the dialog the code needs counts as missing.
+  if (!DialogFits(resource, root)) {
+    FreeResource(root);
+    return nullptr;
+  }
   const uint8_t count = DialogItemCount(root);
   const auto* geometry = static_cast<const uint8_t*>(root[count + 1]);
   const auto* title = static_cast<const char*>(root[count + 2]);

@@ -7,6 +7,7 @@
 #include "ui/controls/item_group.h"
 #include "ui/keyboard.h"
 #include "ui/modal_dialog.h"
+#include "ui/resource_fit.h"
 #include "ui/resource_set.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -76,7 +77,8 @@ uint8_t MessageBoxRes(uint16_t textIndex, uint16_t buttonsIndex) {
   void* text = LoadResource(textIndex);
   void* buttons = LoadResource(buttonsIndex);
   uint8_t answer = kNoMessageBox;
-  if (text != nullptr && buttons != nullptr) {
+  // The button row's one-byte answer is the data its ItemGroup runs on.
+  if (text != nullptr && MessageTextFits(text) && ButtonRowFits(buttons, 1)) {
     answer = MessageBox(static_cast<const char*>(text), buttons);
   }
   FreeResource(buttons);

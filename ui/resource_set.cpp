@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "host/dos.h"
@@ -11,10 +12,39 @@
 namespace ui {
 namespace {
 
+// What a loaded block keeps after its pointers and texts, so that the
+// shape of every node can be told later (ResourceNodeShape): its place in
+// the list of loaded blocks and one entry per node.
+struct NodeEntry {
+  uint32_t offset;  // of the node in the block
+  uint16_t size;    // children of a list, bytes of a leaf
+  bool list;
+};
+struct BlockTail {
+  BlockTail* next;
+  const uint8_t* base;
+  uint32_t bytes;  // pointers and texts
+  uint32_t entries;
+  // `entries` of them follow the tail, in the order the nodes were read.
+  NodeEntry* Entry() { return reinterpret_cast<NodeEntry*>(this + 1); }
+  const NodeEntry* Entry() const { return reinterpret_cast<const NodeEntry*>(this + 1); }
+};
+static_assert(sizeof(BlockTail) % alignof(NodeEntry) == 0);
+
 struct ResourceSetState {
   ResourceSource* top = nullptr;
+  BlockTail* loaded = nullptr;  // the blocks loaded and not yet freed
 };
 ResourceSetState g_resources;
+
+// Where the tail of a block of `bytes` pointers and texts begins.
+std::size_t TailOffset(std::size_t bytes) {
+  return (bytes + alignof(BlockTail) - 1) / alignof(BlockTail) * alignof(BlockTail);
+}
+std::size_t TailBytes(uint32_t slots) {
+  // Every node but the root fills a slot: at most S + 1 nodes.
+  return sizeof(BlockTail) + (slots + 1) * sizeof(NodeEntry);
+}
 
 uint32_t Big16(const uint8_t* bytes) {
   return static_cast<uint32_t>(bytes[0]) << 8 | bytes[1];
@@ -51,13 +81,15 @@ bool FindResource(const ResourceSource& source, uint16_t index, ResourceHeader* 
 // a block (of a checked tree) it builds the loaded form in it.
 class NodeReader {
  public:
-  NodeReader(const ResourceSource& source, const ResourceHeader& header, uint8_t* block)
+  NodeReader(const ResourceSource& source, const ResourceHeader& header, uint8_t* block,
+             BlockTail* tail = nullptr)
       : image_(source.image),
         size_(source.size),
         pos_(header.treeStart),
         slots_(header.slots),
         textBytes_(header.textBytes),
-        block_(block) {}
+        block_(block),
+        tail_(tail) {}
 
   bool Read(void** root) {
     if (!ReadNode(root)) return false;
@@ -94,6 +126,7 @@ class NodeReader {
       if (depth_ == kResourceMaxNesting || slotsUsed_ + count > slots_) return false;
       frames_[depth_++] = {slotsUsed_, count};
       *node = block_ == nullptr ? nullptr : block_ + slotsUsed_ * sizeof(void*);
+      Note(slotsUsed_ * sizeof(void*), count, true);
       slotsUsed_ += count;
       return true;
     }
@@ -108,10 +141,16 @@ class NodeReader {
       std::memcpy(text, image_ + pos_, length);
       text[length] = 0;
       *node = text;
+      Note(static_cast<uint32_t>(text - block_), length, false);
     }
     pos_ += length;
     textUsed_ += length + 1;
     return true;
+  }
+
+  void Note(uint32_t offset, uint32_t size, bool list) {
+    if (tail_ == nullptr) return;
+    tail_->Entry()[tail_->entries++] = {offset, static_cast<uint16_t>(size), list};
   }
 
   const uint8_t* image_;
@@ -120,6 +159,7 @@ class NodeReader {
   uint32_t slots_;
   uint32_t textBytes_;
   uint8_t* block_;
+  BlockTail* tail_;
   uint32_t slotsUsed_ = 0;
   uint32_t textUsed_ = 0;
   Frame frames_[kResourceMaxNesting];
@@ -225,16 +265,47 @@ void* LoadResource(uint16_t index) {
   if (source.image[header.treeStart] == 0 && Big16(source.image + header.treeStart + 1) == 0) {
     return nullptr;
   }
-  auto* block =
-      static_cast<uint8_t*>(host::MemAlloc(header.slots * sizeof(void*) + header.textBytes));
+  const std::size_t bytes = header.slots * sizeof(void*) + header.textBytes;
+  const std::size_t tailOffset = TailOffset(bytes);
+  auto* block = static_cast<uint8_t*>(host::MemAlloc(tailOffset + TailBytes(header.slots)));
   if (block == nullptr) return nullptr;
+  auto* tail =
+      new (block + tailOffset) BlockTail{g_resources.loaded, block, static_cast<uint32_t>(bytes), 0};
   void* root;
-  NodeReader(source, header, block).Read(&root);
+  NodeReader(source, header, block, tail).Read(&root);
+  g_resources.loaded = tail;
   return root;
 }
 
 void FreeResource(void* root) {
+  for (BlockTail** link = &g_resources.loaded; *link != nullptr; link = &(*link)->next) {
+    if ((*link)->base == root) {
+      *link = (*link)->next;
+      break;
+    }
+  }
   host::MemFree(root);
+}
+
+bool ResourceNodeShape(const void* node, NodeShape* shape) {
+  if (node == nullptr) {
+    *shape = NodeShape{false, 0};
+    return true;
+  }
+  const auto* bytes = static_cast<const uint8_t*>(node);
+  for (const BlockTail* tail = g_resources.loaded; tail != nullptr; tail = tail->next) {
+    if (bytes < tail->base || bytes >= tail->base + tail->bytes) continue;
+    const auto offset = static_cast<uint32_t>(bytes - tail->base);
+    for (uint32_t i = 0; i < tail->entries; ++i) {
+      const NodeEntry& entry = tail->Entry()[i];
+      if (entry.offset == offset) {
+        *shape = NodeShape{entry.list, entry.size};
+        return true;
+      }
+    }
+    return false;
+  }
+  return false;
 }
 
 }  // namespace ui

@@ -59,4 +59,15 @@ const ResourceSource* TopSource();
 // Frees what LoadResource returned (null is allowed).
 void FreeResource(void* root);
 
+// What a node of a loaded resource is, as the image said: a list of `size`
+// children, or a leaf of `size` bytes (before its added terminator).
+struct NodeShape {
+  bool list = false;
+  uint16_t size = 0;
+};
+// The shape of `node`, a node of a resource loaded and not yet freed; null
+// is the empty leaf. False for a pointer that is no such node. This is what
+// lets the code check a resource against what it needs before it trusts it.
+bool ResourceNodeShape(const void* node, NodeShape* shape);
+
 }  // namespace ui

@@ -55,8 +55,27 @@ uint16_t CutCount(int column, uint16_t count, uint8_t mode) {
   return static_cast<uint16_t>(std::min<int>(count, g_screen.limitColumn - column + 1));
 }
 
+// However a caller places a run of cells (a position from a damaged
+// resource, say), it never leaves the target's rows × columns cells: a
+// start off the screen writes nothing, and a run that would pass the last
+// cell stops there.
+uint16_t OnScreen(int column, int row, uint16_t count) {
+  if (column < 0 || row < 0 || column >= g_screen.columns || row >= g_screen.rows) return 0;
+  const int left = g_screen.cellCount - (row * g_screen.columns + column);
+  return static_cast<uint16_t>(std::min<int>(count, left));
+}
+
 uint16_t Cell(uint8_t character, uint8_t attribute) {
   return static_cast<uint16_t>(attribute << 8 | character);
+}
+
+// `count` cells from (column, row) on one row, the part off the screen left
+// out: the rectangles and boxes stay on the screen whatever their place.
+void PutCells(int column, int row, int count, uint16_t cell) {
+  if (row < 0 || row >= g_screen.rows) return;
+  const int from = std::max(column, 0);
+  const int to = std::min(column + count, static_cast<int>(g_screen.columns));
+  if (from < to) std::fill_n(CellAt(from, row), to - from, cell);
 }
 
 }  // namespace
@@ -92,8 +111,9 @@ bool ScrInit() {
 uint16_t ScrWriteText(const char* text, uint8_t column, uint8_t row, uint16_t count,
                       uint8_t attribute, uint8_t mode) {
   const int x = AbsoluteColumn(column, mode);
-  count = CutCount(x, count, mode);
-  uint16_t* cell = CellAt(x, AbsoluteRow(row, mode));
+  const int y = AbsoluteRow(row, mode);
+  count = OnScreen(x, y, CutCount(x, count, mode));
+  uint16_t* cell = CellAt(x, y);
   uint16_t written = 0;
   for (; written < count && text[written] != '\0'; ++written) {
     cell[written] = Cell(static_cast<uint8_t>(text[written]), attribute);
@@ -104,8 +124,9 @@ uint16_t ScrWriteText(const char* text, uint8_t column, uint8_t row, uint16_t co
 uint16_t ScrFillChar(uint8_t character, uint8_t column, uint8_t row, uint16_t count,
                      uint8_t attribute, uint8_t mode) {
   const int x = AbsoluteColumn(column, mode);
-  count = CutCount(x, count, mode);
-  std::fill_n(CellAt(x, AbsoluteRow(row, mode)), count, Cell(character, attribute));
+  const int y = AbsoluteRow(row, mode);
+  count = OnScreen(x, y, CutCount(x, count, mode));
+  if (count > 0) std::fill_n(CellAt(x, y), count, Cell(character, attribute));
   return count;
 }
 
@@ -113,7 +134,7 @@ void ScrFillRect(uint8_t column, uint8_t row, uint8_t width, uint8_t height, uin
                  uint8_t attribute, uint8_t mode) {
   const int x = AbsoluteColumn(column, mode);
   const int y = AbsoluteRow(row, mode);
-  for (int r = 0; r < height; ++r) std::fill_n(CellAt(x, y + r), width, Cell(character, attribute));
+  for (int r = 0; r < height; ++r) PutCells(x, y + r, width, Cell(character, attribute));
 }
 
 void ScrBox(uint8_t borderSet, uint8_t column, uint8_t row, uint8_t width, uint8_t height,
@@ -123,17 +144,15 @@ void ScrBox(uint8_t borderSet, uint8_t column, uint8_t row, uint8_t width, uint8
   const int left = AbsoluteColumn(column, mode) - 1;
   const int top = AbsoluteRow(row, mode) - 1;
   const auto line = [&](int y, BorderPart first, BorderPart middle, BorderPart last) {
-    uint16_t* cell = CellAt(left, y);
-    cell[0] = part(first);
-    std::fill_n(cell + 1, width, part(middle));
-    cell[width + 1] = part(last);
+    PutCells(left, y, 1, part(first));
+    PutCells(left + 1, y, width, part(middle));
+    PutCells(left + width + 1, y, 1, part(last));
   };
   line(top, kBorderTopLeft, kBorderTop, kBorderTopRight);
   for (int r = 1; r <= height; ++r) {
-    uint16_t* cell = CellAt(left, top + r);
-    cell[0] = part(kBorderLeft);
-    if (fill == 1) std::fill_n(cell + 1, width, part(kBorderInterior));
-    cell[width + 1] = part(kBorderRight);
+    PutCells(left, top + r, 1, part(kBorderLeft));
+    if (fill == 1) PutCells(left + 1, top + r, width, part(kBorderInterior));
+    PutCells(left + width + 1, top + r, 1, part(kBorderRight));
   }
   line(top + height + 1, kBorderBottomLeft, kBorderBottom, kBorderBottomRight);
 }

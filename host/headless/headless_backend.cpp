@@ -106,6 +106,16 @@ void HeadlessBackend::Resize(int rows, int columns) {
 
 void HeadlessBackend::Wait(uint32_t ticks) { scriptTime_ = std::max(scriptTime_, now_) + ticks; }
 
+void HeadlessBackend::EndRequest(int signal) {
+  scriptTime_ = std::max(scriptTime_, now_);
+  script_.push_back({scriptTime_, InputEvent{}, 0, 0, signal});
+}
+
+void HeadlessBackend::EndAsRequested() {
+  std::fflush(nullptr);
+  std::_Exit(128 + endSignal_);
+}
+
 void HeadlessBackend::OnScriptExhausted(std::function<void(HeadlessBackend&)> handler) {
   exhausted_ = std::move(handler);
 }
@@ -131,9 +141,13 @@ void HeadlessBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTick
   if (!script_.empty() && script_.front().due > now_ && timeoutTicks > 0) {
     now_ = std::min(now_ + timeoutTicks, script_.front().due);
   }
-  while (!script_.empty() && script_.front().due <= now_) {
+  while (endSignal_ == 0 && !script_.empty() && script_.front().due <= now_) {
     const Scripted step = script_.front();
     script_.pop_front();
+    if (step.endSignal != 0) {
+      endSignal_ = step.endSignal;
+      continue;
+    }
     if (step.resizeRows == 0) {
       out.push_back(step.event);
       continue;

@@ -37,6 +37,10 @@ class HeadlessBackend : public Backend {
   // last usable one, as a terminal's does.
   void Resize(int rows, int columns);
   void Wait(uint32_t ticks);         // the next event comes `ticks` later
+  // A request from outside to end the program (a signal's number, SIGHUP
+  // for a terminal that hung up); input scripted after it never arrives.
+  // The run then ends the process with status 128 + signal.
+  void EndRequest(int signal);
   bool ScriptDone() const { return script_.empty(); }
 
   // --- Clock.
@@ -65,6 +69,8 @@ class HeadlessBackend : public Backend {
   void WriteDiagnostic(std::string_view text) override { diagnostics_.append(text); }
   void HandOver() override { handedOver_ = true; }
   void TakeBack() override { handedOver_ = false; }
+  bool EndRequested() override { return endSignal_ != 0; }
+  [[noreturn]] void EndAsRequested() override;
 
  private:
   void Refuse(bool pasted);  // a character the terminal would have refused
@@ -76,6 +82,7 @@ class HeadlessBackend : public Backend {
     InputEvent event;
     int resizeRows = 0;  // not 0: a resize to this size instead of an event
     int resizeColumns = 0;
+    int endSignal = 0;  // not an event: the request to end
   };
   bool TooSmall() const;
   void ApplyResize(const Scripted& step);
@@ -94,6 +101,7 @@ class HeadlessBackend : public Backend {
   int bells_ = 0;
   std::string diagnostics_;
   bool handedOver_ = false;
+  int endSignal_ = 0;
 };
 
 }  // namespace host

@@ -1,7 +1,5 @@
 #include "host/terminal/terminal_backend.h"
 
-#include <errno.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -30,10 +28,6 @@ const char* Environment(const char* name) {
   return std::getenv(name);
 }
 
-std::string ProgramName() {
-  return program_invocation_short_name;
-}
-
 // What frames may have left switched on when the terminal is given back
 // in the middle of one: a synchronized update, colours, the line drawing
 // set, scroll margins, the cursor's shape and visibility.
@@ -58,18 +52,27 @@ uint64_t TicksToMs(uint32_t ticks) {
 TerminalBackend::TerminalBackend() : start_(std::chrono::steady_clock::now()) {
   geometry_.usable = false;
   if (!TtyOpen()) {
-    geometry_.problem = ProgramName() + " needs a terminal (it could not open /dev/tty).";
+    geometry_.problem = "needs a terminal (it could not open /dev/tty).";
+    return;
+  }
+  TerminfoEntry terminfo = ReadTerminfo(TtyDescriptor());
+  // A terminal terminfo does not know is taken for a modern emulator; one it
+  // knows without cursor addressing (a dumb or hard-copy terminal) cannot
+  // show a full screen at all.
+  if (terminfo.found && !terminfo.cursorAddressing) {
+    const char* term = Environment("TERM");
+    geometry_.problem = std::string("needs a terminal that can place its cursor (TERM=") +
+                        (term != nullptr ? term : "") + " cannot).";
     return;
   }
   ReadTerminalSize();
   if (terminalRows_ < kMinRows || terminalColumns_ < kMinColumns) {
-    geometry_.problem = ProgramName() + " needs a terminal of at least " +
-                        std::to_string(kMinColumns) + " columns and " + std::to_string(kMinRows) +
-                        " rows (this one has " + std::to_string(terminalColumns_) + " × " +
-                        std::to_string(terminalRows_) + ").";
+    geometry_.problem = "needs a terminal of at least " + std::to_string(kMinColumns) +
+                        " columns and " + std::to_string(kMinRows) + " rows (this one has " +
+                        std::to_string(terminalColumns_) + " × " + std::to_string(terminalRows_) +
+                        ").";
     return;
   }
-  TerminfoEntry terminfo = ReadTerminfo(TtyDescriptor());
   caps_ = CapsFor(terminfo, Environment);
   renderer_.SetCaps(caps_);
   decoder_ = InputDecoder(DecoderConfigFor(TtyEraseCharacter(), terminfo, Environment));
@@ -133,7 +136,7 @@ void TerminalBackend::ShowSizeRequest() {
 }
 
 void TerminalBackend::Present(const VideoState& video) {
-  if (!geometry_.usable || screen_ == Screen::HandedOver) return;
+  if (!geometry_.usable || screen_ == Screen::HandedOver || TtyHungUp()) return;
   if (screen_ == Screen::NotYetShown) EnterScreen();
   FollowResize();
   if (TooSmall()) {
@@ -180,7 +183,7 @@ void TerminalBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTick
     uint64_t now = NowMs();
     decoder_.Advance(now);
     Drain(out);
-    if (out.size() > before || (!first && now >= deadline)) return;
+    if (out.size() > before || (!first && now >= deadline) || TtyEndRequest() != 0) return;
     int64_t wait = now < deadline ? static_cast<int64_t>(deadline - now) : 0;
     // While a child program has the terminal (or before the screen is
     // shown) its input is not the program's: only the time passes.

@@ -32,6 +32,8 @@ class TerminalBackend : public Backend {
   void WriteDiagnostic(std::string_view text) override;
   void HandOver() override;
   void TakeBack() override;
+  bool EndRequested() override { return TtyEndRequest() != 0; }
+  [[noreturn]] void EndAsRequested() override { TtyEndAsRequested(); }
 
  private:
   enum class Screen : uint8_t { NotYetShown, Shown, HandedOver };

@@ -207,6 +207,7 @@ TerminfoEntry ReadTerminfo(int fd) {
   entry.deleteCharacters = !StringCap("dch").empty() || !StringCap("dch1").empty();
   entry.insertDeleteLines = !StringCap("il1").empty() && !StringCap("dl1").empty();
   entry.deferredWrap = tigetflag("xenl") > 0;
+  entry.cursorAddressing = !StringCap("cup").empty();
   del_curterm(cur_term);
   return entry;
 }

@@ -54,6 +54,7 @@ struct TerminfoEntry {
   bool deleteCharacters = false;  // dch or dch1
   bool insertDeleteLines = false;  // il1 and dl1
   bool deferredWrap = false;       // xenl: a character in the last column leaves the cursor there
+  bool cursorAddressing = false;  // cup: the cursor can be put on any cell
   std::vector<std::pair<std::string, uint16_t>> keys;
 };
 

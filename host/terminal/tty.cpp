@@ -16,16 +16,30 @@
 namespace host {
 namespace {
 
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGSEGV,
-                                 SIGBUS, SIGFPE,  SIGABRT, SIGILL};
-constexpr size_t kFatalSignalCount = std::size(kFatalSignals);
+// Signals whose default ends the process. The requests to end come from
+// outside at any moment; the handler only notes them, and the program ends
+// from its own flow once it has written what it must not lose (TtyEndRequest).
+// The faults arise from the instruction just run: the program cannot go on,
+// so the handler gives the terminal back and lets the default act.
+constexpr int kEndRequestSignals[] = {SIGHUP,  SIGTERM,   SIGQUIT, SIGINT,  SIGUSR1, SIGUSR2,
+                                      SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,
+#ifdef SIGSTKFLT
+                                      SIGSTKFLT,
+#endif
+};
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS};
+// The real-time signals end the process by default as well; their range is
+// known only at run time.
+constexpr size_t kMostWatchedSignals =
+    std::size(kEndRequestSignals) + std::size(kFaultSignals) + 64;
 
-// Keyboard signals the parent chose to ignore (a job started with nohup or
-// in the background) stay ignored; the program must not become killable by
-// them just because it watches them.
-constexpr bool MayStayIgnored(int signal) {
-  return signal == SIGINT || signal == SIGTERM || signal == SIGQUIT;
-}
+// One signal the terminal watches, and the action it had before.
+struct WatchedSignal {
+  int signal;
+  bool endRequest;
+  bool installed;
+  struct sigaction previous;
+};
 
 // Each mode the program switches on, and how it is switched off again.
 struct ModeSwitch {
@@ -44,86 +58,127 @@ constexpr ModeSwitch kInputModes[] = {
 };
 
 // The terminal's state for the whole run. What the signal handlers touch
-// (fd, cooked, entered, resized, restore) is plain storage: a handler runs
-// at any moment and may use nothing but write(2), tcsetattr and sigaction.
+// (fd, cooked, entered, resized, endSignal, hungUp, restore) is plain
+// storage: a handler runs at any moment and may use nothing but write(2),
+// tcsetattr and sigaction.
 struct TtyState {
   int fd = -1;
   termios cooked{};
   bool haveCooked = false;
   volatile sig_atomic_t entered = 0;
   volatile sig_atomic_t resized = 0;
+  volatile sig_atomic_t endSignal = 0;  // the first request to end, 0: none
+  volatile sig_atomic_t hungUp = 0;     // nothing may be written to the terminal
   std::array<char, 1024> restore{};
   size_t restoreLength = 0;
-  std::array<struct sigaction, kFatalSignalCount> previous{};
-  std::array<bool, kFatalSignalCount> installed{};
+  std::array<WatchedSignal, kMostWatchedSignals> watched{};
+  size_t watchedCount = 0;
   bool exitHookInstalled = false;
   std::string keptDiagnostics;
 };
 TtyState tty;
 
-void WriteFully(int fd, const char* bytes, size_t length) {
+bool WriteFully(int fd, const char* bytes, size_t length) {
   while (length > 0) {
     ssize_t written = write(fd, bytes, length);
     if (written < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
-      return;
+      return false;
     }
     bytes += written;
     length -= static_cast<size_t>(written);
   }
+  return true;
 }
 
 void GiveBackFromSignal() {
   if (!tty.entered) return;
   tty.entered = 0;
+  if (tty.hungUp) return;
   WriteFully(tty.fd, tty.restore.data(), tty.restoreLength);
   tcsetattr(tty.fd, TCSANOW, &tty.cooked);
+}
+
+void RestorePreviousAction(int signal) {
+  for (size_t i = 0; i < tty.watchedCount; ++i) {
+    if (tty.watched[i].signal == signal) sigaction(signal, &tty.watched[i].previous, nullptr);
+  }
 }
 
 void OnFatalSignal(int signal) {
   int saved = errno;
   GiveBackFromSignal();
-  for (size_t i = 0; i < kFatalSignalCount; ++i) {
-    if (kFatalSignals[i] == signal) sigaction(signal, &tty.previous[i], nullptr);
-  }
+  RestorePreviousAction(signal);
   // Blocked until the handler returns; then the earlier action (the default,
   // or a sanitizer's report) takes it.
   raise(signal);
   errno = saved;
 }
 
+// A first request is noted for the program's flow. A second one finds the
+// program not answering the first (busy, or stuck in a call that never
+// returns): it ends at once, as an unhandled signal would. A hang-up comes
+// with more than one SIGHUP (to the session, then to the foreground group
+// when the shell has gone), so those repeat the first request.
+void OnEndRequest(int signal) {
+  if (signal == SIGHUP) tty.hungUp = 1;
+  if (tty.endSignal == 0) {
+    tty.endSignal = signal;
+    return;
+  }
+  if (signal != SIGHUP) OnFatalSignal(signal);
+}
+
+void NoteHangUp() {
+  tty.hungUp = 1;
+  if (tty.endSignal == 0) tty.endSignal = SIGHUP;
+}
+
 void OnWindowChange(int) {
   tty.resized = 1;
 }
 
+void Watch(int signal, bool endRequest) {
+  if (tty.watchedCount == tty.watched.size()) return;
+  WatchedSignal& watched = tty.watched[tty.watchedCount++];
+  watched = {signal, endRequest, false, {}};
+  sigaction(signal, nullptr, &watched.previous);
+  // Requests the parent chose to ignore (a job started with nohup or in the
+  // background) stay ignored; the program must not become killable by them
+  // just because it watches them.
+  if (endRequest && watched.previous.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = endRequest ? OnEndRequest : OnFatalSignal;  // no SA_RESTART: it ends a wait
+  sigfillset(&action.sa_mask);
+  watched.installed = sigaction(signal, &action, nullptr) == 0;
+}
+
 void InstallSignalHandlers() {
-  struct sigaction fatal {};
-  fatal.sa_handler = OnFatalSignal;
-  sigfillset(&fatal.sa_mask);
-  for (size_t i = 0; i < kFatalSignalCount; ++i) {
-    int signal = kFatalSignals[i];
-    sigaction(signal, nullptr, &tty.previous[i]);
-    if (MayStayIgnored(signal) && tty.previous[i].sa_handler == SIG_IGN) continue;
-    sigaction(signal, &fatal, nullptr);
-    tty.installed[i] = true;
-  }
-  // SIGHUP keeps its default: the terminal is gone, nothing may be written.
-  // SIGTSTP keeps its default too: in raw mode Ctrl+Z is a key.
+  tty.watchedCount = 0;
+  for (int signal : kEndRequestSignals) Watch(signal, true);
+  for (int signal : kFaultSignals) Watch(signal, false);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Watch(signal, true);
+  // SIGTSTP keeps its default: in raw mode Ctrl+Z is a key.
   struct sigaction resize {};
   resize.sa_handler = OnWindowChange;  // no SA_RESTART: a resize ends a wait
   sigemptyset(&resize.sa_mask);
   sigaction(SIGWINCH, &resize, nullptr);
+  // A pipe whose reader is gone and a file past the size limit make the
+  // write fail instead (EPIPE, EFBIG), which the writers report.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 void RemoveSignalHandlers() {
-  for (size_t i = 0; i < kFatalSignalCount; ++i) {
-    if (tty.installed[i]) sigaction(kFatalSignals[i], &tty.previous[i], nullptr);
-    tty.installed[i] = false;
+  for (size_t i = 0; i < tty.watchedCount; ++i) {
+    WatchedSignal& watched = tty.watched[i];
+    if (watched.installed) sigaction(watched.signal, &watched.previous, nullptr);
+    watched.installed = false;
   }
+  tty.watchedCount = 0;
 }
 
 termios RawMode(const termios& cooked) {
@@ -169,6 +224,8 @@ bool TtyOpen() {
   tty.haveCooked = tcgetattr(fd, &tty.cooked) == 0;
   tty.entered = 0;
   tty.resized = 0;
+  tty.endSignal = 0;
+  tty.hungUp = 0;
   InstallSignalHandlers();
   if (!tty.exitHookInstalled) {
     // A run that ends through exit() without destroying its backend must
@@ -181,10 +238,11 @@ bool TtyOpen() {
 
 void TtyClose() {
   TtyLeave();
-  if (!tty.keptDiagnostics.empty()) {
+  // Standard error on the terminal that hung up is gone with it.
+  if (!tty.keptDiagnostics.empty() && !(tty.hungUp && isatty(STDERR_FILENO))) {
     WriteFully(STDERR_FILENO, tty.keptDiagnostics.data(), tty.keptDiagnostics.size());
-    tty.keptDiagnostics.clear();
   }
+  tty.keptDiagnostics.clear();
   if (tty.fd < 0) return;
   RemoveSignalHandlers();
   close(tty.fd);
@@ -232,6 +290,10 @@ void TtyEnter(const TerminalModes& modes, std::string_view queries) {
 
 void TtyLeave() {
   if (tty.fd < 0 || !tty.entered) return;
+  if (tty.hungUp) {
+    tty.entered = 0;
+    return;
+  }
   WriteFully(tty.fd, tty.restore.data(), tty.restoreLength);
   // Input still unread belongs to the program's screen (late answers to
   // its queries among it); the shell must not get it.
@@ -240,8 +302,8 @@ void TtyLeave() {
 }
 
 void TtyWrite(std::string_view bytes) {
-  if (tty.fd < 0) return;
-  WriteFully(tty.fd, bytes.data(), bytes.size());
+  if (tty.fd < 0 || tty.hungUp) return;
+  if (!WriteFully(tty.fd, bytes.data(), bytes.size()) && errno == EIO) NoteHangUp();
 }
 
 TtyWait TtyWaitReadable(int timeoutMs) {
@@ -253,11 +315,10 @@ TtyWait TtyWaitReadable(int timeoutMs) {
   int ready = poll(&watch, 1, timeoutMs);
   if (ready < 0) return errno == EINTR ? TtyWait::Interrupted : TtyWait::TimedOut;
   if (ready == 0) return TtyWait::TimedOut;
-  if (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) {
-    // Hung up: poll (and read) would return at once forever; wait as if
-    // nothing came until SIGHUP ends the program.
-    poll(nullptr, 0, timeoutMs);
-    return TtyWait::TimedOut;
+  if ((watch.revents & POLLIN) == 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    // Hung up: poll (and read) would return at once for ever.
+    NoteHangUp();
+    return TtyWait::Interrupted;
   }
   return TtyWait::Readable;
 }
@@ -266,9 +327,40 @@ size_t TtyRead(char* buffer, size_t capacity) {
   if (tty.fd < 0) return 0;
   for (;;) {
     ssize_t got = read(tty.fd, buffer, capacity);
-    if (got >= 0) return static_cast<size_t>(got);
-    if (errno != EINTR) return 0;
+    if (got > 0) return static_cast<size_t>(got);
+    // Called when poll found input: nothing to read is the end of the
+    // terminal, as is EIO once the session has lost it.
+    if (got == 0 || errno == EIO) {
+      NoteHangUp();
+      return 0;
+    }
+    if (errno != EINTR && errno != EAGAIN) return 0;
   }
+}
+
+int TtyEndRequest() {
+  return tty.endSignal;
+}
+
+bool TtyHungUp() {
+  return tty.hungUp != 0;
+}
+
+void TtyEndAsRequested() {
+  const int signal = tty.endSignal != 0 ? tty.endSignal : SIGHUP;
+  TtyClose();
+  // With the default action the process ends as it would have at once; the
+  // signal is unblocked in case it arrived inside a handler's mask.
+  struct sigaction defaultAction {};
+  defaultAction.sa_handler = SIG_DFL;
+  sigemptyset(&defaultAction.sa_mask);
+  sigaction(signal, &defaultAction, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  std::_Exit(128 + signal);
 }
 
 bool TtyTakeResize() {

@@ -55,6 +55,21 @@ size_t TtyRead(char* buffer, size_t capacity);
 // True once after each SIGWINCH.
 bool TtyTakeResize();
 
+// A request from outside to end the program: the first of SIGHUP, SIGTERM,
+// SIGQUIT, SIGINT and the other signals whose default ends the process and
+// that nothing but another process sends (SIGUSR1, SIGALRM, the real-time
+// signals, ...); SIGHUP also for a terminal found hung up (end of input, or
+// EIO). 0 while there is none. Faults (SIGSEGV, SIGABRT, ...) give the
+// terminal back in their handler and end the process at once. The handler only notes it; a second request before the
+// program ended ends it at once.
+int TtyEndRequest();
+// The terminal is gone (SIGHUP, end of input, EIO): nothing more is written
+// to it, the restore string included.
+bool TtyHungUp();
+// Gives the terminal back (unless it hung up), closes it, and ends the
+// process by the default action of the requesting signal. Never returns.
+[[noreturn]] void TtyEndAsRequested();
+
 // Teletype and failure text: standard error now, or, while the program's
 // screen is shown, kept and printed once the terminal is given back at exit.
 void TtyWriteDiagnostic(std::string_view text);

@@ -178,8 +178,10 @@ TEST_F(ConfigFileTest, NumberLinesAreCutToTheirFields) {
   const Case cases[] = {
       {"1000,72,4,3", 1000, 72, 4, 3},
       {"1000,72", 1000, 72, 0, 0},  // what the line does not supply is 0
-      {"", 0, 0, 0, 0},
-      {"x,1,2,3", 0, 0, 0, 0},
+      {"", 2000, 0, 0, 0},         // no rows at all is the default row count
+      {"x,1,2,3", 2000, 0, 0, 0},
+      {"0,72,4,3", 2000, 72, 4, 3},
+      {"65536,72,4,3", 2000, 72, 4, 3},  // 0 in 16 bits
       {"70000,5,300,257", 4464, 5, 44, 1},  // 16 and 8 bits kept
       {" 12, 3,4 ,5", 12, 3, 4, 0},         // blanks only before a number
       {"-1,+2,3,4", 65535, 2, 3, 4},

@@ -1,6 +1,8 @@
 #include "app/file_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ring_test_support.h"
 #include "tests/support/key_strokes.h"
@@ -104,6 +106,21 @@ TEST_F(RingTest, LoadOnAModifiedTextSavesItUnderItsOldNameFirst) {
   EXPECT_EQ(std::string(text.fileName), InWork("B.TEX"));
   EXPECT_EQ(Lines(text), (TextLines{"bee"}));
   EXPECT_EQ(text.flags & editor::kModifiedFlag, 0);
+}
+
+// A FIFO named in the Load dialog is never waited on: it is no file to
+// load (the alarm ends the test if the open blocks).
+TEST_F(RingTest, LoadOfAFifoChosenInTheDialogSaysFileNotFound) {
+  ASSERT_EQ(mkfifo("PIPE.TEX", 0600), 0);
+  editor::EditWindow& text = Open("A.TEX");
+  Answer(Typed("PIPE.TEX"));
+  alarm(20);
+  const uint8_t result = LoadIntoText(text);
+  alarm(0);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(Shown("File not found."));
+  EXPECT_EQ(Lines(text), (TextLines{""}));
+  EXPECT_TRUE(std::filesystem::is_fifo("PIPE.TEX"));
 }
 
 TEST_F(RingTest, LoadCancelledInDialogOrQuestionChangesNothing) {

@@ -9,6 +9,7 @@
 
 #include "app/file_commands.h"
 #include "app/window_ring.h"
+#include "host/dos_safe_write.h"
 #include "config_test_support.h"
 #include "host/keystrokes.h"
 #include "lang/edition.h"
@@ -57,6 +58,8 @@ class RingTest : public ConfigTest {
     editor::EditWindow& text = *CurrentText(ring_);
     if (name != nullptr) {
       EXPECT_TRUE(NameText(text, name));
+      // As if loaded from the file of that name: the file as it is now.
+      text.fileStamp = host::DosGetFileStamp(name);
     }
     for (size_t i = 0; i < lines.size(); ++i) {
       if (i > 0) {

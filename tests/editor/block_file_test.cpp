@@ -1,5 +1,7 @@
 #include "editor/block_file.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -167,8 +169,12 @@ TEST_F(BlockFileTest, WriteBlockFileWritesTheBlock) {
       {"cancelled", false, "OUT.TEX", 0, "older and longer content", ""},
       {"cannot be created", true, "missing\\OUT.TEX", 0, "older and longer content",
        "File cannot be created."},
-      {"disk full: the file as far as it was written", true, "OUT.TEX", 3, "cde", "Disk full."},
+      {"disk full: the old file stays", true, "OUT.TEX", 3, "older and longer content",
+       "Disk full."},
+      {"a FIFO is not replaced", true, "PIPE.TEX", 0, "older and longer content",
+       "File cannot be created."},
   };
+  ASSERT_EQ(mkfifo((root_ / "PIPE.TEX").c_str(), 0600), 0);
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile(root_ / "OUT.TEX", "older and longer content");
@@ -191,6 +197,9 @@ TEST_F(BlockFileTest, WriteBlockFileWritesTheBlock) {
     EXPECT_EQ(ReadFile(root_ / "OUT.TEX"), c.written);
     EXPECT_FALSE(Modified());
   }
+  EXPECT_TRUE(fs::is_fifo(root_ / "PIPE.TEX"));
+  // Only the texts and the FIFO: no replacement is left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 2);
 }
 
 TEST_F(BlockFileTest, BlockCommandsWithoutABlockOnlyBeep) {

@@ -115,6 +115,44 @@ TEST_F(EditorWindowTest, DrawLaysOutTextStatusLineAndScrollBar) {
   EXPECT_EQ(ui::WinCurrent(), 1) << "the main screen's window is selected again";
 }
 
+// The thumb stands where the cursor line lies in the text, also for lines
+// past the signed 16-bit range, and a click on the track goes there.
+TEST_F(EditorWindowTest, ScrollBarOfALongTextFollowsEveryLine) {
+  constexpr uint16_t kLines = 65000;
+  ClearText(window_, true);
+  window_ = CreateText(kLines);
+  ASSERT_NE(window_, nullptr);
+  std::memcpy(data_, &window_, sizeof window_);
+  ASSERT_TRUE(InsertLines(window_, 1, kLines - 1));
+  // The track is screen rows 3 to 23 (bar cells 1 to 21, a span of 20).
+  // The thumb is the one track cell unlike the others.
+  auto thumbRow = [] {
+    const uint16_t track = Cell(3, 79) == Cell(4, 79) ? Cell(3, 79) : Cell(5, 79);
+    int row = -1;
+    for (int r = 3; r <= 23; ++r) {
+      if (Cell(r, 79) != track) row = row == -1 ? r : -2;
+    }
+    return row;
+  };
+  struct Case {
+    uint16_t line;
+    int row;
+  };
+  const Case cases[] = {{0, 3}, {16250, 8}, {32767, 13}, {32768, 13}, {48750, 18},
+                        {58500, 21}, {64999, 23}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    window_->cursor() = {0, c.line};
+    window_->flags |= kRedrawFlag;
+    Draw();
+    EXPECT_EQ(thumbRow(), c.row);
+  }
+  window_->cursor() = {0, 0};
+  Click(79, 18);
+  Run();
+  EXPECT_EQ(window_->cursor().line, 48749u) << "three quarters down the track";
+}
+
 TEST_F(EditorWindowTest, StatusLine) {
   struct StatusCase {
     const char* name;

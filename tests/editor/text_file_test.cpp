@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/text_buffer.h"
+#include "host/dos_safe_write.h"
 #include "host/memory.h"
 #include "tests/host/file_size_limit.h"
 #include "tests/support/files.h"
@@ -138,6 +141,7 @@ struct LoadCase {
   uint32_t capacity;
   uint8_t result;
   Lines lines;
+  bool partial;  // saving the text would not give the file back
 };
 
 TEST_F(TextFileTest, LoadTextReadsTheFormat) {
@@ -154,32 +158,34 @@ TEST_F(TextFileTest, LoadTextReadsTheFormat) {
   acrossBlocksLines.push_back(std::string(255, 'c'));
   acrossBlocksLines.push_back("z");
   const LoadCase cases[] = {
-      {"CR LF only is two empty lines", "\r\n", 50, 0, {"", ""}},
-      {"a line end across the read blocks", acrossBlocks, 2000, 0, acrossBlocksLines},
-      {"LF only", "a\nb\n c", 50, 0, {"a", "b", " c"}},
-      {"carriage returns dropped anywhere", "a\rb\r\r\nc\r", 50, 0, {"ab", "c"}},
-      {"Ctrl-Z in the middle ends the file", "abc\x1a" "def\nghi", 50, 0, {"abc"}},
-      {"Ctrl-Z after a line end", "abc\r\n\x1a\n\n", 50, 0, {"abc", ""}},
+      {"CR LF only is two empty lines", "\r\n", 50, 0, {"", ""}, false},
+      {"a line end across the read blocks", acrossBlocks, 2000, 0, acrossBlocksLines, false},
+      {"LF only", "a\nb\n c", 50, 0, {"a", "b", " c"}, false},
+      {"carriage returns dropped anywhere", "a\rb\r\r\nc\r", 50, 0, {"ab", "c"}, true},
+      {"Ctrl-Z in the middle ends the file", "abc\x1a" "def\nghi", 50, 0, {"abc"}, true},
+      {"Ctrl-Z after a line end", "abc\r\n\x1a\n\n", 50, 0, {"abc", ""}, true},
       {"600 letters are three lines", std::string(600, 'y'), 50, 0,
-       {std::string(255, 'y'), std::string(255, 'y'), std::string(90, 'y')}},
-      {"255 letters and a line end are one line", x255 + "\r\nz", 50, 0, {x255, "z"}},
-      {"510 letters and a line end", x255 + x255 + "\n", 50, 0, {x255, x255, ""}},
-      {"trailing blanks dropped, tabs kept", "ab \t  \ncd   \n   ", 50, 0, {"ab \t", "cd", ""}},
-      {"NUL ends the text of its piece", "ab\0cd\nef"s, 50, 0, {"ab", "ef"}},
-      {"blanks before a NUL dropped", "ab \0x"s, 50, 0, {"ab"}},
+       {std::string(255, 'y'), std::string(255, 'y'), std::string(90, 'y')}, true},
+      {"255 letters and a line end are one line", x255 + "\r\nz", 50, 0, {x255, "z"}, false},
+      {"510 letters and a line end", x255 + x255 + "\n", 50, 0, {x255, x255, ""}, true},
+      {"trailing blanks dropped, tabs kept", "ab \t  \ncd   \n   ", 50, 0, {"ab \t", "cd", ""}, false},
+      {"NUL ends the text of its piece", "ab\0cd\nef"s, 50, 0, {"ab", "ef"}, true},
+      {"blanks before a NUL dropped", "ab \0x"s, 50, 0, {"ab"}, true},
       {"NUL drops only the rest of its piece", std::string(250, 'x') + "\0"s + "yyyyyyyyyy", 50,
-       0, {std::string(250, 'x'), "yyyyyy"}},
-      {"empty file is one empty line", "", 50, 0, {""}},
-      {"a final line end gives an empty last line", "a\r\n", 50, 0, {"a", ""}},
-      {"capacity 3, four lines", "a\nb\nc\nd", 3, ui::kErrorNoMemory, {"a", "b", "c"}},
-      {"capacity 3, three lines", "a\nb\nc", 3, 0, {"a", "b", "c"}},
-      {"capacity 3, three lines and a line end", "a\nb\nc\n", 3, ui::kErrorNoMemory, {"a", "b", "c"}},
+       0, {std::string(250, 'x'), "yyyyyy"}, true},
+      {"empty file is one empty line", "", 50, 0, {""}, false},
+      {"a final line end gives an empty last line", "a\r\n", 50, 0, {"a", ""}, false},
+      {"capacity 3, four lines", "a\nb\nc\nd", 3, ui::kErrorNoMemory, {"a", "b", "c"}, true},
+      {"capacity 3, three lines", "a\nb\nc", 3, 0, {"a", "b", "c"}, false},
+      {"capacity 3, three lines and a line end", "a\nb\nc\n", 3, ui::kErrorNoMemory, {"a", "b", "c"}, true},
       {"capacity 3, a carriage return and Ctrl-Z after the third line", "a\nb\nc\r\x1axyz", 3, 0,
-       {"a", "b", "c"}},
+       {"a", "b", "c"}, true},
       {"capacity 1, a line of two pieces", std::string(300, 'q'), 1, ui::kErrorNoMemory,
-       {std::string(255, 'q')}},
-      {"capacity 1, a full piece and a line end", x255 + "\n", 1, ui::kErrorNoMemory, {x255}},
-      {"capacity 1, a full piece", x255, 1, 0, {x255}},
+       {std::string(255, 'q')}, true},
+      {"capacity 1, a full piece and a line end", x255 + "\n", 1, ui::kErrorNoMemory, {x255}, true},
+      {"capacity 1, a full piece", x255, 1, 0, {x255}, false},
+      {"a final Ctrl-Z is the format's", "abc\r\n\x1a", 50, 0, {"abc", ""}, false},
+      {"a lone carriage return at the end", "abc\r", 50, 0, {"abc"}, true},
   };
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,8 +198,12 @@ TEST_F(TextFileTest, LoadTextReadsTheFormat) {
       window->blockEnd() = {1, 1};
     }
     window->cursor() = {5, 0};
+    window->partialLoad = !c.partial;
     EXPECT_EQ(LoadText(window), c.result);
     EXPECT_EQ(LinesOf(window), c.lines);
+    EXPECT_EQ(window->partialLoad, c.partial);
+    EXPECT_EQ(window->fileStamp, host::DosGetFileStamp(window->fileName));
+    EXPECT_TRUE(window->fileStamp.exists);
     for (const TextPosition& p : window->positions) EXPECT_EQ(p, (TextPosition{0, 0}));
     EXPECT_STREQ(window->fileName, DosName(Path("T.TEX")).c_str());
     ExpectInvariants(window);
@@ -236,6 +246,9 @@ TEST_F(TextFileTest, SavedTextReadsBackAsWritten) {
     ASSERT_EQ(LoadText(window), 0);
     EXPECT_EQ(SaveText(window), 0);
     EXPECT_EQ(ReadFile(Path("T.TEX")), c.saved);
+    // The saved file is now the text's file, whole.
+    EXPECT_FALSE(window->partialLoad);
+    EXPECT_EQ(window->fileStamp, host::DosGetFileStamp(window->fileName));
   }
 }
 
@@ -289,13 +302,16 @@ TEST_F(TextFileTest, LoadTextAnswersEveryUnreadableFileWithOneEmptyLine) {
     const char* name;
     std::string file;
     bool needsPermissions;
+    bool exists;  // so the empty text is not what the file holds
   };
+  ASSERT_EQ(mkfifo(Path("FIFO.TEX").c_str(), 0600), 0);
   const Case cases[] = {
-      {"missing file", DosName(Path("MISSING.TEX")), false},
-      {"missing directory", DosName(Path("NO\\T.TEX")), false},
-      {"a directory", DosName(Path("DIR")), false},
-      {"another drive", "D:\\T.TEX", false},
-      {"a file the user may not read", DosName(Path("LOCKED.TEX")), true},
+      {"missing file", DosName(Path("MISSING.TEX")), false, false},
+      {"missing directory", DosName(Path("NO\\T.TEX")), false, false},
+      {"a directory", DosName(Path("DIR")), false, true},
+      {"a FIFO, which is never waited for", DosName(Path("FIFO.TEX")), false, true},
+      {"another drive", "D:\\T.TEX", false, false},
+      {"a file the user may not read", DosName(Path("LOCKED.TEX")), true, true},
   };
   const bool bind = PermissionsBind();
   for (const Case& c : cases) {
@@ -307,6 +323,8 @@ TEST_F(TextFileTest, LoadTextAnswersEveryUnreadableFileWithOneEmptyLine) {
     EXPECT_EQ(LoadText(window), ui::kErrorFileNotFound);
     EXPECT_EQ(LinesOf(window), Lines{""});
     EXPECT_STREQ(window->fileName, c.file.c_str());
+    EXPECT_EQ(window->partialLoad, c.exists);
+    EXPECT_EQ(window->fileStamp.exists, c.exists);
   }
 }
 
@@ -446,12 +464,14 @@ TEST_F(TextFileTest, SaveTextThatCannotCreateLeavesEverythingAsItWas) {
   WriteFile(Path("READONLY.TEX"), "old");
   fs::permissions(Path("READONLY.TEX"), fs::perms::owner_read);
   fs::create_directory(Path("DIR.TEX"));
+  ASSERT_EQ(mkfifo(Path("FIFO.TEX").c_str(), 0600), 0);
   struct Case {
     const char* name;
     std::string file;
     bool needsPermissions;
   };
   const Case cases[] = {
+      {"a FIFO as the file name", DosName(Path("FIFO.TEX")), false},
       {"a directory without write permission", DosName(Path("locked/A.TEX")), true},
       {"a file without write permission", DosName(Path("READONLY.TEX")), true},
       {"a missing directory", DosName(Path("missing/A.TEX")), false},
@@ -472,7 +492,7 @@ TEST_F(TextFileTest, SaveTextThatCannotCreateLeavesEverythingAsItWas) {
   EXPECT_EQ(Entries(Path("locked")), Names{"A.TEX"});
   EXPECT_EQ(ReadFile(Path("locked/A.TEX")), "old");
   EXPECT_EQ(ReadFile(Path("READONLY.TEX")), "old");
-  EXPECT_EQ(Entries(root_), (Names{"locked", "READONLY.TEX", "DIR.TEX"}));
+  EXPECT_EQ(Entries(root_), (Names{"locked", "READONLY.TEX", "DIR.TEX", "FIFO.TEX"}));
 }
 
 struct InsertCase {

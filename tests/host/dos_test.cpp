@@ -543,5 +543,32 @@ TEST_F(DosPrinterTest, MissingOrFailingLpr) {
   EXPECT_NE(std::fclose(printer), 0);
 }
 
+// A printer command that never ends, reading or not, holds the program up
+// for a few seconds at most (the alarm ends the test when it hangs).
+TEST_F(DosPrinterTest, APrinterCommandThatNeverEndsNeverBlocks) {
+  struct Case {
+    const char* what;
+    std::string lpr;
+    bool closed;  // fclose succeeds
+  };
+  const Case cases[] = {
+      {"reads nothing", "exec /bin/sleep 10", false},
+      {"reads everything, never ends", "/bin/cat > '" + printed().string() + "'; exec /bin/sleep 10",
+       true},
+  };
+  alarm(60);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InstallLpr(c.lpr);
+    std::FILE* printer = DosOpen("prn", "wb");
+    ASSERT_NE(printer, nullptr);
+    const std::string block(1 << 20, 'x');
+    const bool written = std::fwrite(block.data(), 1, block.size(), printer) == block.size();
+    EXPECT_EQ(std::fclose(printer) == 0 && written, c.closed);
+  }
+  alarm(0);
+  EXPECT_EQ(fs::file_size(printed()), 1u << 20);
+}
+
 }  // namespace
 }  // namespace host

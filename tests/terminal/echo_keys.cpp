@@ -23,7 +23,7 @@ int main() {
   std::unique_ptr<host::Backend> backend = host::MakeTerminalBackend();
   host::PcInit(*backend);
   if (!ui::ScrInit()) {
-    std::fprintf(stderr, "%s\n", host::VideoProblem());
+    std::fprintf(stderr, "terminal_echo: %s\n", host::VideoProblem());
     host::PcShutdown();
     return 1;
   }

@@ -172,6 +172,38 @@ TEST_F(ScreenTest, WriteTextAndFillCharCutOnlyInMode0) {
   }
 }
 
+// Positions from a damaged resource can lie anywhere: nothing lands
+// outside the target's cells (the guard behind them stays as it was).
+TEST_F(ScreenTest, NothingIsWrittenOutsideTheScreen) {
+  const size_t cells = ScrScreenBytes() / 2;
+  std::vector<uint16_t> buffer(cells + 500, host::MakeCell('.', 0x07));
+  ASSERT_EQ(ScrSetTarget(buffer.data()), nullptr);
+  struct Case {
+    const char* what;
+    uint8_t column, row;
+    uint16_t count;
+    uint8_t mode;
+    uint16_t written;
+  };
+  const Case cases[] = {
+      {"a row below the screen", 0, 41, 10, kScrAbsolute, 0},
+      {"a row below the screen, cut", 0, 200, 10, kScrCut, 0},
+      {"a column right of the screen", 90, 3, 10, kScrAbsolute, 0},
+      {"a run past the last cell", 75, 24, 300, kScrAbsolute, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ScrFillChar('x', c.column, c.row, c.count, 0x4E, c.mode), c.written);
+    const std::string text(c.count, 'y');
+    EXPECT_EQ(ScrWriteText(text.c_str(), c.column, c.row, c.count, 0x4E, c.mode), c.written);
+    ScrBox(kBorderSingle, c.column, c.row, static_cast<uint8_t>(c.count), 3, 1, 0x4E, c.mode);
+    ScrFillRect(c.column, c.row, static_cast<uint8_t>(c.count), 3, 'z', 0x4E, c.mode);
+  }
+  EXPECT_EQ(ScrSetTarget(nullptr), buffer.data());
+  for (size_t i = cells; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], host::MakeCell('.', 0x07)) << i;
+  EXPECT_EQ(buffer[cells - 1], host::MakeCell('z', 0x4E));
+}
+
 TEST_F(ScreenTest, FillRectIsRelativeUncutAndEmptyForZeroSizes) {
   SetWindowArea();
   std::vector<uint16_t> expected = Snapshot();

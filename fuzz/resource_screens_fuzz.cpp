@@ -1,0 +1,98 @@
+// Treats arbitrary bytes as an EDIT.RSC and shows every resource of it on
+// the headless backend, as the program would: each one opened as a dialog
+// and drawn, as a message over the "Ok" row, and as a button row under a
+// message. Whatever the set holds, nothing may read or write out of bounds.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <string>
+
+#include "editor/editor_startup.h"
+#include "host/dos.h"
+#include "host/headless/headless_backend.h"
+#include "host/pc.h"
+#include "ui/dialog.h"
+#include "ui/key_names.h"
+#include "ui/message_box.h"
+#include "ui/resource_set.h"
+#include "ui/ui_startup.h"
+#include "ui/windows.h"
+
+namespace {
+
+constexpr uint16_t kOkRow = 20;
+constexpr uint16_t kSomeMessage = 21;
+
+// Larger than any data record of the program. Pointer slots and nodes taken
+// from the record stay null, as for a dialog whose caller has nothing to
+// show; items of those kinds are left undrawn (their callers fill them).
+alignas(8) uint8_t g_record[4096];
+
+bool BringUp(host::HeadlessBackend& backend) {
+  host::PcInit(backend);
+  ui::ResetUiModules();
+  if (ui::StartUi() != ui::UiStart::kStarted) return false;
+  editor::ResetEditorModules();
+  return true;
+}
+
+void TakeDown() {
+  editor::StopEditorModules();
+  ui::ResourceSetInit();
+  ui::WinCloseAll();
+  ui::StopUi();
+  host::PcShutdown();
+}
+
+void DrawAsDialog(uint16_t index) {
+  ui::Dialog* dialog = ui::DialogOpen(index);
+  if (dialog == nullptr) return;
+  ui::WinSelect(dialog->window);
+  for (uint8_t i = 0; i < ui::DialogItemCount(dialog->root); ++i) {
+    const ui::DialogItem item = ui::DialogItemAt(dialog->root, i);
+    if ((item.focusFlags & ui::kNodeFromData) != 0 || item.dataSize == ui::kDataPointer) continue;
+    ui::DrawDialogItem(dialog->root, g_record, i);
+  }
+  ui::DialogClose(dialog);
+}
+
+// A shown box waits for a key: Esc answers it. A box that is not shown
+// leaves the key unread, which the next box takes.
+void ShowAsMessage(host::HeadlessBackend& backend, uint16_t text, uint16_t buttons) {
+  if (backend.ScriptDone()) backend.Key(ui::keys::Esc);
+  ui::MessageBoxRes(text, buttons);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "velkrum-resource-screens-fuzz.rsc").string();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return 0;
+  const bool written = std::fwrite(data, 1, size, file) == size;
+  std::fclose(file);
+
+  host::HeadlessBackend backend;
+  if (written && BringUp(backend)) {
+    char dosPath[host::kDosPathSize];
+    if (host::DosPathFromHost(path.c_str(), dosPath, sizeof dosPath) &&
+        ui::PushFileSource(dosPath)) {
+      const uint32_t count = (static_cast<uint32_t>(data[0]) << 24 | data[1] << 16 |
+                              data[2] << 8 | data[3]) / 4;
+      for (uint32_t index = 0; index < count && index <= 0xFFFF; ++index) {
+        const auto resource = static_cast<uint16_t>(index);
+        std::fill(std::begin(g_record), std::end(g_record), 0);
+        DrawAsDialog(resource);
+        ShowAsMessage(backend, resource, kOkRow);
+        ShowAsMessage(backend, kSomeMessage, resource);
+      }
+      ui::PopSource();
+    }
+  }
+  TakeDown();
+  std::remove(path.c_str());
+  return 0;
+}

@@ -1,0 +1,130 @@
+#include "app/emergency_copies.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/file_commands.h"
+#include "host/pc.h"
+#include "ring_test_support.h"
+#include "ui/controls/file_select.h"
+#include "ui/message_box.h"
+
+namespace app {
+namespace {
+
+using testing::DosName;
+using testing::ReadFile;
+using testing::RingTest;
+using testing::WriteFile;
+namespace fs = std::filesystem;
+
+// The end hook is a plain function; it copies the ring of the test running.
+const WindowRing* g_ring = nullptr;
+void CopyTheRing() {
+  WriteEmergencyCopies(*g_ring);
+}
+
+class EmergencyCopiesTest : public RingTest {
+ protected:
+  void SetUp() override {
+    RingTest::SetUp();
+    g_ring = &ring_;
+    host::PcSetEndHook(CopyTheRing);
+  }
+  void TearDown() override {
+    host::PcSetEndHook(nullptr);
+    RingTest::TearDown();
+  }
+};
+
+// Each way the program waits for a key: the request to end is answered
+// there, in the program's own flow.
+void WaitInMessageBox() { ui::ReportError(ui::kErrorFileNotFound); }
+void WaitInFileDialog() {
+  char* name = nullptr;
+  ui::FileSelectDialog(&name, "Load");
+}
+void WaitForAKey() { host::BiosReadKey(); }
+
+TEST_F(EmergencyCopiesTest, AnEndFromOutsideCopiesEveryModifiedTextWhereverTheProgramWaits) {
+  const struct {
+    const char* what;
+    int signal;
+    void (*wait)();
+  } cases[] = {
+      {"hang-up while a message box waits", SIGHUP, WaitInMessageBox},
+      {"SIGTERM while the file dialog waits", SIGTERM, WaitInFileDialog},
+      {"SIGQUIT while the editor waits for a key", SIGQUIT, WaitForAKey},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_ / "work");
+    fs::create_directories(root_ / "work" / "paper");
+    fs::current_path(root_ / "work");
+    WriteFile("paper/ch1.tex", "on disk");
+    WriteFile("paper/ch2.tex", "on disk");
+    WriteFile("paper/ch2.tex.save", "an older copy");
+    WriteFile("paper/ch2.tex.save.1", "an older copy");
+    WriteFile("paper/ch3.tex", "on disk");
+    Open("PAPER\\CH1.TEX", {"first chapter", "typed"}, true);
+    Open("paper\\ch2.tex", {"second"}, true);
+    Open("paper\\ch3.tex", {"not changed"}, false);
+    Open(nullptr, {"never named"}, true);
+    Open("Noname.TEX", {"new"}, true);
+    // Its directory is gone: the copy goes to the working directory.
+    Open(DosName(root_ / "gone" / "ch4.tex").c_str(), {"fourth"}, true);
+    EXPECT_EXIT(
+        {
+          backend_.EndRequest(c.signal);
+          c.wait();
+        },
+        ::testing::ExitedWithCode(128 + c.signal), "");
+
+    // Named after the text's name as it was given.
+    EXPECT_EQ(ReadFile("paper/CH1.TEX.save"), "first chapter\r\ntyped");
+    EXPECT_EQ(ReadFile("paper/ch2.tex.save.2"), "second");
+    EXPECT_EQ(ReadFile("paper/ch2.tex.save"), "an older copy");
+    EXPECT_FALSE(fs::exists("paper/ch3.tex.save"));
+    EXPECT_EQ(ReadFile("Noname.TEX.save"), "never named");
+    EXPECT_EQ(ReadFile("Noname.TEX.save.1"), "new");
+    EXPECT_EQ(ReadFile("ch4.tex.save"), "fourth");
+    for (const char* name : {"paper/ch1.tex", "paper/ch2.tex", "paper/ch3.tex"}) {
+      EXPECT_EQ(ReadFile(name), "on disk") << name;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator("paper"), fs::directory_iterator()), 7)
+        << "nothing but the copies is left behind";
+    FreeRing(ring_);
+  }
+}
+
+TEST_F(EmergencyCopiesTest, CopyNamesFitAPathField) {
+  char name[host::kDosPathSize];
+  ASSERT_TRUE(EmergencyCopyName("C:\\paper\\ch1.tex", nullptr, 0, name));
+  EXPECT_STREQ(name, "C:\\paper\\ch1.tex.save");
+  ASSERT_TRUE(EmergencyCopyName("ch1.tex", "C:\\home\\ann", 12, name));
+  EXPECT_STREQ(name, "C:\\home\\ann\\ch1.tex.save.12");
+  ASSERT_TRUE(EmergencyCopyName("ch1.tex", "/root/", 1, name));
+  EXPECT_STREQ(name, "/root/ch1.tex.save.1");
+  const std::string longest(host::kDosPathSize - 1 - 5, 'a');
+  EXPECT_TRUE(EmergencyCopyName(longest.c_str(), nullptr, 0, name));
+  EXPECT_FALSE(EmergencyCopyName(longest.c_str(), nullptr, 1, name));
+}
+
+TEST_F(EmergencyCopiesTest, TheNextStartSaysWhereTheCopyIs) {
+  WriteFile("ch1.tex", "on disk");
+  WriteFile("ch2.tex", "on disk");
+  WriteFile("ch2.tex.save.3", "copy");
+  for (const char* argument : {"ch1.tex", "ch2.tex", "ch3.tex"}) {
+    const char* arguments[] = {"velkrum-en", argument};
+    ProcessCommandLine(ring_, *settings_, 2, arguments);
+  }
+  EXPECT_EQ(backend_.Diagnostics(), "velkrum-en: an emergency copy of ch2.tex is kept as "
+                                    "ch2.tex.save.3\n");
+}
+
+}  // namespace
+}  // namespace app

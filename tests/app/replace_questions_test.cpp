@@ -1,0 +1,141 @@
+#include "app/replace_questions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/file_commands.h"
+#include "ring_test_support.h"
+
+namespace app {
+namespace {
+
+using namespace std::string_literals;
+using testing::ReadFile;
+using testing::RingTest;
+using testing::WriteFile;
+
+const uint16_t kEsc = testsupport::Stroke(ui::keys::Esc);
+const uint16_t kEnter = testsupport::Stroke(ui::keys::Enter);
+const uint16_t kSaveAnyway = host::BiosKeystrokeForChar('s', 0);
+constexpr const char* kPartial = "File was not loaded completely!";
+constexpr const char* kChanged = "File was changed by another program!";
+
+std::string Numbered(int lines) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) text += "line " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+class ReplaceQuestionsTest : public RingTest {
+ protected:
+  editor::EditWindow& Loaded(const char* name) {
+    editor::EditWindow& text = Open(name);
+    LoadByName(text);
+    return text;
+  }
+  void Modify(editor::EditWindow& text) {
+    const editor::LineRecord line{5, const_cast<char*>("typed")};
+    EXPECT_TRUE(editor::ReplaceLine(&text, 0, &line));
+    text.flags |= editor::kModifiedFlag;
+  }
+};
+
+TEST_F(ReplaceQuestionsTest, APartialLoadSaysSoAndItsFirstSaveAsks) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* loadMessage;
+  } causes[] = {
+      {"more lines than the text's rows", Numbered(150), "Not enough memory."},
+      {"a NUL", "ab\0cd\r\nef"s, kPartial},
+      {"bytes after a Ctrl-Z", "ab\x1a" "cd", kPartial},
+      {"a line split into pieces", std::string(300, 'x'), kPartial},
+  };
+  const struct {
+    const char* what;
+    uint16_t key;
+    bool written;
+  } answers[] = {
+      {"Esc", kEsc, false},
+      {"Enter", kEnter, false},
+      {"Save anyway", kSaveAnyway, true},
+  };
+  for (const auto& cause : causes) {
+    for (const auto& answer : answers) {
+      SCOPED_TRACE(std::string(cause.what) + ", " + answer.what);
+      WriteFile("PART.TEX", cause.bytes);
+      editor::EditWindow& text = Loaded("PART.TEX");
+      EXPECT_TRUE(Shown(cause.loadMessage));
+      EXPECT_EQ(Shown(kPartial), cause.loadMessage == kPartial) << "one message per load";
+      Modify(text);
+      screens_.clear();
+      Answer({answer.key});
+      EXPECT_EQ(SaveFile(text, false), answer.written ? 1 : 0);
+      EXPECT_TRUE(Shown(kPartial));
+      EXPECT_EQ((text.flags & editor::kModifiedFlag) == 0, answer.written);
+      if (answer.written) {
+        EXPECT_NE(ReadFile("PART.TEX"), cause.bytes);
+        // The file is the text's now: the next save asks nothing.
+        text.flags |= editor::kModifiedFlag;
+        screens_.clear();
+        EXPECT_EQ(SaveFile(text, false), 1);
+        EXPECT_TRUE(screens_.empty());
+      } else {
+        EXPECT_EQ(ReadFile("PART.TEX"), cause.bytes);
+      }
+      FreeRing(ring_);
+      screens_.clear();
+    }
+  }
+}
+
+TEST_F(ReplaceQuestionsTest, AFileChangedOnDiskIsNotOverwrittenWithoutAQuestion) {
+  const struct {
+    const char* what;
+    bool changeOnDisk;
+    bool saveAs;  // choose the same file in the Save dialog
+    uint16_t key;  // 0: no question expected
+    bool written;
+  } cases[] = {
+      {"unchanged", false, false, 0, true},
+      {"changed, Esc", true, false, kEsc, false},
+      {"changed, Save anyway", true, false, kSaveAnyway, true},
+      {"changed, saved as itself, Esc", true, true, kEsc, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("DISK.TEX", "first\r\nversion");
+    editor::EditWindow& text = Loaded("DISK.TEX");
+    Modify(text);
+    const std::string other = "another program's\r\nlonger version";
+    if (c.changeOnDisk) WriteFile("DISK.TEX", other);
+    screens_.clear();
+    if (c.saveAs) Answer(Typed("DISK.TEX"));
+    if (c.key != 0) Answer({c.key});
+    EXPECT_EQ(SaveFile(text, c.saveAs), c.written ? 1 : 0);
+    EXPECT_EQ(Shown(kChanged), c.key != 0);
+    EXPECT_EQ(ReadFile("DISK.TEX"), c.written ? "typed\r\nversion" : other);
+    EXPECT_TRUE(answers_.empty()) << "every answer was asked for";
+    FreeRing(ring_);
+    screens_.clear();
+  }
+}
+
+TEST_F(ReplaceQuestionsTest, SavingUnderAnotherNameAsksNothing) {
+  WriteFile("PART.TEX", "ab\0cd"s);
+  editor::EditWindow& text = Loaded("PART.TEX");
+  WriteFile("PART.TEX", "changed meanwhile");
+  WriteFile("OTHER.TEX", "an older other file");
+  screens_.clear();
+  Answer(Typed("OTHER.TEX"));
+  EXPECT_EQ(SaveFile(text, true), 1);
+  EXPECT_FALSE(Shown(kPartial));
+  EXPECT_FALSE(Shown(kChanged));
+  EXPECT_EQ(ReadFile("OTHER.TEX"), "ab");
+  EXPECT_EQ(ReadFile("PART.TEX"), "changed meanwhile");
+}
+
+}  // namespace
+}  // namespace app
