@@ -1,5 +1,8 @@
 # The two set-up commands: `make run` and `make test`.
 BUILD      ?= build
+# Where `make run` works: a copy of the TeX Live example, outside the
+# tracked files, kept from run to run.
+RUN_DIR    ?= $(BUILD)/texlive-run
 TEST_BUILD ?= build-test
 DEB_BUILD  ?= build-deb
 PREFIX     ?= /usr/local
@@ -17,7 +20,11 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target velkrum-en
 
 run: build
-	./$(BUILD)/app/velkrum-en
+	@mkdir -p $(RUN_DIR)
+	@for f in EDIT.CFG sample.tex; do \
+	  [ -e "$(RUN_DIR)/$$f" ] || cp "examples/texlive/$$f" "$(RUN_DIR)/"; \
+	done
+	cd "$(RUN_DIR)" && PATH="$(CURDIR)/examples/texlive:$$PATH" "$(CURDIR)/$(BUILD)/app/velkrum-en" sample.tex
 
 $(TEST_BUILD)/build.ninja: | deps
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKRUM_SANITIZE=ON

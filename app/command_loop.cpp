@@ -3,6 +3,11 @@
 #include "app/config_file.h"
 #include "app/editor_options.h"
 #include "app/file_commands.h"
+#include "app/key_word_commands.h"
+#include "app/key_word_search.h"
+#include "app/macro_commands.h"
+#include "app/patterns.h"
+#include "app/tex_commands.h"
 #include "editor/blocks.h"
 #include "editor/clipboard.h"
 #include "editor/search.h"
@@ -105,6 +110,25 @@ constexpr CommandRecord kCommands[] = {
     {kCmdPrevious, "PreviousWindow", 0, [](CommandLoop& loop) { PreviousWindow(loop.ring); },
      "make the previous window current"},
     {kCmdQuit, "Quit", 0, Quit, "close every window and end the program"},
+    {kCmdPatternSelect, "PatternSelect", kChangesText,
+     [](CommandLoop& loop) {
+       PatternSelectCommand(loop.ring, loop.settings->patterns, MaxRows(loop),
+                            (loop.settings->editor.optionFlags & kPatternsInNewWindow) != 0);
+     },
+     "insert a pattern"},
+    {kCmdPatternDefine, "PatternDefine", 0,
+     [](CommandLoop& loop) { DefineNewPattern(loop.settings->patterns); }, "define a pattern"},
+    {kCmdPatternChange, "PatternChange", 0,
+     [](CommandLoop& loop) { ChangePattern(loop.settings->patterns); }, "change a pattern"},
+    {kCmdPatternDelete, "PatternDelete", 0,
+     [](CommandLoop& loop) { DeletePattern(loop.settings->patterns); }, "delete a pattern"},
+    {kCmdKeyWordSearch, "KeyWordSearch", 0, KeyWordSearchCommand,
+     "search the files for a key word, then choose one of the texts found"},
+    {kCmdSelectText, "SelectText", 0, SelectTextCommand,
+     "choose one of the texts the key word search found"},
+    {kCmdArchivesOptions, "ArchivesOptions", 0,
+     [](CommandLoop& loop) { ArchivesOptions(loop.settings->keyWords); },
+     "the Archives Options dialog"},
     {kCmdCut, "Cut", kChangesText, [](CommandLoop& loop) { editor::EditCut(Current(loop)); },
      "move the block to the clipboard"},
     {kCmdCopy, "Copy", 0, [](CommandLoop& loop) { editor::CopyToClipboard(Current(loop)); },
@@ -116,11 +140,18 @@ constexpr CommandRecord kCommands[] = {
      [](CommandLoop& loop) { editor::DeleteBlock(Current(loop)); }, "delete the block"},
     {kCmdSearch, "SearchReplace", kChangesText,
      [](CommandLoop& loop) { editor::EditMenuSearch(Current(loop)); }, "search and replace"},
+    {kCmdOsWindow, "OsWindow", 0, OsWindow, "show the screen the last program left"},
+    {kCmdOsShell, "OsShell", 0, OsShell, "run the user's shell"},
+    {kCmdViewLog, "ViewLog", 0, ViewLog, "open the log file of the main file or the current text"},
+    {kCmdTexEnvironment, "TexEnvironment", 0, TexEnvironment, "edit the TeX environment file"},
+    {kCmdTexOptions, "TexOptions", 0, TexOptions, "define the TeX menu"},
     {kCmdEditorOptions, "EditorOptions", 0,
-     [](CommandLoop& loop) { EditorOptionsDialog(loop.settings->editor); },
+     [](CommandLoop& loop) { EditorOptionsCommand(*loop.settings); },
      "the Editor Options dialog"},
     {kCmdSaveOptions, "SaveOptions", 0, [](CommandLoop& loop) { SaveOptions(*loop.settings); },
      "write the configuration file"},
+    {kCmdSaveMacros, "SaveMacros", 0, [](CommandLoop& loop) { SaveMacros(*loop.settings); },
+     "write the macro file"},
     {kCmdNextTexError, "NextTexError", 0, NextTexError, "go to the next error of the last TeX run"},
     {kCmdHelpCursor, "HelpCursor", 0, HelpPage, "help: cursor movement"},
     {kCmdHelpDelete, "HelpDelete", 0, HelpPage, "help: delete"},
@@ -152,6 +183,7 @@ void RegisterHotKeys(const CommandLoop& loop, bool add) {
   for (const HotKey& hot : kHotKeys) apply(hot.key);
   apply(loop.quitKey);
   apply(ui::keys::ScreenResized);
+  RegisterToolHotKeys(loop, add);
 }
 
 // The terminal has a new size and only the main screen is open: its windows
@@ -187,6 +219,11 @@ std::span<const HotKey> ChoiceKeys() {
 }
 
 void DispatchCommand(CommandLoop& loop) {
+  if (loop.command >> 8 == kTexMenuIndex) {
+    RunToolCommand(loop);
+    loop.text = CurrentText(loop.ring);
+    return;
+  }
   for (const CommandRecord& command : kCommands) {
     if (command.code == loop.command) {
       command.run(loop);
@@ -194,7 +231,7 @@ void DispatchCommand(CommandLoop& loop) {
       return;
     }
   }
-  if (!IsLabel(loop, loop.command) && loop.command >> 8 != kTexMenuIndex) ui::Beep();
+  if (!IsLabel(loop, loop.command)) ui::Beep();
 }
 
 CommandCode CommandForKey(const CommandLoop& loop, uint16_t resultKey, uint16_t lastKey,
@@ -205,8 +242,9 @@ CommandCode CommandForKey(const CommandLoop& loop, uint16_t resultKey, uint16_t 
   for (const HotKey& hot : kHotKeys) {
     if (hot.key == resultKey) return hot.command;
   }
-  if (lastKey == loop.quitKey) return kCmdQuit;
-  return menuChoice;
+  CommandCode command = lastKey == loop.quitKey ? CommandCode{kCmdQuit} : menuChoice;
+  ToolCommandForKey(loop, lastKey, &command);
+  return command;
 }
 
 uint8_t MainScreenCallback(void**, uint8_t*, uint8_t*, uint16_t* resultKey, uint8_t) {
@@ -219,7 +257,9 @@ uint8_t MainScreenCallback(void**, uint8_t*, uint8_t*, uint16_t* resultKey, uint
 
 bool OpenMainScreen(CommandLoop& loop) {
   loop.mainScreen = ui::DialogOpen(kMainScreenResource);
-  return loop.mainScreen != nullptr;
+  if (loop.mainScreen == nullptr) return false;
+  AttachTexMenu(loop);
+  return true;
 }
 
 void RunCommandLoop(CommandLoop& loop) {

@@ -73,13 +73,15 @@ std::span<const HotKey> ChoiceKeys();
 // main screen waits lays it out anew.
 void RunCommandLoop(CommandLoop& loop);
 
-// The command a run of the main screen ended with: a hot key's command, Quit
-// for the quit key, else what the menu bar left in the record.
+// The command a run of the main screen ended with: a hot key's command, a
+// tool entry's for its hot key, Quit for the quit key, else what the menu
+// bar left in the record.
 CommandCode CommandForKey(const CommandLoop& loop, uint16_t resultKey, uint16_t lastKey,
                           CommandCode menuChoice);
 
 // Runs the loop's current command on its ring and settings; a code without
-// a handler beeps, except the captions, the separators and the TeX menu.
+// a handler beeps, except the captions and the separators. A TeX menu
+// code without an entry does nothing.
 void DispatchCommand(CommandLoop& loop);
 
 // The main screen's run callback: Esc moves the focus as Tab does.

@@ -9,13 +9,20 @@
 #include "app/config_file.h"
 #include "app/emergency_copies.h"
 #include "app/key_listing.h"
+#include "app/macro_commands.h"
+#include "app/patterns.h"
+#include "app/select_text.h"
 #include "app/settings.h"
+#include "app/tex_commands.h"
 #include "app/window_ring.h"
 #include "editor/editor_startup.h"
 #include "host/dos.h"
 #include "host/memory.h"
 #include "host/pc.h"
 #include "lang/edition.h"
+#include "macros/macro_key_source.h"
+#include "tools/tex_menu.h"
+#include "tools/tools_startup.h"
 #include "ui/char_convert.h"
 #include "ui/dialog.h"
 #include "ui/resource_set.h"
@@ -67,6 +74,9 @@ void InitModules() {
   host::DosInit();
   ui::ResetUiModules();
   editor::ResetEditorModules();
+  PatternsInit();
+  SelectTextInit();
+  tools::ResetToolModules();
 }
 
 // The exit code of each start-up failure.
@@ -100,8 +110,10 @@ bool AcquireProgramResources(CommandLoop& loop) {
 void ExitSequence(CommandLoop& loop) {
   if (loop.mainScreen != nullptr) ui::DialogClose(loop.mainScreen);
   loop.mainScreen = nullptr;
+  tools::FreeTexPullDown();
   ui::WinCloseAll();
   if ((loop.settings->editor.optionFlags & kAutoSaveOptions) != 0) SaveOptions(*loop.settings);
+  if ((loop.settings->editor.optionFlags & kAutoSaveMacros) != 0) SaveMacros(*loop.settings);
   ui::PopSource();
   loop.text = nullptr;
   // The ring stays for ReleaseProgramTexts (see RunProgram).
@@ -117,6 +129,7 @@ int StartAndRun(int count, const char* const* arguments) {
   for (const StartFailure& f : kStartFailures) {
     if (f.failure == start) return f.code;
   }
+  macros::MacroInit();
 
   CommandLoop& loop = g_program.loop;
   loop.startupWindow = ui::WinCurrent();
@@ -128,6 +141,8 @@ int StartAndRun(int count, const char* const* arguments) {
   }
   ReadConfiguration(*loop.settings, kConfigurationFile);
   ProcessCommandLine(loop.ring, *loop.settings, count, arguments);
+  LoadMacrosAtStartUp(*loop.settings);
+  InstallTexMenu(loop);
   if (loop.ring.current == nullptr) NewWindow(loop.ring, loop.settings->editor.maxRows, true);
 
   RunCommandLoop(loop);
@@ -156,6 +171,7 @@ int RunProgram(int count, const char* const* arguments) {
   InitModules();
   host::PcSetEndHook(WriteEmergencyCopiesOfTheRing);
   const int code = StartAndRun(count, arguments);
+  macros::MacroShutdown();
   host::PcSetEndHook(nullptr);
   editor::StopEditorModules();
   ui::StopUi();

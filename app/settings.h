@@ -7,9 +7,16 @@
 
 #include "app/key_word_settings.h"
 #include "app/pattern_table.h"
-#include "app/tool_table.h"
+#include "tools/tool_table.h"
 
 namespace app {
+
+using tools::kMaxToolEntries;
+using tools::kToolNameSize;
+using tools::kToolOptionsSize;
+using tools::kToolProgramSize;
+using tools::ToolEntry;
+using tools::ToolTable;
 
 inline constexpr int kOptionsPathSize = 140;  // 139 characters and the terminator
 inline constexpr uint16_t kDefaultMaxRows = 2000;
@@ -57,8 +64,6 @@ void SetSettingsDefaults(Settings& settings);
 
 // Count, names and paths all zero.
 void ClearPatternTable(PatternTable& table);
-// The ten entries of the TeX menu a missing configuration leaves in place.
-void SetBuiltInToolTable(ToolTable& table);
 // "COMMAND.COM", "/c GREP -l \"%1\" %2 > %3", "*.TEX", "Velkrum.FND", shown
 // in the editor.
 void SetKeyWordDefaults(KeyWordSettings& keyWords);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/child_program.h"
 #include "host/input_event.h"
 #include "host/video_state.h"
 
@@ -55,6 +56,17 @@ class Backend {
   virtual void HandOver() = 0;
   virtual void TakeBack() = 0;
 
+  // Runs a child program and waits for it: its exit code, or kChildFailed.
+  // A child that is handed over gets the terminal, given back as it was
+  // found; afterwards what was typed for it is discarded and the program's
+  // screen comes back in full with the next Present. By default the child
+  // runs without the terminal, as if it were not handed over.
+  virtual int RunChild(const ChildProgram& child);
+
+  // Shows the terminal's own screen (what the last child left there)
+  // instead of the program's, input still arriving; false shows the
+  // program's screen again, repainted. By default there is no other screen.
+  virtual void ShowHostScreen(bool) {}
   // True once something outside asked the program to end (a signal, a
   // terminal that hung up). The program then writes what it must not lose
   // and calls EndAsRequested, which gives the terminal back (unless it hung

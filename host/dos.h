@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace host {
 
@@ -51,6 +52,17 @@ bool DosGetCurrentDirectory(char (&path)[kDosPathSize]);
 // changing nothing, for an empty path, an invalid drive or a path that is
 // not a directory.
 bool DosChangeDirectory(const char* dosPath);
+
+// The working directory, held open so that the program can go back to it
+// even when it was renamed or removed meanwhile (a removed one then refuses
+// new files, which is right: nothing lands in another directory instead).
+struct DosDirectoryMark {
+  int handle = -1;  // -1: the directory could not be held
+};
+DosDirectoryMark DosMarkCurrentDirectory();
+// Makes the marked directory current again and releases the mark; false
+// when there was none or it cannot be entered.
+bool DosReturnToMark(DosDirectoryMark& mark);
 
 // --- Files -------------------------------------------------------------------
 // Opens a file by its DOS name with an fopen mode. Null for an invalid drive
@@ -143,5 +155,12 @@ bool DosPathFromHost(const char* hostPath, char* dosPath, std::size_t size);
 // SHELL or else "C:\bin\sh". Null when the variable is not set. A converted
 // value lives until the next call for the same variable.
 const char* DosGetEnv(const char* name);
+
+// Walks a DOS path list such as PATH ("C:\usr\bin;C:\bin"): puts the next
+// element joined with `name` ("C:\usr\bin\name") into `candidate` and
+// takes it off `list`. Empty elements and joins longer than a path field
+// are skipped. False when the list is used up.
+bool DosNextOnPath(std::string_view& list, std::string_view name,
+                   char (&candidate)[kDosPathSize]);
 
 }  // namespace host

@@ -86,6 +86,20 @@ bool DosChangeDirectory(const char* dosPath) {
   return chdir(hostPath.c_str()) == 0;
 }
 
+DosDirectoryMark DosMarkCurrentDirectory() {
+  DosDirectoryMark mark;
+  mark.handle = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return mark;
+}
+
+bool DosReturnToMark(DosDirectoryMark& mark) {
+  if (mark.handle < 0) return false;
+  const bool ok = fchdir(mark.handle) == 0;
+  close(mark.handle);
+  mark.handle = -1;
+  return ok;
+}
+
 bool DosGetAttributes(const char* dosPath, uint8_t* attributes) {
   std::string hostPath;
   if (!HostPathOf(dosPath, &hostPath)) return false;

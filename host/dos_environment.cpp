@@ -72,4 +72,19 @@ const char* DosGetEnv(const char* name) {
   return value;
 }
 
+bool DosNextOnPath(std::string_view& list, std::string_view name,
+                   char (&candidate)[kDosPathSize]) {
+  while (!list.empty()) {
+    const std::string_view element = list.substr(0, list.find(';'));
+    list.remove_prefix(element.size() == list.size() ? element.size() : element.size() + 1);
+    if (element.empty() || element.size() + 1 + name.size() >= kDosPathSize) continue;
+    std::memcpy(candidate, element.data(), element.size());
+    candidate[element.size()] = '\\';
+    std::memcpy(candidate + element.size() + 1, name.data(), name.size());
+    candidate[element.size() + 1 + name.size()] = '\0';
+    return true;
+  }
+  return false;
+}
+
 }  // namespace host

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <string_view>
 
 #include "host/memory.h"
+#include "host/program_search.h"
 
 namespace host {
 namespace {
@@ -72,25 +72,6 @@ bool AwaitEnd(pid_t lpr, int waitMs, int* status) {
   }
 }
 
-// The lpr along the host PATH (an empty element is the working directory),
-// or "" when there is none.
-std::string FindLpr() {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return {};
-  std::string_view rest = path;
-  while (true) {
-    const size_t end = rest.find(':');
-    std::string candidate(rest.substr(0, end));
-    candidate = (candidate.empty() ? std::string(".") : candidate) + "/lpr";
-    struct stat info;
-    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-    if (end == std::string_view::npos) return {};
-    rest.remove_prefix(end + 1);
-  }
-}
 
 // Writes all of `data`; false when lpr no longer reads. A closed pipe gives
 // EPIPE here instead of a SIGPIPE that would end the program.
@@ -206,8 +187,8 @@ int StartLpr(const std::string& lpr, pid_t* child) {
 std::FILE* OpenPrinter(const char* mode) {
   ReapEndedPrinters();
   if (mode[0] != 'w' && mode[0] != 'a') return nullptr;
-  const std::string lpr = FindLpr();
-  if (lpr.empty()) return nullptr;
+  std::string lpr;
+  if (!FindOnHostPath("lpr", &lpr)) return nullptr;
   auto* printer = static_cast<PrinterPipe*>(MemAlloc(sizeof(PrinterPipe)));
   if (printer == nullptr) return nullptr;
   *printer = {-1, 0, std::strchr(mode, 'b') == nullptr, false};

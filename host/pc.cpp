@@ -291,6 +291,15 @@ void BiosTakeScreenSize() {
 
 uint32_t BiosTicks() { return g_pc.backend->Ticks(); }
 
+int DosExecChild(const ChildProgram& child) {
+  // Keys already taken in were typed for the program, before the child
+  // started; what is typed while it runs is the child's, and the backend
+  // discards what the child left unread.
+  return g_pc.backend->RunChild(child);
+}
+
+void ShowHostScreen(bool shown) { g_pc.backend->ShowHostScreen(shown); }
+
 void IdleWait() {
   Present();
   const bool mouseWaiting =

@@ -89,6 +89,13 @@ uint32_t BiosTicks();
 // Every loop that waits for a key or a mouse button calls it.
 void IdleWait();
 
+// --- INT 21h function 4Bh: program execution ---------------------------------
+// Runs a child program (see Backend::RunChild); the frame the terminal
+// shows is not sent first: the caller has put the screen it wants to come
+// back to into video memory by the time the program waits again.
+int DosExecChild(const ChildProgram& child);
+// The screen as the last child left it, until ShowHostScreen(false).
+void ShowHostScreen(bool shown);
 // What the program does when something outside asks it to end (a signal,
 // a terminal that hung up): write what it must not lose. The request is
 // answered in the program's own flow, by the next wait for input or poll

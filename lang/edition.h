@@ -31,6 +31,10 @@ struct EditionTexts {
   const char* statusTab;
   const char* statusUnindent;
   const char* statusWrap;
+  // The built-in TeX menu entries whose texts differ between editions.
+  const char* texMenuLabel;
+  const char* texMenuView;
+  const char* texMenuPrint;
 };
 const EditionTexts& Texts();
 

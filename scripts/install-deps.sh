@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ clang pkg-config libncurses-dev
           libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux screen
-          dpkg-dev lintian man-db texlive-latex-base)
+          dpkg-dev lintian man-db)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -14,6 +14,9 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# TeX for the TeX Live example and the tests that run TeX; a TeX installed
+# some other way (TeX Live's own installer) serves as well.
+command -v latex >/dev/null 2>&1 || missing+=(texlive-latex-base)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 line="apt-get install -y --no-install-recommends ${missing[*]}"

@@ -30,14 +30,8 @@ const char* FindOnPath(const char* name) {
   const char* path = host::DosGetEnv("PATH");
   if (path == nullptr) return nullptr;
   std::string_view rest = path;
-  while (!rest.empty()) {
-    const std::string_view element = rest.substr(0, rest.find(';'));
-    rest.remove_prefix(element.size() == rest.size() ? element.size() : element.size() + 1);
-    if (element.empty() || element.size() + 1 + nameLength >= kPathFieldSize) continue;
-    char candidate[kPathFieldSize];
-    std::memcpy(candidate, element.data(), element.size());
-    candidate[element.size()] = '\\';
-    std::memcpy(candidate + element.size() + 1, name, nameLength + 1);
+  char candidate[kPathFieldSize];
+  while (host::DosNextOnPath(rest, name, candidate)) {
     if (Opens(candidate)) {
       std::memcpy(g_foundName, candidate, sizeof candidate);
       return g_foundName;

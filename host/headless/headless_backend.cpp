@@ -218,4 +218,19 @@ uint8_t HeadlessBackend::CharAt(int row, int column) const {
   return CellChar(shown_.At(row, column));
 }
 
+void HeadlessBackend::OnChildRun(std::function<int(const ChildProgram&)> fakeChild) {
+  fakeChild_ = std::move(fakeChild);
+}
+
+int HeadlessBackend::RunChild(const ChildProgram& child) {
+  ChildRun run;
+  run.program = child;
+  run.program.environment = nullptr;
+  run.inheritsEnvironment = child.environment == nullptr;
+  if (child.environment != nullptr) run.environment = *child.environment;
+  childRuns_.push_back(std::move(run));
+  if (fakeChild_) return fakeChild_(child);
+  return Backend::RunChild(child);
+}
+
 }  // namespace host

@@ -49,6 +49,18 @@ class HeadlessBackend : public Backend {
   // run aborts after a long virtual idle time (a test that never ends).
   void OnScriptExhausted(std::function<void(HeadlessBackend&)> handler);
 
+  // --- Child programs. Each run is recorded; by default the child really
+  // runs, with /dev/null for what it does not redirect (it never gets the
+  // test's terminal). A fake child replaces that: its result is the run's.
+  struct ChildRun {
+    ChildProgram program;                // its environment pointer is null
+    bool inheritsEnvironment = true;
+    std::vector<std::string> environment;  // the list it was given
+  };
+  void OnChildRun(std::function<int(const ChildProgram&)> fakeChild);
+  const std::vector<ChildRun>& ChildRuns() const { return childRuns_; }
+  bool HostScreenShown() const { return hostScreen_; }
+
   // --- What the program showed (as of the last Present).
   std::string ScreenText() const;        // rows joined with '\n', UTF-8
   std::string RowText(int row) const;    // one row, UTF-8, trailing blanks kept
@@ -69,6 +81,8 @@ class HeadlessBackend : public Backend {
   void WriteDiagnostic(std::string_view text) override { diagnostics_.append(text); }
   void HandOver() override { handedOver_ = true; }
   void TakeBack() override { handedOver_ = false; }
+  int RunChild(const ChildProgram& child) override;
+  void ShowHostScreen(bool shown) override { hostScreen_ = shown; }
   bool EndRequested() override { return endSignal_ != 0; }
   [[noreturn]] void EndAsRequested() override;
 
@@ -101,6 +115,9 @@ class HeadlessBackend : public Backend {
   int bells_ = 0;
   std::string diagnostics_;
   bool handedOver_ = false;
+  bool hostScreen_ = false;
+  std::function<int(const ChildProgram&)> fakeChild_;
+  std::vector<ChildRun> childRuns_;
   int endSignal_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "host/child_process.h"
 #include "host/terminal/terminal_caps.h"
 
 namespace host {
@@ -137,7 +138,16 @@ void TerminalBackend::ShowSizeRequest() {
 
 void TerminalBackend::Present(const VideoState& video) {
   if (!geometry_.usable || screen_ == Screen::HandedOver || TtyHungUp()) return;
+  if (screen_ == Screen::HostScreen) {
+    // Taken again after a stop: that re-entered the program's screen.
+    if (TtyTakeContinued()) TtyShowNormalScreen(true);
+    return;
+  }
   if (screen_ == Screen::NotYetShown) EnterScreen();
+  if (TtyTakeContinued()) {
+    ReadTerminalSize();
+    renderer_.Invalidate();
+  }
   FollowResize();
   if (TooSmall()) {
     ShowSizeRequest();
@@ -187,7 +197,7 @@ void TerminalBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTick
     int64_t wait = now < deadline ? static_cast<int64_t>(deadline - now) : 0;
     // While a child program has the terminal (or before the screen is
     // shown) its input is not the program's: only the time passes.
-    if (screen_ != Screen::Shown) {
+    if (screen_ != Screen::Shown && screen_ != Screen::HostScreen) {
       std::this_thread::sleep_for(std::chrono::milliseconds(wait));
       return;
     }
@@ -241,7 +251,35 @@ void TerminalBackend::HandOver() {
 
 void TerminalBackend::TakeBack() {
   if (screen_ != Screen::HandedOver) return;
+  TtyDiscardInput();
   EnterScreen();
+}
+
+int TerminalBackend::RunChild(const ChildProgram& child) {
+  if (!child.handOver) return RunChildProcess(child, -1);
+  const bool wasShown = screen_ == Screen::Shown || screen_ == Screen::HostScreen;
+  if (wasShown) {
+    screen_ = Screen::Shown;
+    HandOver();
+  }
+  const int result = RunChildProcess(child, TtyDescriptor());
+  if (wasShown) {
+    TakeBack();
+  } else {
+    TtyDiscardInput();
+  }
+  return result;
+}
+
+void TerminalBackend::ShowHostScreen(bool shown) {
+  if (shown && screen_ == Screen::Shown) {
+    TtyShowNormalScreen(true);
+    screen_ = Screen::HostScreen;
+  } else if (!shown && screen_ == Screen::HostScreen) {
+    TtyShowNormalScreen(false);
+    screen_ = Screen::Shown;
+    renderer_.Invalidate();
+  }
 }
 
 std::unique_ptr<Backend> MakeTerminalBackend() {

@@ -32,11 +32,14 @@ class TerminalBackend : public Backend {
   void WriteDiagnostic(std::string_view text) override;
   void HandOver() override;
   void TakeBack() override;
+  int RunChild(const ChildProgram& child) override;
+  void ShowHostScreen(bool shown) override;
   bool EndRequested() override { return TtyEndRequest() != 0; }
   [[noreturn]] void EndAsRequested() override { TtyEndAsRequested(); }
 
  private:
-  enum class Screen : uint8_t { NotYetShown, Shown, HandedOver };
+  // HostScreen: raw mode, but the terminal's own screen is shown.
+  enum class Screen : uint8_t { NotYetShown, Shown, HostScreen, HandedOver };
 
   void EnterScreen();
   void ReadTerminalSize();

@@ -67,10 +67,15 @@ struct TtyState {
   bool haveCooked = false;
   volatile sig_atomic_t entered = 0;
   volatile sig_atomic_t resized = 0;
+  volatile sig_atomic_t suspended = 0;  // given back by SIGTSTP, to be taken again
+  volatile sig_atomic_t continued = 0;
   volatile sig_atomic_t endSignal = 0;  // the first request to end, 0: none
   volatile sig_atomic_t hungUp = 0;     // nothing may be written to the terminal
   std::array<char, 1024> restore{};
   size_t restoreLength = 0;
+  std::array<char, 256> enter{};  // the modes, as SIGCONT turns them on again
+  size_t enterLength = 0;
+  termios raw{};
   std::array<WatchedSignal, kMostWatchedSignals> watched{};
   size_t watchedCount = 0;
   bool exitHookInstalled = false;
@@ -138,6 +143,41 @@ void OnWindowChange(int) {
   tty.resized = 1;
 }
 
+void OnStopSignal(int) {
+  const int saved = errno;
+  if (tty.entered) {
+    GiveBackFromSignal();
+    tty.suspended = 1;
+  }
+  struct sigaction stop {};
+  struct sigaction mine {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &mine);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  raise(SIGTSTP);
+  // Continued: OnContinueSignal has taken the terminal again.
+  sigaction(SIGTSTP, &mine, nullptr);
+  errno = saved;
+}
+
+// After any stop the shell may have changed the terminal's modes; a
+// terminal that was the program's is taken again as it was.
+void OnContinueSignal(int) {
+  const int saved = errno;
+  if ((tty.entered || tty.suspended) && !tty.hungUp) {
+    tcsetattr(tty.fd, TCSANOW, &tty.raw);
+    WriteFully(tty.fd, tty.enter.data(), tty.enterLength);
+    tty.entered = 1;
+    tty.suspended = 0;
+    tty.continued = 1;
+  }
+  errno = saved;
+}
+
 void Watch(int signal, bool endRequest) {
   if (tty.watchedCount == tty.watched.size()) return;
   WatchedSignal& watched = tty.watched[tty.watchedCount++];
@@ -158,7 +198,15 @@ void InstallSignalHandlers() {
   for (int signal : kEndRequestSignals) Watch(signal, true);
   for (int signal : kFaultSignals) Watch(signal, false);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Watch(signal, true);
-  // SIGTSTP keeps its default: in raw mode Ctrl+Z is a key.
+  // In raw mode Ctrl+Z is a key; a SIGTSTP comes only from outside.
+  struct sigaction stop {};
+  stop.sa_handler = OnStopSignal;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, nullptr);
+  struct sigaction resume {};
+  resume.sa_handler = OnContinueSignal;  // no SA_RESTART: the screen is repainted at once
+  sigemptyset(&resume.sa_mask);
+  sigaction(SIGCONT, &resume, nullptr);
   struct sigaction resize {};
   resize.sa_handler = OnWindowChange;  // no SA_RESTART: a resize ends a wait
   sigemptyset(&resize.sa_mask);
@@ -179,6 +227,8 @@ void RemoveSignalHandlers() {
     watched.installed = false;
   }
   tty.watchedCount = 0;
+  signal(SIGTSTP, SIG_DFL);
+  signal(SIGCONT, SIG_DFL);
 }
 
 termios RawMode(const termios& cooked) {
@@ -275,11 +325,13 @@ uint8_t TtyEraseCharacter() {
 void TtyEnter(const TerminalModes& modes, std::string_view queries) {
   if (tty.fd < 0 || tty.entered) return;
   if (tty.haveCooked) {
-    termios raw = RawMode(tty.cooked);
-    tcsetattr(tty.fd, TCSANOW, &raw);
+    tty.raw = RawMode(tty.cooked);
+    tcsetattr(tty.fd, TCSANOW, &tty.raw);
   }
   tty.restoreLength = std::min(modes.restore.size(), tty.restore.size());
   std::memcpy(tty.restore.data(), modes.restore.data(), tty.restoreLength);
+  tty.enterLength = std::min(modes.enter.size(), tty.enter.size());
+  std::memcpy(tty.enter.data(), modes.enter.data(), tty.enterLength);
   tty.entered = 1;
   // Raw mode is on before the queries go out, so their answers are not
   // echoed and arrive as input.
@@ -367,6 +419,20 @@ bool TtyTakeResize() {
   if (!tty.resized) return false;
   tty.resized = 0;
   return true;
+}
+
+void TtyDiscardInput() {
+  if (tty.fd >= 0) tcflush(tty.fd, TCIFLUSH);
+}
+
+bool TtyTakeContinued() {
+  if (!tty.continued) return false;
+  tty.continued = 0;
+  return true;
+}
+
+void TtyShowNormalScreen(bool shown) {
+  TtyWrite(shown ? kAlternateScreenOff : kAlternateScreenOn);
 }
 
 void TtyWriteDiagnostic(std::string_view text) {

@@ -55,6 +55,14 @@ size_t TtyRead(char* buffer, size_t capacity);
 // True once after each SIGWINCH.
 bool TtyTakeResize();
 
+// Throws away input that has arrived and not been read.
+void TtyDiscardInput();
+// True once after the program was stopped from outside (SIGTSTP gives the
+// terminal back before it stops, SIGCONT takes it again): the screen must
+// be repainted in full.
+bool TtyTakeContinued();
+// Leaves the alternate screen, or comes back to it, staying in raw mode.
+void TtyShowNormalScreen(bool shown);
 // A request from outside to end the program: the first of SIGHUP, SIGTERM,
 // SIGQUIT, SIGINT and the other signals whose default ends the process and
 // that nothing but another process sends (SIGUSR1, SIGALRM, the real-time

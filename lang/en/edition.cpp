@@ -17,6 +17,9 @@ constexpr EditionTexts kEnglish = {
     .statusTab = "Tab",
     .statusUnindent = "Unindent",
     .statusWrap = "Wrap",
+    .texMenuLabel = " TeX:             ",
+    .texMenuView = " ~View          F8 ",
+    .texMenuPrint = " ~Print         F9 ",
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 // pull-down and command 1024 + i.
 #include <cstdint>
 
-namespace app {
+namespace tools {
 
 inline constexpr int kMaxToolEntries = 20;
 inline constexpr int kToolNameSize = 21;      // 20 characters; '~' marks the hot letter
@@ -53,4 +53,8 @@ inline constexpr uint16_t ToolKindOf(uint16_t flags) {
   return flags & kToolKindMask;
 }
 
-}  // namespace app
+// The ten entries of the TeX menu a missing configuration leaves in place;
+// the unused slots are zero.
+void SetBuiltInToolTable(ToolTable& table);
+
+}  // namespace tools

@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# Runs velkrum-en with the TeX Live example inside tmux, from a shell with
+# job control, and drives real TeX: F7 on a text with an error shows TeX's
+# prompt on the normal screen; answering it brings the editor back exactly
+# as it was; Ctrl+F10 opens the log; the error fixed, F7 writes the DVI;
+# Alt+F5 shows TeX's last screen until a key; Alt+F6 runs a shell until
+# `exit`; Ctrl+C stops a looping TeX and the editor survives; Ctrl+Z in TeX
+# stops the whole job and `fg` goes on with it; a SIGTSTP from outside gives
+# the terminal back and `fg` repaints the editor, which answers keys again;
+# a program that does not exist leaves the editor as it is, one killed by a
+# signal gives it back at once; after Alt+X the terminal is exactly as the
+# shell had it.
+set -u
+
+program=${1:?usage: tex_run_test.sh VELKRUM-EN EXAMPLES-DIR}
+examples=${2:?usage: tex_run_test.sh VELKRUM-EN EXAMPLES-DIR}
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
+command -v latex >/dev/null 2>&1 || { echo "latex is not installed: skipped"; exit 77; }
+command -v bash >/dev/null 2>&1 || { echo "bash is not installed: skipped"; exit 77; }
+
+socket="velkrum-tex-$$-$RANDOM"
+state=$(mktemp -d)
+work=$state/work
+mkdir "$work"
+cp "$examples/sample.tex" "$work/"
+# The example's TeX menu and two entries for the faults: Ctrl+F8 a program
+# that does not exist, Ctrl+F9 one that is killed by a signal.
+awk '/^%$/ && ++seen == 2 {
+       print " Missing        ^F8 "; print "no-such-program"; print ""; print "25856,81"
+       print " Killed         ^F9 "; print "velkrum-killed"; print ""; print "26112,81"
+     }
+     { print }' "$examples/EDIT.CFG" > "$work/EDIT.CFG"
+mkdir "$state/bin"
+printf '#!/bin/sh\necho "about to be killed"\nkill -KILL $$\n' > "$state/bin/velkrum-killed"
+chmod +x "$state/bin/velkrum-killed"
+on_tmux() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  on_tmux kill-server >/dev/null 2>&1
+  rm -rf "$state"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "${work:-}/sample.tex" ] && { echo "--- sample.tex:"; cat -A "$work/sample.tex"; }
+  echo "--- the pane shows:"
+  on_tmux capture-pane -p -t t 2>/dev/null
+  exit 1
+}
+poll() {
+  local what=$1 i
+  shift
+  for ((i = 0; i < 300; i++)); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  fail "$what"
+}
+pane_shows() { on_tmux capture-pane -p -t t | grep -qF -- "$1"; }
+pane_row_has() { on_tmux capture-pane -p -t t | sed -n "$(($1 + 1))p" | grep -qF -- "$2"; }
+format_is() { [ "$(on_tmux display -p -t t "$1")" = "$2" ]; }
+file_written() { [ -s "$1" ]; }
+# Line 5 of the saved text, whatever its line ends.
+saved_line_is() { [ "$(sed -n 5p "$work/sample.tex" | tr -d '\r')" = "$1" ]; }
+type_line() { on_tmux send-keys -t t -l -- "$1" && on_tmux send-keys -t t Enter; }
+# The editor's screen, the cursor and the modes it runs in.
+editor_state() {
+  on_tmux capture-pane -p -t t
+  on_tmux display -p -t t '#{cursor_x},#{cursor_y} #{alternate_on} #{mouse_sgr_flag}'
+}
+editor_shown() { format_is '#{alternate_on}' 1 && pane_row_has 1 "$1"; }
+normal_screen() { format_is '#{alternate_on}' 0; }
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+
+modes='#{alternate_on} mouse:#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}'
+modes+='#{mouse_standard_flag}#{mouse_all_flag}#{mouse_utf8_flag}'
+modes+=' keypad:#{keypad_flag}#{keypad_cursor_flag} cursor:#{cursor_flag}'
+modes+=' insert:#{insert_flag} wrap:#{wrap_flag} origin:#{origin_flag}'
+snapshot=0
+expect_terminal_as_before() {
+  snapshot=$((snapshot + 1))
+  type_line "stty -g > \"\$STATE/stty.$snapshot\""
+  poll "stty did not report the modes" file_written "$state/stty.$snapshot"
+  [ "$(cat "$state/stty.$snapshot")" = "$(cat "$state/stty.0")" ] ||
+    fail "termios: $(cat "$state/stty.$snapshot"), before: $(cat "$state/stty.0")"
+  local now
+  now=$(on_tmux display -p -t t "$modes")
+  [ "$now" = "$shell_modes" ] || fail "terminal modes: $now, before: $shell_modes"
+}
+
+unset TMUX
+on_tmux new-session -d -s t -x 80 -y 25 \
+  env -u ENV -u ESCDELAY -u NO_COLOR -u DISPLAY PS1='$ ' PROGRAM="$program" STATE="$state" \
+  PATH="$examples:$state/bin:$PATH" bash --norc --noprofile -i || fail "tmux could not start a session"
+poll "the shell did not start" pane_shows '$'
+type_line 'stty -g > "$STATE/stty.0"'
+poll "stty did not report the shell's modes" file_written "$state/stty.0"
+shell_modes=$(on_tmux display -p -t t "$modes")
+
+type_line "cd \"\$STATE/work\" && clear && \"\$PROGRAM\" sample.tex; echo \"status \$?\""
+poll "the editor did not show sample.tex" editor_shown sample.tex
+
+# An error: TeX's prompt on the normal screen; `x` ends TeX, the editor is
+# back exactly as it was.
+on_tmux send-keys -t t Down Down Down Down
+on_tmux send-keys -t t -l '\oops'
+poll "the typed text did not show" pane_row_has 6 '\oops\maketitle'
+on_tmux send-keys -t t F2  # else the save before the run changes the status line
+poll "F2 did not save the text" grep -qF '\oops' "$work/sample.tex"
+poll "the status line still shows the text modified" pane_row_has 1 "Unindent          sample.tex"
+before=$(editor_state)
+on_tmux send-keys -t t F7
+poll "TeX's error prompt did not show" pane_shows "! Undefined control sequence."
+poll "TeX did not run on the normal screen" normal_screen
+on_tmux send-keys -t t x Enter
+poll "the editor did not come back after TeX" editor_shown sample.tex
+after=$(editor_state)
+[ "$after" = "$before" ] || fail "the editor came back changed: $(diff <(echo "$before") <(echo "$after"))"
+
+on_tmux send-keys -t t C-F10
+poll "Ctrl+F10 did not open the log" editor_shown sample.LOG
+poll "the log did not show TeX's first line" pane_row_has 2 "This is pdfTeX"
+on_tmux send-keys -t t F4
+poll "F4 did not close the log" editor_shown sample.tex
+
+# The error fixed, F7 writes the DVI.
+on_tmux send-keys -t t BSpace BSpace BSpace BSpace BSpace
+rm -f "$work/sample.dvi"
+on_tmux send-keys -t t F7
+poll "F7 did not write sample.dvi" file_written "$work/sample.dvi"
+poll "the editor did not come back after the run" editor_shown sample.tex
+
+on_tmux send-keys -t t M-F5
+poll "Alt+F5 did not show TeX's screen" pane_shows "Output written on sample.dvi"
+poll "Alt+F5 did not show the normal screen" normal_screen
+on_tmux send-keys -t t Space
+poll "a key did not end OS-Window" editor_shown sample.tex
+
+on_tmux send-keys -t t M-F6
+poll "Alt+F6 did not start a shell" normal_screen
+type_line 'echo "shell-$((6 * 7))"'
+poll "the shell did not answer" pane_shows "shell-42"
+type_line exit
+poll "exit did not bring the editor back" editor_shown sample.tex
+
+# A TeX that loops: Ctrl+C reaches TeX alone.
+on_tmux send-keys -t t -l '\def\a{\a}\a'
+on_tmux send-keys -t t F7
+poll "the looping TeX did not start" normal_screen
+sleep 0.3
+on_tmux send-keys -t t C-c
+poll "Ctrl+C did not interrupt TeX" pane_shows "! Interruption."
+on_tmux send-keys -t t x Enter
+poll "the editor did not survive Ctrl+C" editor_shown sample.tex
+
+# Ctrl+Z in TeX stops the whole job; fg goes on where it was.
+on_tmux send-keys -t t F7
+poll "the looping TeX did not start again" normal_screen
+sleep 0.3
+on_tmux send-keys -t t C-z
+poll "Ctrl+Z did not stop the job" pane_shows "Stopped"
+type_line fg
+sleep 0.3
+on_tmux send-keys -t t C-c
+poll "TeX did not go on after fg" pane_shows "! Interruption."
+on_tmux send-keys -t t x Enter
+poll "the editor did not come back after the stopped run" editor_shown sample.tex
+on_tmux send-keys -t t BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
+
+# A SIGTSTP from outside gives the terminal back as at exit; fg repaints.
+shell_pid=$(on_tmux display -p -t t '#{pane_pid}')
+program_pid=$(pgrep -P "$shell_pid" | head -n 1)
+[ -n "$program_pid" ] || fail "the program's process was not found"
+screen=$(on_tmux capture-pane -p -t t)
+kill -TSTP "$program_pid"
+poll "SIGTSTP did not stop the program" pane_shows "Stopped"
+expect_terminal_as_before
+type_line fg
+poll "fg did not repaint the editor" editor_shown sample.tex
+[ "$(on_tmux capture-pane -p -t t)" = "$screen" ] || fail "the repainted screen differs"
+on_tmux send-keys -t t -l 'Z'
+poll "the editor did not answer a key after fg" pane_row_has 6 'Z\maketitle'
+on_tmux send-keys -t t BSpace F2
+poll "F2 did not save the text without the loop" saved_line_is '\maketitle'
+
+before=$(editor_state)
+on_tmux send-keys -t t C-F8
+sleep 0.5
+[ "$(editor_state)" = "$before" ] || fail "a program that does not exist changed the screen"
+on_tmux send-keys -t t C-F9
+sleep 0.5
+poll "the editor did not come back after the killed program" editor_shown sample.tex
+[ "$(editor_state)" = "$before" ] || fail "the editor came back changed after the killed program"
+on_tmux send-keys -t t M-F5
+poll "the killed program did not run" pane_shows "about to be killed"
+on_tmux send-keys -t t Space
+poll "a key did not end OS-Window" editor_shown sample.tex
+
+# The job was stopped, so the shell has gone on with its line; fg's status
+# is the program's.
+on_tmux send-keys -t t M-x
+poll "Alt+X did not end the program" program_ended
+type_line 'echo "exit-status $?"'
+poll "the program did not end with status 0" pane_shows "exit-status 0"
+expect_terminal_as_before
+echo "PASS"

@@ -1,0 +1,82 @@
+#include "tools/tool_command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/memory.h"
+
+namespace tools {
+namespace {
+
+TEST(ToolCommandLineTest, ExtraOptionsOfTheThreeDialogs) {
+  struct Case {
+    const char* what;
+    std::string extra;
+    const char* expected;
+  };
+  char out[kExtraOptionsSize];
+  const auto previewer = [&](int16_t first, int16_t last, uint8_t orientation) {
+    PreviewerExtraOptions(first, last, orientation, out);
+    return std::string(out);
+  };
+  const auto printer = [&](uint16_t copies, int16_t first, int16_t last, uint8_t orientation) {
+    PrinterExtraOptions(copies, first, last, orientation, out);
+    return std::string(out);
+  };
+  const auto mfJob = [&](const char* font, const char* sizes, const char* device) {
+    MfJobExtraOptions(font, sizes, device, out);
+    return std::string(out);
+  };
+  const Case cases[] = {
+      {"previewer, all 0", previewer(0, 0, 0), ""},
+      {"previewer from 2, landscape", previewer(2, 0, 1), " /b2 /tr1"},
+      {"previewer negative pages", previewer(-3, -32768, 7), " /b-3 /e-32768 /tr7"},
+      {"printer, 1 copy", printer(1, 0, 0, 0), ""},
+      {"printer, 3 copies", printer(3, 0, 0, 0), " /nf3"},
+      {"printer, 0 copies", printer(0, 0, 0, 0), " /nf0"},
+      {"printer, everything", printer(65535, 2, 5, 1), " /nf65535 /b2 /e5 /tr1"},
+      {"MF-Job, initial values", mfJob("", "s0", "lj"), " f= s=s0 m=lj"},
+      {"MF-Job, full fields", mfJob("cmr10xxxxxxxxxxxxxxx", "s0 s1", "cx"),
+       " f=cmr10xxxxxxxxxxxxxxx s=s0 s1 m=cx"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.extra, c.expected) << c.what;
+}
+
+TEST(ToolCommandLineTest, TheNameTakesThePlaceOfTheFirstPercentOneOrFollowsABlank) {
+  struct Case {
+    const char* options;
+    const char* extra;
+    const char* name;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"&lplaing", "", "ARTICLE", "&lplaing ARTICLE"},
+      {"dviscr @lj.cnf /o3 /pt /h11.5 /ocr=1 /fl=-1 /fb", " /b2 /tr1", "ARTICLE",
+       "dviscr @lj.cnf /o3 /pt /h11.5 /ocr=1 /fl=-1 /fb /b2 /tr1 ARTICLE"},
+      {"x", " f= s=s0 m=lj", "", "x f= s=s0 m=lj "},
+      {"", "", "", " "},
+      {"", "", "Noname", " Noname"},
+      {"-a %1 -b", "", "ARTICLE.TEX", "-a ARTICLE.TEX -b"},
+      {"%1", " /b2", "paper", "paper /b2"},
+      {"%1 and %1", "", "A", "A and %1"},
+      {"-x%1", "", "", "-x"},
+      {"%", "1", "longer-name", "longer-name"},  // "%1" may be made by the extra options
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    char* line = BuildToolCommandLine(c.options, c.extra, c.name);
+    ASSERT_NE(line, nullptr);
+    EXPECT_STREQ(line, c.expected);
+    host::MemFree(line);
+  }
+}
+
+TEST(ToolCommandLineTest, NoMemoryGivesNoLine) {
+  host::MemFailAt(1);
+  EXPECT_EQ(BuildToolCommandLine("&lplaing", "", "ARTICLE"), nullptr);
+  host::MemFailAt(0);
+}
+
+}  // namespace
+}  // namespace tools

@@ -1,0 +1,94 @@
+#include "tools/tool_run.h"
+
+#include "host/dos.h"
+#include "host/memory.h"
+#include "tools/environment_list.h"
+#include "tools/option_dialogs.h"
+#include "tools/runner/run_program.h"
+#include "tools/tool_command_line.h"
+#include "ui/controls/path_ops.h"
+#include "ui/message_box.h"
+#include "ui/windows.h"
+
+namespace tools {
+namespace {
+
+// Which kinds hand the file name on; the others that run get an empty one,
+// and so run in the current directory.
+bool PassesFileName(uint16_t kind) {
+  return kind == kToolTeX || kind == kToolPreviewer || kind == kToolDviDriver ||
+         kind == kToolEditor;
+}
+
+bool Runs(uint16_t kind) {
+  return kind >= kToolTeX && kind <= kToolOther;
+}
+
+// Makes the directory of the file current for the run.
+void EnterFileDirectory(const char* directory) {
+  if (directory[0] == '\0') return;
+  if (directory[1] == ':') ui::SelectDrive(directory[0]);
+  host::DosChangeDirectory(directory);
+}
+
+}  // namespace
+
+uint16_t ToolRunFlags(uint16_t entryFlags) {
+  uint16_t flags = (entryFlags & kToolCloseOnExit) != 0 ? 0 : kRunKeepWindow;
+  const int startMode = (entryFlags & kToolStartModeMask) >> kToolStartModeShift;
+  const int windowSize = (entryFlags & kToolWindowSizeMask) >> kToolWindowSizeShift;
+  if (startMode == 1) flags |= kRunFullscreen;
+  if (startMode == 2) flags |= kRunWindow;
+  if (windowSize == 1) flags |= kRunMaximize;
+  if (windowSize == 2) flags |= kRunMinimize;
+  return flags;
+}
+
+void RunToolEntry(const ToolEntry& entry, const char* fileName, const char* environmentFile,
+                  uint8_t startupWindow) {
+  const uint16_t kind = ToolKindOf(entry.flags);
+  if (!Runs(kind)) return;
+  char extra[kExtraOptionsSize];
+  if (!AskExtraOptions(kind, extra)) return;
+
+  char directory[host::kDosPathSize];
+  char namePart[host::kDosPathSize];
+  ui::CopyPath(directory, PassesFileName(kind) ? fileName : "");
+  namePart[0] = '\0';
+  ui::SplitPath(directory, namePart);
+  if ((entry.flags & kToolWithExtension) == 0) ui::SplitExtension(namePart, nullptr);
+
+  char* commandLine = BuildToolCommandLine(entry.options, extra, namePart);
+  if (commandLine == nullptr) {
+    ui::ReportError(ui::kErrorNoMemory);
+    return;
+  }
+  char** environment = nullptr;
+  if ((entry.flags & kToolNoTexEnvironment) == 0) {
+    environment = ReadEnvironmentList(environmentFile);
+    if (environment == nullptr) {
+      host::MemFree(commandLine);
+      ui::ReportError(ui::kErrorNoMemory);
+      return;
+    }
+  }
+
+  const char remembered = ui::CurrentDriveLetter();
+  host::DosDirectoryMark mark = host::DosMarkCurrentDirectory();
+  EnterFileDirectory(directory);
+
+  const uint16_t flags = ToolRunFlags(entry.flags);
+  if (RunProgram(entry.program, commandLine, environment, flags) == kRunScreenNotPrepared) {
+    const uint8_t current = ui::WinCurrent();
+    ui::WinSelect(startupWindow);
+    (void)RunProgram(entry.program, commandLine, environment, flags | kRunScreenPrepared);
+    ui::WinSelect(current);
+  }
+
+  ui::SelectDrive(remembered);
+  host::DosReturnToMark(mark);
+  FreeEnvironmentList(environment);
+  host::MemFree(commandLine);
+}
+
+}  // namespace tools
