@@ -74,8 +74,8 @@ std::span<const HotKey> ChoiceKeys();
 void RunCommandLoop(CommandLoop& loop);
 
 // The command a run of the main screen ended with: a hot key's command, a
-// tool entry's for its hot key, Quit for the quit key, else what the menu
-// bar left in the record.
+// tool entry's for its hot key, Quit for the quit key, a choice key's
+// command, else what the menu bar left in the record.
 CommandCode CommandForKey(const CommandLoop& loop, uint16_t resultKey, uint16_t lastKey,
                           CommandCode menuChoice);
 
