@@ -20,6 +20,7 @@ tmux_dir=$(mktemp -d)
 pane=t
 poll_seconds=10
 unset TMUX
+tmux_flags=("${tmux_flags[@]}")  # as the test set it, or none
 
 on_tmux() { tmux -S "$tmux_dir/socket" -f /dev/null "${tmux_flags[@]}" "$@"; }
 harness_cleanup() {
