@@ -41,9 +41,11 @@ constexpr HotKey kHotKeys[] = {
 };
 // clang-format on
 
-// Goes to the next error of the last TeX run. Unlike the keys above it
-// gives way to a tool entry that has it as its hot key.
-constexpr uint16_t kNextTexErrorKey = ui::keys::CtrlF7;
+// Keys that stand for their command as a menu choice would, so that the
+// quit key and a tool entry's hot key win over them.
+constexpr HotKey kChoiceKeys[] = {
+    {ui::keys::CtrlF7, kCmdNextTexError},
+};
 
 editor::EditWindow& Current(CommandLoop& loop) {
   return *CurrentText(loop.ring);
@@ -177,7 +179,7 @@ void RegisterHotKeys(const CommandLoop& loop, bool add) {
       ui::KeySetRemove(exitKeys, static_cast<uint8_t>(key >> 8));
     }
   };
-  apply(kNextTexErrorKey);
+  for (const HotKey& choice : kChoiceKeys) apply(choice.key);
   for (const HotKey& hot : kHotKeys) apply(hot.key);
   apply(loop.quitKey);
   apply(ui::keys::ScreenResized);
@@ -212,6 +214,10 @@ std::span<const HotKey> HotKeys() {
   return kHotKeys;
 }
 
+std::span<const HotKey> ChoiceKeys() {
+  return kChoiceKeys;
+}
+
 void DispatchCommand(CommandLoop& loop) {
   if (loop.command >> 8 == kTexMenuIndex) {
     RunToolCommand(loop);
@@ -230,9 +236,9 @@ void DispatchCommand(CommandLoop& loop) {
 
 CommandCode CommandForKey(const CommandLoop& loop, uint16_t resultKey, uint16_t lastKey,
                           CommandCode menuChoice) {
-  // The error key stands for its command as a menu choice would, so that
-  // the quit key and a tool entry's hot key win over it.
-  if (resultKey == kNextTexErrorKey) menuChoice = kCmdNextTexError;
+  for (const HotKey& choice : kChoiceKeys) {
+    if (choice.key == resultKey) menuChoice = choice.command;
+  }
   for (const HotKey& hot : kHotKeys) {
     if (hot.key == resultKey) return hot.command;
   }

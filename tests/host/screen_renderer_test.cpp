@@ -545,6 +545,9 @@ TEST(ScreenRendererTest, GlyphsWithoutUtf8) {
       {0xBA, U'│', '|'}, {0xD9, U'┘', '+'}, {0xC5, U'┼', '+'}, {0xB1, U'▒', '#'},
       {0xF8, U'°', 'o'}, {0xDB, '#', '#'},  {0x1E, '^', '^'},  {0x82, 'e', 'e'},
       {0x00, ' ', ' '},  {'A', 'A', 'A'},   {0x7F, '^', '^'},  {0x9C, U'£', 'L'},
+      // the German letters: ä ö ü ß Ä Ö Ü
+      {0x84, 'a', 'a'},  {0x94, 'o', 'o'},  {0x81, 'u', 'u'},  {0xE1, 's', 's'},
+      {0x8E, 'A', 'A'},  {0x99, 'O', 'O'},  {0x9A, 'U', 'U'},
   };
   for (const auto glyphs : {TerminalCaps::Glyphs::LineDrawing, TerminalCaps::Glyphs::Ascii}) {
     TerminalCaps caps;

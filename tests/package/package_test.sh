@@ -2,7 +2,7 @@
 # Packs what the build directory has built with scripts/make-deb.sh and
 # checks the package without installing it: its fields, that lintian finds
 # no error, that it holds every edition program built here with its manual
-# page, and, unpacked into a scratch folder with dpkg-deb -x, that each
+# page and the example set-ups, and, unpacked into a scratch folder with dpkg-deb -x, that each
 # program runs from there in a terminal (tmux) and ends with Alt+X, that the
 # resource compiler compiles the English main set, and that man renders
 # every manual page without a warning.
@@ -65,6 +65,11 @@ for program in "${programs[@]}"; do
   [ -f "$root/usr/share/man/man1/$program.1.gz" ] || fail "the package lacks $program(1)"
 done
 [ -f "$root/usr/share/doc/velkrum/copyright" ] || fail "the package lacks its copyright file"
+if [ -d "$source/examples" ]; then
+  while IFS= read -r example; do
+    [ -f "$root/usr/share/doc/velkrum/examples/$example" ] || fail "the package lacks example $example"
+  done < <(cd "$source/examples" && find . -type f)
+fi
 
 for page in "$root"/usr/share/man/man1/*.1.gz; do
   name=$(basename "$page" .1.gz)

@@ -65,7 +65,7 @@ poll "F2 did not save the text" grep -qF '\oops' "$work/sample.tex"
 poll "the status line still shows the text modified" pane_row_has 1 "Unindent          sample.tex"
 before=$(editor_state)
 on_tmux send-keys -t t F7
-poll "TeX's error prompt did not show" pane_shows "! Undefined control sequence."
+poll "TeX's error prompt did not show" pane_shows "sample.tex:5: Undefined control sequence."
 poll "TeX did not run on the normal screen" normal_screen
 on_tmux send-keys -t t x Enter
 poll "the editor did not come back after TeX" editor_shown sample.tex
@@ -104,7 +104,7 @@ on_tmux send-keys -t t F7
 poll "the looping TeX did not start" normal_screen
 sleep 0.3
 on_tmux send-keys -t t C-c
-poll "Ctrl+C did not interrupt TeX" pane_shows "! Interruption."
+poll "Ctrl+C did not interrupt TeX" pane_shows "Interruption."
 on_tmux send-keys -t t x Enter
 poll "the editor did not survive Ctrl+C" editor_shown sample.tex
 
@@ -117,7 +117,7 @@ poll "Ctrl+Z did not stop the job" pane_shows "Stopped"
 type_line fg
 sleep 0.3
 on_tmux send-keys -t t C-c
-poll "TeX did not go on after fg" pane_shows "! Interruption."
+poll "TeX did not go on after fg" pane_shows "Interruption."
 on_tmux send-keys -t t x Enter
 poll "the editor did not come back after the stopped run" editor_shown sample.tex
 on_tmux send-keys -t t BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
