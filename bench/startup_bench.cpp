@@ -43,13 +43,13 @@ struct FirstFrame {
 
 // A backend that records `seen` and ends the run at the first key.
 void Watch(bench::RenderingBackend& backend, bench::QuitKeys& quit, FirstFrame& seen) {
-  backend.WatchFrames([&seen](const host::VideoState&, const std::string& bytes,
-                              Clock::duration render) {
-    if (seen.frames++ > 0) return;
-    seen.shown = Clock::now();
-    seen.render = render;
-    seen.bytes = bytes.size();
-  });
+  backend.WatchFrames(
+      [&seen](const host::VideoState&, const std::string& bytes, Clock::duration render) {
+        if (seen.frames++ > 0) return;
+        seen.shown = Clock::now();
+        seen.render = render;
+        seen.bytes = bytes.size();
+      });
   backend.SetFeeder([&seen, &quit] {
     if (!quit.Begun()) {
       seen.quitKey = Clock::now();
