@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/options_dialog.h"
 #include "app/scan_command_line.h"
 #include "app/settings.h"
 #include "host/memory.h"
@@ -17,7 +18,6 @@ constexpr uint16_t kArchivesOptionsResource = 16;
 constexpr int kKeyWordSize = 41;  // 40 characters and the terminator
 
 enum ScanButton : uint8_t { kScanOk = 0, kScanCancel = 1 };
-enum OptionsButton : uint8_t { kOptionsOk = 0, kOptionsCancel = 1, kOptionsDefaults = 2 };
 
 #pragma pack(push, 1)
 struct ScanFilesRecord {
@@ -51,20 +51,11 @@ uint8_t SearchForKeyWord(const KeyWordSettings& keyWords, RunScanProgram run) {
 }
 
 void ArchivesOptions(KeyWordSettings& keyWords) {
-  ui::ModalDialog dialog(kArchivesOptionsResource);
-  if (!dialog) return;
   ArchivesOptionsRecord record{};
   record.keyWords = keyWords;
-  for (;;) {
-    record.button = kOptionsOk;
-    const uint16_t key = dialog.Run(reinterpret_cast<uint8_t*>(&record));
-    if (key == ui::keys::Esc || record.button == kOptionsCancel) return;
-    if (record.button == kOptionsDefaults) {
-      SetKeyWordDefaults(record.keyWords);
-      continue;
-    }
+  if (RunOptionsDialog(kArchivesOptionsResource, record,
+                       [](ArchivesOptionsRecord& copy) { SetKeyWordDefaults(copy.keyWords); })) {
     keyWords = record.keyWords;
-    return;
   }
 }
 

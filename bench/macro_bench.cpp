@@ -11,24 +11,19 @@
 // per play), keys_per_s (macro keys delivered per second).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/program.h"
+#include "bench/rendering_backend.h"
 #include "editor/text_buffer.h"
-#include "host/backend.h"
 #include "host/keystrokes.h"
-#include "host/pc.h"
-#include "host/terminal/screen_renderer.h"
 #include "macros/macro_file.h"
 #include "macros/macro_key_source.h"
 #include "macros/macro_list.h"
@@ -37,63 +32,10 @@
 
 namespace {
 
-constexpr int kRows = 25;
-constexpr int kColumns = 80;
 // Keystrokes the harness types, and the trigger as the macro module sees it.
-constexpr uint16_t kAltX = host::BiosKeystroke(host::PcKey::X, host::kModAlt);
-constexpr uint16_t kEsc = host::BiosKeystroke(host::PcKey::Esc, 0);
 constexpr uint16_t kF9 = host::BiosKeystroke(host::PcKey::F9, 0);  // no command of its own
 constexpr uint16_t kCtrlHome = host::BiosKeystroke(host::PcKey::Home, host::kModCtrl);
 constexpr uint16_t kTrigger = ui::keys::F9;
-
-class HarnessBackend : public host::Backend {
- public:
-  using Feeder = std::function<uint16_t()>;
-  void SetFeeder(Feeder feeder) { feeder_ = std::move(feeder); }
-  void Count(bool on) { counting_ = on; }
-  size_t Frames() const { return frames_; }
-  size_t Bytes() const { return bytes_; }
-
-  host::ScreenGeometry Geometry() override {
-    host::ScreenGeometry geometry;
-    geometry.usable = true;
-    geometry.rows = kRows;
-    geometry.columns = kColumns;
-    geometry.colour = true;
-    geometry.mouse = true;
-    return geometry;
-  }
-  void Present(const host::VideoState& video) override {
-    out_.clear();
-    renderer_.Render(video, kRows, kColumns, out_);
-    presented_ = true;
-    if (counting_) {
-      ++frames_;
-      bytes_ += out_.size();
-    }
-  }
-  void Collect(std::vector<host::InputEvent>& out, uint32_t timeoutTicks) override {
-    if (!presented_) return;
-    presented_ = false;
-    if (timeoutTicks > 0) ++ticks_;
-    out.push_back(host::InputEvent::MakeKey(feeder_()));
-  }
-  uint32_t Ticks() override { return ticks_; }
-  void Bell() override {}
-  void WriteDiagnostic(std::string_view) override {}
-  void HandOver() override {}
-  void TakeBack() override { renderer_.Invalidate(); }
-
- private:
-  Feeder feeder_;
-  host::ScreenRenderer renderer_;
-  std::string out_;
-  bool presented_ = false;
-  bool counting_ = false;
-  uint32_t ticks_ = 0;
-  size_t frames_ = 0;
-  size_t bytes_ = 0;
-};
 
 // Four lines of 62 characters, each ended by Enter, and three more letters.
 std::vector<uint16_t> TypingKeys() {
@@ -109,15 +51,15 @@ std::vector<uint16_t> TypingKeys() {
 }
 
 void BM_PlayTypingMacro(benchmark::State& state) {
-  HarnessBackend backend;
+  bench::RenderingBackend backend;
   const std::vector<uint16_t> keys = TypingKeys();
   enum class Step { Define, Play, Reset, Quit } step = Step::Define;
-  int quitKeys = 0;
+  bench::QuitKeys quit;
   size_t plays = 0;
   bool timing = true;
   backend.SetFeeder([&]() -> uint16_t {
     editor::EditWindow& text = *app::Program().loop.text;
-    backend.Count(false);
+    backend.CountFrames(false);
     switch (step) {
       case Step::Define:
         if (macros::AddMacro("typing", {kTrigger, 0}, keys.data(), macros::kMaxMacroKeys) !=
@@ -148,27 +90,23 @@ void BM_PlayTypingMacro(benchmark::State& state) {
         if (!state.KeepRunning()) {
           step = Step::Quit;
           text.flags &= static_cast<uint8_t>(~editor::kModifiedFlag);
-          return kAltX;
+          return quit.Next();
         }
         ++plays;
-        backend.Count(true);
+        backend.CountFrames(true);
         return kF9;
       case Step::Quit:
-        if (++quitKeys > 4) std::abort();
-        return quitKeys % 2 == 0 ? kAltX : kEsc;
+        return quit.Next();
     }
-    return kEsc;
+    return quit.Next();
   });
-  host::PcInit(backend);
-  const int code = app::RunProgram();
-  host::PcShutdown();
-  if (code != 0 || plays == 0) {
+  if (bench::RunProgramOn(backend) != 0 || plays == 0) {
     state.SkipWithError("the program ended early");
     return;
   }
   const double n = static_cast<double>(plays);
-  state.counters["frames"] = static_cast<double>(backend.Frames()) / n;
-  state.counters["bytes"] = static_cast<double>(backend.Bytes()) / n;
+  state.counters["frames"] = static_cast<double>(backend.Counted().frames) / n;
+  state.counters["bytes"] = static_cast<double>(backend.Counted().bytes) / n;
   state.counters["keys_per_s"] =
       benchmark::Counter(n * macros::kMaxMacroKeys, benchmark::Counter::kIsRate);
 }

@@ -7,42 +7,12 @@
 set -u
 
 program=${1:?usage: german_edition_test.sh PATH-TO-velkrum-de}
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_harness.sh"
 
-socket="velkrum-german-$$-$RANDOM"
-work=$(mktemp -d)
-on_tmux() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  on_tmux kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- the pane shows:"
-  on_tmux capture-pane -p -t t 2>/dev/null
-  exit 1
-}
-
-# Every wait polls for at most 10 s, so a broken run still ends quickly.
-poll() {
-  local what=$1 i
-  shift
-  for ((i = 0; i < 200; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  fail "$what"
-}
-pane_shows() { on_tmux capture-pane -p -t t | grep -qF -- "$1"; }
 pane_hides() { ! pane_shows "$1"; }
-type_line() { on_tmux send-keys -t t -l -- "$1" && on_tmux send-keys -t t Enter; }
 
-unset TMUX
-on_tmux new-session -d -s t -x 80 -y 25 -c "$work" \
-  env -u ENV -u ESCDELAY -u NO_COLOR -u LC_ALL -u LC_CTYPE PS1='$ ' PROGRAM="$program" /bin/sh ||
-  fail "tmux could not start a session"
+open_session -s t -x 80 -y 25 -c "$scratch" \
+  env -u ENV -u ESCDELAY -u NO_COLOR -u LC_ALL -u LC_CTYPE PS1='$ ' PROGRAM="$program" /bin/sh
 poll "the shell did not start" pane_shows '$'
 
 # A UTF-8 terminal.

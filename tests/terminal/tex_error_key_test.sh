@@ -7,46 +7,22 @@ set -u
 
 program=${1:?usage: tex_error_key_test.sh VELKRUM-EN EXAMPLES-DIR}
 examples=${2:?usage: tex_error_key_test.sh VELKRUM-EN EXAMPLES-DIR}
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
 command -v latex >/dev/null 2>&1 || { echo "latex is not installed: skipped"; exit 77; }
 
-socket="velkrum-tex-error-$$-$RANDOM"
-work=$(mktemp -d)
-on_tmux() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  on_tmux kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_harness.sh"
+# TeX runs take their time on a loaded machine.
+poll_seconds=15
 
-fail() {
-  echo "FAIL: $*"
-  echo "--- the pane shows:"
-  on_tmux capture-pane -p -t t 2>/dev/null
-  exit 1
-}
-poll() {
-  local what=$1 i
-  shift
-  for ((i = 0; i < 300; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  fail "$what"
-}
-pane_shows() { on_tmux capture-pane -p -t t | grep -qF -- "$1"; }
-pane_row_has() { on_tmux capture-pane -p -t t | sed -n "$(($1 + 1))p" | grep -qF -- "$2"; }
-cursor_at() { [ "$(on_tmux display -p -t t '#{cursor_x},#{cursor_y}')" = "$1" ]; }
+cursor_at() { pane_format_is '#{cursor_x},#{cursor_y}' "$1"; }
 
-cp "$examples/EDIT.CFG" "$work/"
+cp "$examples/EDIT.CFG" "$scratch/"
 printf '%s\n' '\documentclass{article}' '\begin{document}' 'Hello.' '\input{chap}' \
-  '\end{document}' >"$work/main.tex"
-printf '%s\n' 'Chapter text.' '' 'More text.' '\undefinedB here' >"$work/chap.tex"
+  '\end{document}' >"$scratch/main.tex"
+printf '%s\n' 'Chapter text.' '' 'More text.' '\undefinedB here' >"$scratch/chap.tex"
 
-unset TMUX
-on_tmux new-session -d -s t -x 80 -y 25 -c "$work" \
+open_session -s t -x 80 -y 25 -c "$scratch" \
   env -u ESCDELAY -u NO_COLOR -u DISPLAY sh -c '"$0" main.tex; echo "status $?"; exec sleep 60' \
-  "$program" || fail "tmux could not start a session"
+  "$program"
 poll "the editor did not show main.tex" pane_row_has 1 "main.tex"
 
 on_tmux send-keys -t t F7
