@@ -68,7 +68,8 @@ void ShowAsMessage(host::HeadlessBackend& backend, uint16_t text, uint16_t butto
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzz::InputFile file(data, size, ".rsc");
   host::HeadlessBackend backend;
-  if (file.written() && BringUp(backend)) {
+  // The count of resources is read from the first four bytes below.
+  if (size >= 4 && file.written() && BringUp(backend)) {
     char dosPath[host::kDosPathSize];
     if (host::DosPathFromHost(file.path().c_str(), dosPath, sizeof dosPath) &&
         ui::PushFileSource(dosPath)) {
