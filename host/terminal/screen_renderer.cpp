@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
+#include <tuple>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -36,6 +38,23 @@ constexpr int kFewestScrolledBlanks = 8;
 // What rewriting the bottom-right cell with autowrap switched off costs
 // beyond the cell itself.
 constexpr int kAutowrapSwitchCost = 10;
+
+// For each byte, the smallest byte equal to it under `less`, a strict weak
+// order: one sort instead of comparing every pair.
+template <typename Less>
+std::array<uint8_t, 256> SmallestOfEqual(Less less) {
+  std::array<uint8_t, 256> order;
+  std::iota(order.begin(), order.end(), uint8_t{0});
+  std::stable_sort(order.begin(), order.end(), less);
+  std::array<uint8_t, 256> smallest;
+  for (std::size_t run = 0; run < order.size();) {
+    std::size_t end = run + 1;
+    while (end < order.size() && !less(order[run], order[end])) ++end;
+    for (std::size_t i = run; i < end; ++i) smallest[order[i]] = order[run];
+    run = end;
+  }
+  return smallest;
+}
 
 constexpr std::string_view kSelectLineDrawing = "\x1b(0";
 constexpr std::string_view kSelectAscii = "\x1b(B";
@@ -110,36 +129,31 @@ void ScreenRenderer::UseScheme(const VideoState& next) {
   if (scheme_ == scheme) return;
   scheme_ = scheme;
   looks_ = LooksOf(scheme);
+  const auto lookOrder = [this](uint8_t a, uint8_t b) {
+    return std::tie(looks_[a].pen, looks_[a].hidesText) < std::tie(looks_[b].pen, looks_[b].hidesText);
+  };
+  const auto penOrder = [this](uint8_t a, uint8_t b) { return looks_[a].pen < looks_[b].pen; };
+  const auto glyphOrder = [this](uint8_t a, uint8_t b) {
+    return std::tie(glyphs_[a].bytes, glyphs_[a].alternate) <
+           std::tie(glyphs_[b].bytes, glyphs_[b].alternate);
+  };
+  canonicalAttribute_ = SmallestOfEqual(lookOrder);
+  canonicalCharacter_ = SmallestOfEqual(glyphOrder);
+  // Hidden text is a blank, as in the smallest attribute of the same pen
+  // that shows text; a pen no such attribute has has no blank.
+  const std::array<uint8_t, 256> samePen = SmallestOfEqual(penOrder);
+  std::array<int, 256> firstShowing;
+  firstShowing.fill(-1);
   for (int attribute = 0; attribute < 256; ++attribute) {
-    const AttributeLook& look = looks_[attribute];
-    canonicalAttribute_[attribute] = static_cast<uint8_t>(attribute);
-    for (int other = 0; other < attribute; ++other) {
-      if (looks_[other].pen == look.pen && looks_[other].hidesText == look.hidesText) {
-        canonicalAttribute_[attribute] = static_cast<uint8_t>(other);
-        break;
-      }
-    }
-    // Hidden text is a blank, as in any attribute of the same pen that shows text.
-    hiddenAttribute_[attribute] = canonicalAttribute_[attribute];
-    for (int other = 0; other < 256; ++other) {
-      if (looks_[other].pen == look.pen && !looks_[other].hidesText) {
-        hiddenAttribute_[attribute] = static_cast<uint8_t>(other);
-        break;
-      }
-    }
-  }
-  for (int character = 0; character < 256; ++character) {
-    canonicalCharacter_[character] = static_cast<uint8_t>(character);
-    for (int other = 0; other < character; ++other) {
-      if (glyphs_[other].bytes == glyphs_[character].bytes &&
-          glyphs_[other].alternate == glyphs_[character].alternate) {
-        canonicalCharacter_[character] = static_cast<uint8_t>(other);
-        break;
-      }
-    }
+    int& first = firstShowing[samePen[attribute]];
+    if (first < 0 && !looks_[attribute].hidesText) first = attribute;
   }
   for (int attribute = 0; attribute < 256; ++attribute) {
-    blankOf_[attribute] = BlankIn(looks_[attribute].pen);
+    const int showing = firstShowing[samePen[attribute]];
+    hiddenAttribute_[attribute] =
+        showing < 0 ? canonicalAttribute_[attribute] : static_cast<uint8_t>(showing);
+    blankOf_[attribute] =
+        showing < 0 ? kUnknownCell : Canonical(static_cast<uint32_t>(showing) << 8 | ' ');
   }
   valid_ = false;
 }

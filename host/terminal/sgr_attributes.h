@@ -2,6 +2,7 @@
 // PC attribute bytes as terminal pens (SGR state), and the shortest SGR
 // sequence from one pen to another.
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,7 @@ struct Pen {
   bool reverse = false;
 
   friend bool operator==(const Pen&, const Pen&) = default;
+  friend auto operator<=>(const Pen&, const Pen&) = default;  // to sort pens
 };
 
 enum class PenScheme : uint8_t {
