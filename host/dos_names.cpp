@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -53,11 +54,30 @@ bool Exists(const std::string& hostPath) {
 // is the one it had when it was read; and only a directory left unchanged
 // for a while is kept, since a change within the same tick of the file
 // system's clock would not change that time.
+// Each name is kept with the length of its DOS view, so that a lookup
+// passes over the names of other lengths without looking at them.
+struct EntryNames {
+  struct Entry {
+    std::uint32_t at;       // in `text`
+    std::uint32_t dosSize;  // of DosNameOfHostName(name)
+  };
+  std::string text;  // each name followed by a NUL
+  std::vector<Entry> entries;
+
+  void Add(std::string_view name) {
+    const std::size_t dosSize = IsAscii(name) ? name.size() : DosNameOfHostName(name).size();
+    entries.push_back({static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(dosSize)});
+    text += name;
+    text += '\0';
+  }
+  std::string_view Name(const Entry& entry) const { return text.c_str() + entry.at; }
+};
+
 struct Listing {
   dev_t device;
   ino_t inode;
   struct timespec modified;
-  std::string names;  // each followed by a NUL
+  EntryNames names;
 };
 constexpr std::size_t kMaxListings = 64;
 constexpr time_t kSettledSeconds = 2;
@@ -78,21 +98,18 @@ const Listing* CachedListing(const struct stat& directory) {
   return nullptr;
 }
 
-// The names of a directory's entries, "." and ".." included, as a NUL-ended
-// run each; null when the directory cannot be read. Valid until the next call.
-const std::string* EntryNames(const std::string& directory) {
-  static std::string uncached;
+// The names of a directory's entries, "." and ".." included; null when the
+// directory cannot be read. Valid until the next call.
+const EntryNames* NamesIn(const std::string& directory) {
+  static EntryNames uncached;
   const char* path = directory.empty() ? "." : directory.c_str();
   struct stat info;
   if (stat(path, &info) != 0) return nullptr;
   if (const Listing* listing = CachedListing(info)) return &listing->names;
   DIR* dir = opendir(path);
   if (dir == nullptr) return nullptr;
-  std::string names;
-  while (const dirent* entry = readdir(dir)) {
-    names += entry->d_name;
-    names += '\0';
-  }
+  EntryNames names;
+  while (const dirent* entry = readdir(dir)) names.Add(entry->d_name);
   closedir(dir);
   struct timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
@@ -112,12 +129,12 @@ const std::string* EntryNames(const std::string& directory) {
 // cannot be read.
 std::optional<std::string> MatchIgnoringCase(const std::string& directory,
                                              std::string_view component) {
-  const std::string* names = EntryNames(directory);
+  const EntryNames* names = NamesIn(directory);
   if (names == nullptr) return std::nullopt;
   std::string match;
-  for (std::size_t at = 0; at < names->size();) {
-    const std::string_view name(names->c_str() + at);
-    at += name.size() + 1;
+  for (const EntryNames::Entry& entry : names->entries) {
+    if (entry.dosSize != component.size()) continue;
+    const std::string_view name = names->Name(entry);
     if (ShownAs(name, component) && (match.empty() || match > name)) match = name;
   }
   return match;
