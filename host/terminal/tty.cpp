@@ -182,22 +182,32 @@ void Watch(int signal, bool endRequest) {
   if (tty.watchedCount == tty.watched.size()) return;
   WatchedSignal& watched = tty.watched[tty.watchedCount++];
   watched = {signal, endRequest, false, {}};
-  sigaction(signal, nullptr, &watched.previous);
-  // Requests the parent chose to ignore (a job started with nohup or in the
-  // background) stay ignored; the program must not become killable by them
-  // just because it watches them.
-  if (endRequest && watched.previous.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = endRequest ? OnEndRequest : OnFatalSignal;  // no SA_RESTART: it ends a wait
   sigfillset(&action.sa_mask);
-  watched.installed = sigaction(signal, &action, nullptr) == 0;
+  // One call installs and reads the previous action. Requests the parent
+  // chose to ignore (a job started with nohup or in the background) stay
+  // ignored; the program must not become killable by them just because it
+  // watches them. The caller blocks the signals meanwhile, and putting
+  // SIG_IGN back discards one that came in between.
+  if (sigaction(signal, &action, &watched.previous) != 0) return;
+  if (endRequest && watched.previous.sa_handler == SIG_IGN) {
+    sigaction(signal, &watched.previous, nullptr);
+    return;
+  }
+  watched.installed = true;
 }
 
 void InstallSignalHandlers() {
   tty.watchedCount = 0;
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
   for (int signal : kEndRequestSignals) Watch(signal, true);
   for (int signal : kFaultSignals) Watch(signal, false);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Watch(signal, true);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   // In raw mode Ctrl+Z is a key; a SIGTSTP comes only from outside.
   struct sigaction stop {};
   stop.sa_handler = OnStopSignal;
