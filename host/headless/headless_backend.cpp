@@ -130,12 +130,12 @@ void HeadlessBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTick
     TakeNextResize();
     return;
   }
-  if (script_.empty() && timeoutTicks > 0) {
-    if (exhausted_) exhausted_(*this);
-    if (script_.empty()) {
-      WaitWithoutScript(timeoutTicks);
-      return;
-    }
+  if (script_.empty() && timeoutTicks > 0 && exhausted_) exhausted_(*this);
+  // A poll without a wait is no sign of life: a wait loop polls before each
+  // wait, and must not keep the idle time from ever adding up.
+  if (script_.empty()) {
+    if (timeoutTicks > 0) WaitWithoutScript(timeoutTicks);
+    return;
   }
   idleWithoutScript_ = 0;
   if (!script_.empty() && script_.front().due > now_ && timeoutTicks > 0) {

@@ -130,5 +130,18 @@ TEST(Memory, TheNthAllocationFailsOnceOrFromThenOn) {
   for (void* p : {a, c, d}) MemFree(p);
 }
 
+// A wait loop polls for a key before each wait; the polls must not keep the
+// idle time after the script from adding up, or a test that waits for
+// input nobody scripted spins instead of failing.
+TEST(HeadlessWithoutScript, AProgramThatWaitsForAKeyIsStopped) {
+  EXPECT_DEATH(
+      {
+        HeadlessBackend backend;
+        PcInit(backend);
+        static_cast<void>(BiosReadKey());
+      },
+      "waits for input after its script ended");
+}
+
 }  // namespace
 }  // namespace host
