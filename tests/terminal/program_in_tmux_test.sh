@@ -14,7 +14,11 @@ command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit
 socket="velkrum-program-$$-$RANDOM"
 work=$(mktemp -d)
 on_tmux() { tmux -L "$socket" -f /dev/null "$@"; }
+# GNU screen detaches when its terminal goes away, and would keep the
+# program running; its session has a name of its own so that it can be ended.
+screen_session="velkrum-program-$$-$RANDOM"
 cleanup() {
+  command -v screen >/dev/null 2>&1 && screen -S "$screen_session" -X quit >/dev/null 2>&1
   on_tmux kill-server >/dev/null 2>&1
   rm -rf "$work"
 }
@@ -123,7 +127,7 @@ poll "Alt+X did not end the program with status 0" pane_shows "status 0"
 if command -v screen >/dev/null 2>&1; then
   on_tmux kill-session -t t
   on_tmux new-session -d -s t -x 80 -y 26 -c "$work" \
-    env -u STY -u VELKRUM_MOUSE LANG=C.UTF-8 LC_ALL=C.UTF-8 screen -q -U sh -c \
+    env -u STY -u VELKRUM_MOUSE LANG=C.UTF-8 LC_ALL=C.UTF-8 screen -q -U -S "$screen_session" sh -c \
     '"$0"; echo "status $?"; exec sleep 60' "$program" ||
     fail "tmux could not start GNU screen"
   poll "the program did not start inside GNU screen" pane_shows "Noname.TEX"
@@ -133,6 +137,8 @@ if command -v screen >/dev/null 2>&1; then
   on_tmux send-keys -t t x
   sleep 0.5
   pane_shows "status" && fail "Esc and then x ended the program inside GNU screen"
+  on_tmux send-keys -t t M-x
+  poll "Alt+X did not end the program inside GNU screen" pane_shows "status 0"
 fi
 
 echo "PASS"
