@@ -143,5 +143,18 @@ TEST(HeadlessWithoutScript, AProgramThatWaitsForAKeyIsStopped) {
       "waits for input after its script ended");
 }
 
+// A handler that answers every wait must not keep a program that never
+// ends going.
+TEST(HeadlessWithoutScript, AProgramThatNeverEndsIsStoppedThoughEachWaitIsAnswered) {
+  EXPECT_DEATH(
+      {
+        HeadlessBackend backend;
+        PcInit(backend);
+        backend.OnScriptExhausted([](HeadlessBackend& b) { b.Key(0x1C0D); });
+        for (;;) static_cast<void>(BiosReadKey());
+      },
+      "still waits after 1000 refills");
+}
+
 }  // namespace
 }  // namespace host
