@@ -7,6 +7,8 @@ TEST_BUILD ?= build-test
 DEB_BUILD  ?= build-deb
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
+# The edition `make run` builds and starts: en (velkrum-en) or de (velkrum-de).
+EDITION    ?= en
 
 .PHONY: run build test bench install deb deps clean
 
@@ -17,14 +19,14 @@ $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target velkrum-en
+	cmake --build $(BUILD) -j $(JOBS) --target velkrum-$(EDITION)
 
 run: build
 	@mkdir -p $(RUN_DIR)
 	@for f in EDIT.CFG sample.tex; do \
 	  [ -e "$(RUN_DIR)/$$f" ] || cp "examples/texlive/$$f" "$(RUN_DIR)/"; \
 	done
-	cd "$(RUN_DIR)" && PATH="$(CURDIR)/examples/texlive:$$PATH" "$(CURDIR)/$(BUILD)/app/velkrum-en" sample.tex
+	cd "$(RUN_DIR)" && PATH="$(CURDIR)/examples/texlive:$$PATH" "$(CURDIR)/$(BUILD)/app/velkrum-$(EDITION)" sample.tex
 
 $(TEST_BUILD)/build.ninja: | deps
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKRUM_SANITIZE=ON

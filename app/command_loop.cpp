@@ -3,6 +3,10 @@
 #include "app/config_file.h"
 #include "app/editor_options.h"
 #include "app/file_commands.h"
+#include "app/key_word_commands.h"
+#include "app/key_word_search.h"
+#include "app/macro_commands.h"
+#include "app/patterns.h"
 #include "app/tex_commands.h"
 #include "editor/blocks.h"
 #include "editor/clipboard.h"
@@ -37,9 +41,11 @@ constexpr HotKey kHotKeys[] = {
 };
 // clang-format on
 
-// Goes to the next error of the last TeX run. Unlike the keys above it
-// gives way to a tool entry that has it as its hot key.
-constexpr uint16_t kNextTexErrorKey = ui::keys::CtrlF7;
+// Keys that stand for their command as a menu choice would, so that the
+// quit key and a tool entry's hot key win over them.
+constexpr HotKey kChoiceKeys[] = {
+    {ui::keys::CtrlF7, kCmdNextTexError},
+};
 
 editor::EditWindow& Current(CommandLoop& loop) {
   return *CurrentText(loop.ring);
@@ -104,6 +110,25 @@ constexpr CommandRecord kCommands[] = {
     {kCmdPrevious, "PreviousWindow", 0, [](CommandLoop& loop) { PreviousWindow(loop.ring); },
      "make the previous window current"},
     {kCmdQuit, "Quit", 0, Quit, "close every window and end the program"},
+    {kCmdPatternSelect, "PatternSelect", kChangesText,
+     [](CommandLoop& loop) {
+       PatternSelectCommand(loop.ring, loop.settings->patterns, MaxRows(loop),
+                            (loop.settings->editor.optionFlags & kPatternsInNewWindow) != 0);
+     },
+     "insert a pattern"},
+    {kCmdPatternDefine, "PatternDefine", 0,
+     [](CommandLoop& loop) { DefineNewPattern(loop.settings->patterns); }, "define a pattern"},
+    {kCmdPatternChange, "PatternChange", 0,
+     [](CommandLoop& loop) { ChangePattern(loop.settings->patterns); }, "change a pattern"},
+    {kCmdPatternDelete, "PatternDelete", 0,
+     [](CommandLoop& loop) { DeletePattern(loop.settings->patterns); }, "delete a pattern"},
+    {kCmdKeyWordSearch, "KeyWordSearch", 0, KeyWordSearchCommand,
+     "search the files for a key word, then choose one of the texts found"},
+    {kCmdSelectText, "SelectText", 0, SelectTextCommand,
+     "choose one of the texts the key word search found"},
+    {kCmdArchivesOptions, "ArchivesOptions", 0,
+     [](CommandLoop& loop) { ArchivesOptions(loop.settings->keyWords); },
+     "the Archives Options dialog"},
     {kCmdCut, "Cut", kChangesText, [](CommandLoop& loop) { editor::EditCut(Current(loop)); },
      "move the block to the clipboard"},
     {kCmdCopy, "Copy", 0, [](CommandLoop& loop) { editor::CopyToClipboard(Current(loop)); },
@@ -121,10 +146,12 @@ constexpr CommandRecord kCommands[] = {
     {kCmdTexEnvironment, "TexEnvironment", 0, TexEnvironment, "edit the TeX environment file"},
     {kCmdTexOptions, "TexOptions", 0, TexOptions, "define the TeX menu"},
     {kCmdEditorOptions, "EditorOptions", 0,
-     [](CommandLoop& loop) { EditorOptionsDialog(loop.settings->editor); },
+     [](CommandLoop& loop) { EditorOptionsCommand(*loop.settings); },
      "the Editor Options dialog"},
     {kCmdSaveOptions, "SaveOptions", 0, [](CommandLoop& loop) { SaveOptions(*loop.settings); },
      "write the configuration file"},
+    {kCmdSaveMacros, "SaveMacros", 0, [](CommandLoop& loop) { SaveMacros(*loop.settings); },
+     "write the macro file"},
     {kCmdNextTexError, "NextTexError", 0, NextTexError, "go to the next error of the last TeX run"},
     {kCmdHelpCursor, "HelpCursor", 0, HelpPage, "help: cursor movement"},
     {kCmdHelpDelete, "HelpDelete", 0, HelpPage, "help: delete"},
@@ -152,7 +179,7 @@ void RegisterHotKeys(const CommandLoop& loop, bool add) {
       ui::KeySetRemove(exitKeys, static_cast<uint8_t>(key >> 8));
     }
   };
-  apply(kNextTexErrorKey);
+  for (const HotKey& choice : kChoiceKeys) apply(choice.key);
   for (const HotKey& hot : kHotKeys) apply(hot.key);
   apply(loop.quitKey);
   apply(ui::keys::ScreenResized);
@@ -187,6 +214,10 @@ std::span<const HotKey> HotKeys() {
   return kHotKeys;
 }
 
+std::span<const HotKey> ChoiceKeys() {
+  return kChoiceKeys;
+}
+
 void DispatchCommand(CommandLoop& loop) {
   if (loop.command >> 8 == kTexMenuIndex) {
     RunToolCommand(loop);
@@ -205,9 +236,9 @@ void DispatchCommand(CommandLoop& loop) {
 
 CommandCode CommandForKey(const CommandLoop& loop, uint16_t resultKey, uint16_t lastKey,
                           CommandCode menuChoice) {
-  // The error key stands for its command as a menu choice would, so that
-  // the quit key and a tool entry's hot key win over it.
-  if (resultKey == kNextTexErrorKey) menuChoice = kCmdNextTexError;
+  for (const HotKey& choice : kChoiceKeys) {
+    if (choice.key == resultKey) menuChoice = choice.command;
+  }
   for (const HotKey& hot : kHotKeys) {
     if (hot.key == resultKey) return hot.command;
   }

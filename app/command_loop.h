@@ -65,14 +65,17 @@ struct HotKey {
   CommandCode command;
 };
 std::span<const HotKey> HotKeys();
+// Keys that also end the run everywhere but stand for their command as a
+// menu choice would: the quit key and a tool entry's hot key win over them.
+std::span<const HotKey> ChoiceKeys();
 
 // Runs passes until a command ends the loop. A new terminal size while the
 // main screen waits lays it out anew.
 void RunCommandLoop(CommandLoop& loop);
 
 // The command a run of the main screen ended with: a hot key's command, a
-// tool entry's for its hot key, Quit for the quit key, else what the menu
-// bar left in the record.
+// tool entry's for its hot key, Quit for the quit key, a choice key's
+// command, else what the menu bar left in the record.
 CommandCode CommandForKey(const CommandLoop& loop, uint16_t resultKey, uint16_t lastKey,
                           CommandCode menuChoice);
 

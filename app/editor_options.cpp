@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "app/options_dialog.h"
 #include "editor/editor_state.h"
 #include "ui/controls/file_select.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
-#include "ui/modal_dialog.h"
 #include "ui/screen.h"
 
 namespace app {
@@ -24,25 +24,16 @@ void ApplyEditorOptions(const EditorOptions& options) {
 }
 
 bool EditorOptionsDialog(EditorOptions& options) {
-  ui::ModalDialog dialog(kEditorOptionsResource);
-  if (!dialog) return false;
   EditorOptionsRecord record;
   record.options = options;
-  bool accepted = false;
-  while (true) {
-    record.button = kOptionsOk;
-    const uint16_t key = dialog.Run(reinterpret_cast<uint8_t*>(&record));
-    if (key == ui::keys::Esc || record.button == kOptionsCancel) break;
-    if (record.button == kOptionsDefaults) {
-      SetEditorOptionsDefaults(record.options);
-      continue;
-    }
-    options = record.options;
-    ApplyEditorOptions(options);
-    accepted = true;
-    break;
+  if (!RunOptionsDialog(kEditorOptionsResource, record, [](EditorOptionsRecord& copy) {
+        SetEditorOptionsDefaults(copy.options);
+      })) {
+    return false;
   }
-  return accepted;
+  options = record.options;
+  ApplyEditorOptions(options);
+  return true;
 }
 
 }  // namespace app

@@ -18,12 +18,6 @@ struct EditorOptionsRecord {
 #pragma pack(pop)
 static_assert(sizeof(EditorOptionsRecord) == sizeof(EditorOptions) + 1);
 
-enum EditorOptionsButton : uint8_t {
-  kOptionsOk = 0,
-  kOptionsCancel = 1,
-  kOptionsDefaults = 2,
-};
-
 // Copies the default mask into the file selection dialog's current mask, the wrap column and the
 // tabulator size into the editor, and the flags "Make backup copies" and
 // "Allow control charaters in text" into the editor's option flags.

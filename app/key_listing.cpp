@@ -30,6 +30,9 @@ std::string MainCommandKeys(const CommandRecord& command, uint16_t quitKey) {
   for (const HotKey& hot : HotKeys()) {
     if (hot.command == command.code) add(hot.key);
   }
+  for (const HotKey& choice : ChoiceKeys()) {
+    if (choice.command == command.code) add(choice.key);
+  }
   return keys.empty() ? "menu" : keys;
 }
 

@@ -9,6 +9,9 @@
 #include "app/config_file.h"
 #include "app/emergency_copies.h"
 #include "app/key_listing.h"
+#include "app/macro_commands.h"
+#include "app/patterns.h"
+#include "app/select_text.h"
 #include "app/settings.h"
 #include "app/tex_commands.h"
 #include "app/window_ring.h"
@@ -17,6 +20,7 @@
 #include "host/memory.h"
 #include "host/pc.h"
 #include "lang/edition.h"
+#include "macros/macro_key_source.h"
 #include "tools/tex_menu.h"
 #include "tools/tools_startup.h"
 #include "ui/char_convert.h"
@@ -70,6 +74,8 @@ void InitModules() {
   host::DosInit();
   ui::ResetUiModules();
   editor::ResetEditorModules();
+  PatternsInit();
+  SelectTextInit();
   tools::ResetToolModules();
 }
 
@@ -107,6 +113,7 @@ void ExitSequence(CommandLoop& loop) {
   tools::FreeTexPullDown();
   ui::WinCloseAll();
   if ((loop.settings->editor.optionFlags & kAutoSaveOptions) != 0) SaveOptions(*loop.settings);
+  if ((loop.settings->editor.optionFlags & kAutoSaveMacros) != 0) SaveMacros(*loop.settings);
   ui::PopSource();
   loop.text = nullptr;
   // The ring stays for ReleaseProgramTexts (see RunProgram).
@@ -122,6 +129,7 @@ int StartAndRun(int count, const char* const* arguments) {
   for (const StartFailure& f : kStartFailures) {
     if (f.failure == start) return f.code;
   }
+  macros::MacroInit();
 
   CommandLoop& loop = g_program.loop;
   loop.startupWindow = ui::WinCurrent();
@@ -133,6 +141,7 @@ int StartAndRun(int count, const char* const* arguments) {
   }
   ReadConfiguration(*loop.settings, kConfigurationFile);
   ProcessCommandLine(loop.ring, *loop.settings, count, arguments);
+  LoadMacrosAtStartUp(*loop.settings);
   InstallTexMenu(loop);
   if (loop.ring.current == nullptr) NewWindow(loop.ring, loop.settings->editor.maxRows, true);
 
@@ -162,6 +171,7 @@ int RunProgram(int count, const char* const* arguments) {
   InitModules();
   host::PcSetEndHook(WriteEmergencyCopiesOfTheRing);
   const int code = StartAndRun(count, arguments);
+  macros::MacroShutdown();
   host::PcSetEndHook(nullptr);
   editor::StopEditorModules();
   ui::StopUi();

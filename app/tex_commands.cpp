@@ -108,6 +108,10 @@ void RunToolCommand(CommandLoop& loop) {
   }
   tools::RunToolEntry(entry, ToolFile(loop), loop.settings->editor.environmentFile,
                       loop.startupWindow);
+  // A TeX run leaves the log whose errors the error key walks.
+  if (tools::ToolKindOf(entry.flags) == tools::kToolTeX) {
+    ReadTexErrors(loop.texErrors, ToolFile(loop));
+  }
 }
 
 void OsWindow(CommandLoop& loop) {

@@ -23,128 +23,28 @@
 #include <vector>
 
 #include "app/program.h"
+#include "bench/rendering_backend.h"
 #include "editor/editor_view.h"
 #include "editor/text_buffer.h"
-#include "host/backend.h"
 #include "host/pc.h"
-#include "host/terminal/screen_renderer.h"
 #include "tests/support/key_strokes.h"
 #include "ui/key_names.h"
 
 namespace {
 
+using bench::RenderingBackend;
 using testsupport::Stroke;
 
-using Clock = std::chrono::steady_clock;
-
-constexpr int kRows = 25;
-constexpr int kColumns = 80;
 constexpr int kTextLines = 500;
 
-// The PC's screen as a terminal gets it, and a keyboard that hands out the
-// next key only after the program has shown a frame.
-class HarnessBackend : public host::Backend {
- public:
-  using Feeder = std::function<uint16_t()>;
-  void SetFeeder(Feeder feeder) { feeder_ = std::move(feeder); }
-
-  // The frame after the key handed out next is counted.
-  void CountNextFrame() { countNext_ = true; }
-
-  host::ScreenGeometry Geometry() override {
-    host::ScreenGeometry geometry;
-    geometry.usable = true;
-    geometry.rows = kRows;
-    geometry.columns = kColumns;
-    geometry.colour = true;
-    geometry.mouse = true;
-    return geometry;
-  }
-
-  void Present(const host::VideoState& video) override {
-    const Clock::time_point start = Clock::now();
-    out_.clear();
-    renderer_.Render(video, kRows, kColumns, out_);
-    const Clock::duration spent = Clock::now() - start;
-    presented_ = true;
-    if (countNext_) {
-      countNext_ = false;
-      ++countedFrames_;
-      countedBytes_ += out_.size();
-      maxBytes_ = std::max(maxBytes_, out_.size());
-      renderTime_ += spent;
-      if (dumpFrames_ > 0) {
-        --dumpFrames_;
-        std::fprintf(stderr, "frame of %zu bytes: %s\n", out_.size(), Escaped(out_).c_str());
-      }
-    }
-  }
-
-  void Collect(std::vector<host::InputEvent>& out, uint32_t timeoutTicks) override {
-    if (!presented_) return;
-    presented_ = false;
-    if (timeoutTicks > 0) ++ticks_;
-    out.push_back(host::InputEvent::MakeKey(feeder_()));
-  }
-
-  uint32_t Ticks() override { return ticks_; }
-  void Bell() override { ++bells_; }
-  void WriteDiagnostic(std::string_view text) override { diagnostics_.append(text); }
-  void HandOver() override {}
-  void TakeBack() override { renderer_.Invalidate(); }
-
-  // Renders the PC's video memory now, as a Present would; the bytes.
-  size_t RenderNow() {
-    out_.clear();
-    renderer_.Render(host::Video(), kRows, kColumns, out_);
-    return out_.size();
-  }
-
-  void Report(benchmark::State& state) const {
-    const double frames = countedFrames_ == 0 ? 1.0 : static_cast<double>(countedFrames_);
-    state.counters["bytes"] = static_cast<double>(countedBytes_) / frames;
-    state.counters["max_bytes"] = static_cast<double>(maxBytes_);
-    state.counters["render_ns"] =
-        std::chrono::duration<double, std::nano>(renderTime_).count() / frames;
-  }
-  const std::string& Diagnostics() const { return diagnostics_; }
-
- private:
-  // VELKRUM_BENCH_DUMP=n prints the first n counted frames of each run.
-  static int DumpCount() {
-    const char* value = std::getenv("VELKRUM_BENCH_DUMP");
-    return value == nullptr ? 0 : std::atoi(value);
-  }
-  static std::string Escaped(const std::string& bytes) {
-    std::string text;
-    for (const char c : bytes) {
-      if (c == '\x1b') {
-        text += "\\e";
-      } else if (static_cast<unsigned char>(c) < 0x20) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
-        text += hex;
-      } else {
-        text += c;
-      }
-    }
-    return text;
-  }
-
-  Feeder feeder_;
-  int dumpFrames_ = DumpCount();
-  host::ScreenRenderer renderer_;
-  std::string out_;
-  bool presented_ = false;
-  bool countNext_ = false;
-  uint32_t ticks_ = 0;
-  int bells_ = 0;
-  std::string diagnostics_;
-  size_t countedFrames_ = 0;
-  size_t countedBytes_ = 0;
-  size_t maxBytes_ = 0;
-  Clock::duration renderTime_{};
-};
+// Average and largest frame after a measured key, and its render time.
+void Report(benchmark::State& state, const bench::FrameCount& counted) {
+  const double frames = counted.frames == 0 ? 1.0 : static_cast<double>(counted.frames);
+  state.counters["bytes"] = static_cast<double>(counted.bytes) / frames;
+  state.counters["max_bytes"] = static_cast<double>(counted.maxBytes);
+  state.counters["render_ns"] =
+      std::chrono::duration<double, std::nano>(counted.renderTime).count() / frames;
+}
 
 // A LaTeX-looking text: lines of 20 to 76 characters and every eleventh
 // empty, words drawn by a fixed pseudo-random sequence so that no two lines
@@ -235,21 +135,16 @@ struct KeyRun {
 };
 
 void RunKeys(benchmark::State& state, const KeyRun& run) {
-  HarnessBackend backend;
+  RenderingBackend backend;
   bool loaded = false;
   bool started = false;    // KeepRunning has been called: the timer exists
   bool resetting = false;  // the keys of a reset are being handed out
-  bool finished = false;
-  int quitKeys = 0;
+  bench::QuitKeys quit;
   std::vector<uint16_t> pending;
   backend.SetFeeder([&]() -> uint16_t {
-    if (finished) {
-      if (++quitKeys > 4) {
-        std::fprintf(stderr, "editor_bench: the program does not end\n");
-        std::abort();
-      }
-      return quitKeys % 2 == 0 ? Stroke(ui::keys::Esc) : ui::keys::AltX;
-    }
+    // Only the frames of the measured key count.
+    backend.CountFrames(false);
+    if (quit.Begun()) return quit.Next();
     editor::EditWindow& text = CurrentText();
     if (!loaded) {
       LoadText(text);
@@ -272,23 +167,18 @@ void RunKeys(benchmark::State& state, const KeyRun& run) {
       return key;
     }
     if (!state.KeepRunning()) {
-      finished = true;
       text.flags &= static_cast<uint8_t>(~editor::kModifiedFlag);
-      ++quitKeys;
-      return ui::keys::AltX;
+      return quit.Next();
     }
     started = true;
-    backend.CountNextFrame();
+    backend.CountFrames(true);
     return run.key;
   });
-  host::PcInit(backend);
-  const int code = app::RunProgram();
-  host::PcShutdown();
-  if (code != 0 || !finished) {
+  if (bench::RunProgramOn(backend) != 0 || !quit.Begun()) {
     state.SkipWithError("the program ended early");
     return;
   }
-  backend.Report(state);
+  Report(state, backend.Counted());
 }
 
 constexpr uint16_t kEditLine = 120;
@@ -401,20 +291,13 @@ BENCHMARK(BM_KeyPageDown);
 // rendered for the terminal. Runs inside the program, while the editor
 // waits for a key (its screen window is the current one).
 void RedrawWindow(benchmark::State& state, bool render) {
-  HarnessBackend backend;
-  bool done = false;
-  int quitKeys = 0;
+  RenderingBackend backend;
+  bench::QuitKeys quit;
   size_t bytes = 0;
   size_t frames = 0;
   uint16_t rows = 0;
   backend.SetFeeder([&]() -> uint16_t {
-    if (done) {
-      if (++quitKeys > 4) {
-        std::fprintf(stderr, "editor_bench: the program does not end\n");
-        std::abort();
-      }
-      return quitKeys % 2 == 0 ? Stroke(ui::keys::Esc) : ui::keys::AltX;
-    }
+    if (quit.Begun()) return quit.Next();
     editor::EditWindow& text = CurrentText();
     rows = text.height;
     if (text.lineCount == 1) {
@@ -444,14 +327,9 @@ void RedrawWindow(benchmark::State& state, bool render) {
       }
       frames = 1;
     }
-    done = true;
-    ++quitKeys;
-    return ui::keys::AltX;
+    return quit.Next();
   });
-  host::PcInit(backend);
-  const int code = app::RunProgram();
-  host::PcShutdown();
-  if (code != 0 || !done) {
+  if (bench::RunProgramOn(backend) != 0 || !quit.Begun()) {
     state.SkipWithError("the program ended early");
     return;
   }

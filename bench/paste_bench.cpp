@@ -16,14 +16,16 @@
 
 #include "app/program.h"
 #include "host/headless/headless_backend.h"
+#include "host/keystrokes.h"
 #include "host/pc.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uint16_t kAltX = 0x2D00;
-constexpr uint16_t kThrowAway = 0x1474;  // 't', the unsaved-text question's "Throw away"
+constexpr uint16_t kAltX = host::BiosKeystroke(host::PcKey::X, host::kModAlt);
+// The unsaved-text question's "Throw away".
+constexpr uint16_t kThrowAway = host::BiosKeystroke(host::PcKey::T, 0);
 constexpr int kLines = 2000;
 
 std::string PastedText() {

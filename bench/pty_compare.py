@@ -16,9 +16,13 @@ turn (A B C A B C ...), and the medians of the rounds are printed:
 Usage: bench/pty_compare.py VELKRUM_BINARY [ROUNDS]
 
 The harness answers the primary device attributes query as a terminal
-would, since the programs may wait for it.
+would, since the programs may wait for it. Mode queries (DECRQM) it
+answers as "not recognized", except in the row "velkrum-lrm": there it
+answers for left and right margins (mode 69) as xterm does, known and
+reset, so Velkrum's scrolls may leave its scroll bar in place.
 """
 import fcntl
+import re
 import os
 import pty
 import select
@@ -35,6 +39,7 @@ ROWS, COLUMNS = 25, 80
 QUIET_S = 0.15  # output quiet this long: the screen is complete
 DEVICE_ATTRIBUTES_QUERY = b"\x1b[c"
 DEVICE_ATTRIBUTES_ANSWER = b"\x1b[?62;22c"
+MODE_QUERY = re.compile(rb"\x1b\[\?(\d+)\$p")
 
 
 WORDS = ("der die das und ist für über schöne Größe Äpfel München Straße Brücke "
@@ -72,7 +77,8 @@ def large_file(directory):
 
 
 class Session:
-    def __init__(self, argv, env):
+    def __init__(self, argv, env, known_modes=()):
+        self.known_modes = known_modes
         self.start = time.monotonic()
         pid, fd = pty.fork()
         if pid == 0:
@@ -98,6 +104,9 @@ class Session:
             if not chunk:
                 break
             last = time.monotonic()
+            for mode in MODE_QUERY.findall(chunk):
+                known = int(mode) in self.known_modes
+                os.write(self.fd, b"\x1b[?%s;%d$y" % (mode, 2 if known else 0))
             if DEVICE_ATTRIBUTES_QUERY in chunk:
                 os.write(self.fd, DEVICE_ATTRIBUTES_ANSWER)
             data += chunk
@@ -144,6 +153,8 @@ class Session:
 def editors(velkrum):
     return {
         "velkrum": {"argv": [velkrum, "/N65535"], "down": b"\x1bOB", "quit": b"\x1bx"},
+        "velkrum-lrm": {"argv": [velkrum, "/N65535"], "down": b"\x1bOB", "quit": b"\x1bx",
+                        "modes": (69,)},
         "vim": {"argv": ["vim", "-N", "-u", "NONE", "-i", "NONE", "-n"], "down": b"j",
                 "quit": b":q\r"},
         "nano": {"argv": ["nano", "--ignorercfiles"], "down": b"\x1bOB", "quit": b"\x18"},
@@ -152,7 +163,7 @@ def editors(velkrum):
 
 def one_round(editor, small, large, env):
     figures = {}
-    session = Session(editor["argv"] + [small], env)
+    session = Session(editor["argv"] + [small], env, editor.get("modes", ()))
     try:
         _, last = session.read_until_quiet()
         figures["start_ms"] = (last - session.start) * 1000
@@ -169,7 +180,7 @@ def one_round(editor, small, large, env):
     finally:
         session.close()
 
-    session = Session(editor["argv"] + [large], env)
+    session = Session(editor["argv"] + [large], env, editor.get("modes", ()))
     try:
         session.read_until_quiet()
         figures["rss_large"] = session.rss_kib()

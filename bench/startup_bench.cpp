@@ -23,82 +23,41 @@
 #include <vector>
 
 #include "app/program.h"
-#include "host/backend.h"
+#include "bench/rendering_backend.h"
 #include "host/pc.h"
-#include "host/terminal/screen_renderer.h"
-#include "tests/support/key_strokes.h"
-#include "ui/key_names.h"
 
 namespace {
 
-using testsupport::Stroke;
+using bench::Clock;
 
-using Clock = std::chrono::steady_clock;
-
-constexpr int kRows = 25;
-constexpr int kColumns = 80;
-
-class FirstFrameBackend : public host::Backend {
- public:
-  host::ScreenGeometry Geometry() override {
-    host::ScreenGeometry geometry;
-    geometry.usable = true;
-    geometry.rows = kRows;
-    geometry.columns = kColumns;
-    geometry.colour = true;
-    geometry.mouse = true;
-    return geometry;
-  }
-
-  void Present(const host::VideoState& video) override {
-    const Clock::time_point start = Clock::now();
-    out_.clear();
-    renderer_.Render(video, kRows, kColumns, out_);
-    presented_ = true;
-    if (frames_++ == 0) {
-      firstFrame = Clock::now();
-      firstFrameRender = firstFrame - start;
-      firstFrameBytes = out_.size();
-    }
-  }
-
-  void Collect(std::vector<host::InputEvent>& out, uint32_t timeoutTicks) override {
-    if (!presented_) return;
-    presented_ = false;
-    if (timeoutTicks > 0) ++ticks_;
-    // Alt+X ends the run; should a box ask something, Esc closes it.
-    if (++keys_ > 6) {
-      std::fprintf(stderr, "startup_bench: the program does not end\n");
-      std::abort();
-    }
-    if (keys_ == 1) {
-      quitKey = Clock::now();
-      heapInUse = mallinfo2().uordblks;
-    }
-    out.push_back(
-        host::InputEvent::MakeKey(keys_ % 2 == 1 ? ui::keys::AltX : Stroke(ui::keys::Esc)));
-  }
-
-  uint32_t Ticks() override { return ticks_; }
-  void Bell() override {}
-  void WriteDiagnostic(std::string_view) override {}
-  void HandOver() override {}
-  void TakeBack() override { renderer_.Invalidate(); }
-
-  Clock::time_point firstFrame{};
-  Clock::duration firstFrameRender{};
-  size_t firstFrameBytes = 0;
+// What one run saw: its first frame, and the moment it was asked for the
+// first key (Alt+X), with the heap in use then.
+struct FirstFrame {
+  int frames = 0;
+  Clock::time_point shown{};
+  Clock::duration render{};
+  size_t bytes = 0;
   Clock::time_point quitKey{};
   size_t heapInUse = 0;
-
- private:
-  host::ScreenRenderer renderer_;
-  std::string out_;
-  bool presented_ = false;
-  int frames_ = 0;
-  int keys_ = 0;
-  uint32_t ticks_ = 0;
 };
+
+// A backend that records `seen` and ends the run at the first key.
+void Watch(bench::RenderingBackend& backend, bench::QuitKeys& quit, FirstFrame& seen) {
+  backend.WatchFrames(
+      [&seen](const host::VideoState&, const std::string& bytes, Clock::duration render) {
+        if (seen.frames++ > 0) return;
+        seen.shown = Clock::now();
+        seen.render = render;
+        seen.bytes = bytes.size();
+      });
+  backend.SetFeeder([&seen, &quit] {
+    if (!quit.Begun()) {
+      seen.quitKey = Clock::now();
+      seen.heapInUse = mallinfo2().uordblks;
+    }
+    return quit.Next();
+  });
+}
 
 constexpr char kDebianPath[] = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin";
 
@@ -152,7 +111,10 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
   double quitSeconds = 0;
   double heap = 0;
   for (auto _ : state) {
-    FirstFrameBackend backend;
+    bench::RenderingBackend backend;
+    bench::QuitKeys quit;
+    FirstFrame seen;
+    Watch(backend, quit, seen);
     host::PcInit(backend);
     app::ReleaseProgramTexts();
     const size_t heapBefore = mallinfo2().uordblks;
@@ -160,16 +122,16 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     const int code = app::RunProgram(static_cast<int>(argv.size()), argv.data());
     const Clock::time_point end = Clock::now();
     host::PcShutdown();
-    if (code != 0 || backend.firstFrameBytes == 0) {
+    if (code != 0 || seen.bytes == 0) {
       state.SkipWithError("the program did not show its first frame and end");
       return;
     }
-    state.SetIterationTime(std::chrono::duration<double>(backend.firstFrame - start).count());
-    bytes += static_cast<double>(backend.firstFrameBytes);
-    renderSeconds += std::chrono::duration<double>(backend.firstFrameRender).count();
+    state.SetIterationTime(std::chrono::duration<double>(seen.shown - start).count());
+    bytes += static_cast<double>(seen.bytes);
+    renderSeconds += std::chrono::duration<double>(seen.render).count();
     runSeconds += std::chrono::duration<double>(end - start).count();
-    quitSeconds += std::chrono::duration<double>(end - backend.quitKey).count();
-    heap += static_cast<double>(backend.heapInUse - heapBefore);
+    quitSeconds += std::chrono::duration<double>(end - seen.quitKey).count();
+    heap += static_cast<double>(seen.heapInUse - heapBefore);
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["bytes"] = bytes / runs;

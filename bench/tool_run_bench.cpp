@@ -20,65 +20,39 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "host/backend.h"
-#include "host/pc.h"
+#include "bench/rendering_backend.h"
+#include "host/keystrokes.h"
 #include "host/terminal/screen_renderer.h"
-#include "ui/key_names.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 namespace fs = std::filesystem;
 
-constexpr int kRows = 25;
-constexpr int kColumns = 80;
 constexpr uint16_t kF7 = host::BiosKeystroke(host::PcKey::F7, 0);
-constexpr uint16_t kAltX = host::BiosKeystroke(host::PcKey::X, host::kModAlt);
-constexpr uint16_t kEsc = host::BiosKeystroke(host::PcKey::Esc, 0);
 
 double Microseconds(Clock::duration d) {
   return std::chrono::duration<double, std::micro>(d).count();
 }
 
-class ToolRunBackend : public host::Backend {
+// F7 until the benchmark has run enough, each time timing the way to the
+// child and from its end to the first frame after it.
+class ToolRunBackend : public bench::RenderingBackend {
  public:
-  explicit ToolRunBackend(benchmark::State& state) : state_(state) {}
-
-  host::ScreenGeometry Geometry() override {
-    host::ScreenGeometry geometry;
-    geometry.usable = true;
-    geometry.rows = kRows;
-    geometry.columns = kColumns;
-    geometry.mouse = true;
-    return geometry;
-  }
-  void Present(const host::VideoState& video) override {
-    out_.clear();
-    renderer_.Render(video, kRows, kColumns, out_);
-    presented_ = true;
-    if (awaitingRepaint_) {
+  explicit ToolRunBackend(benchmark::State& state) : state_(state) {
+    SetFeeder([this] { return NextKey(); });
+    WatchFrames([this](const host::VideoState& video, const std::string& bytes, Clock::duration) {
+      if (!awaitingRepaint_) return;
       awaitingRepaint_ = false;
       endToRepaint_ += Clock::now() - childEnd_;
-      repaintBytes_ += out_.size();
+      repaintBytes_ += bytes.size();
       std::string full;
       host::ScreenRenderer fresh;
-      fresh.Render(video, kRows, kColumns, full);
+      fresh.Render(video, bench::kRows, bench::kColumns, full);
       fullFrameBytes_ = full.size();
-    }
+    });
   }
-  void Collect(std::vector<host::InputEvent>& out, uint32_t) override {
-    if (!presented_) return;
-    presented_ = false;
-    out.push_back(host::InputEvent::MakeKey(NextKey()));
-  }
-  uint32_t Ticks() override { return 0; }
-  void Bell() override {}
-  void WriteDiagnostic(std::string_view text) override {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-  }
-  void HandOver() override {}
-  void TakeBack() override {}
+
   int RunChild(const host::ChildProgram& child) override {
     const Clock::time_point start = Clock::now();
     keyToChild_ += start - keyTime_;
@@ -87,7 +61,7 @@ class ToolRunBackend : public host::Backend {
     childTime_ += childEnd_ - start;
     ++runs_;
     // As the terminal backend takes the terminal back: everything anew.
-    renderer_.Invalidate();
+    ForgetScreen();
     awaitingRepaint_ = true;
     return result;
   }
@@ -103,24 +77,14 @@ class ToolRunBackend : public host::Backend {
 
  private:
   uint16_t NextKey() {
-    if (quitting_ > 0) {
-      if (++quitting_ > 6) std::abort();
-      return quitting_ % 2 == 0 ? kEsc : kAltX;
-    }
-    if (!state_.KeepRunning()) {
-      quitting_ = 1;
-      return kAltX;
-    }
+    if (quit_.Begun() || !state_.KeepRunning()) return quit_.Next();
     keyTime_ = Clock::now();
     return kF7;
   }
 
   benchmark::State& state_;
-  host::ScreenRenderer renderer_;
-  std::string out_;
-  bool presented_ = false;
+  bench::QuitKeys quit_;
   bool awaitingRepaint_ = false;
-  int quitting_ = 0;
   Clock::time_point keyTime_;
   Clock::time_point childEnd_;
   Clock::duration keyToChild_{};
@@ -146,9 +110,7 @@ void BM_ToolRunAroundTheChild(benchmark::State& state) {
     ToolRunBackend backend(state);
     const std::string file = (dir / "paper" / "paper.tex").string();
     const char* argv[] = {"velkrum-en", file.c_str()};
-    host::PcInit(backend);
-    app::RunProgram(2, argv);
-    host::PcShutdown();
+    if (bench::RunProgramOn(backend, 2, argv) != 0) state.SkipWithError("the program failed");
     backend.Report();
   }
   fs::current_path(saved);

@@ -1,10 +1,8 @@
 // Feeds arbitrary bytes to the resource loader, as a set image in memory and
 // as a set file, and loads every index of the offset table and one beyond.
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <string>
 
+#include "fuzz/input_file.h"
 #include "ui/resource_set.h"
 
 namespace {
@@ -25,16 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ui::PopSource();
   }
 
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "velkrum-resource-loader-fuzz.rsc").string();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return 0;
-  const bool written = std::fwrite(data, 1, size, file) == size;
-  std::fclose(file);
-  if (written && ui::PushFileSource(path.c_str())) {
+  const fuzz::InputFile file(data, size, ".rsc");
+  if (file.written() && ui::PushFileSource(file.path().c_str())) {
     LoadEveryResource(size);
     ui::PopSource();
   }
-  std::remove(path.c_str());
   return 0;
 }

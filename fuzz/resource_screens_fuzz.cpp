@@ -4,12 +4,10 @@
 // message. Whatever the set holds, nothing may read or write out of bounds.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <iterator>
-#include <string>
 
 #include "editor/editor_startup.h"
+#include "fuzz/input_file.h"
 #include "host/dos.h"
 #include "host/headless/headless_backend.h"
 #include "host/pc.h"
@@ -68,17 +66,12 @@ void ShowAsMessage(host::HeadlessBackend& backend, uint16_t text, uint16_t butto
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "velkrum-resource-screens-fuzz.rsc").string();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return 0;
-  const bool written = std::fwrite(data, 1, size, file) == size;
-  std::fclose(file);
-
+  const fuzz::InputFile file(data, size, ".rsc");
   host::HeadlessBackend backend;
-  if (written && BringUp(backend)) {
+  // The count of resources is read from the first four bytes below.
+  if (size >= 4 && file.written() && BringUp(backend)) {
     char dosPath[host::kDosPathSize];
-    if (host::DosPathFromHost(path.c_str(), dosPath, sizeof dosPath) &&
+    if (host::DosPathFromHost(file.path().c_str(), dosPath, sizeof dosPath) &&
         ui::PushFileSource(dosPath)) {
       const uint32_t count = (static_cast<uint32_t>(data[0]) << 24 | data[1] << 16 |
                               data[2] << 8 | data[3]) / 4;
@@ -93,6 +86,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   TakeDown();
-  std::remove(path.c_str());
   return 0;
 }

@@ -6,13 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include "editor/editor_state.h"
 #include "editor/text_buffer.h"
 #include "editor/text_file.h"
+#include "fuzz/input_file.h"
 #include "host/memory.h"
 #include "ui/message_box.h"
 
@@ -100,20 +99,12 @@ void LoadSaveReload(uint32_t capacity, const std::string& input, const std::stri
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   editor::EditorStateInit();
   editor::Editor().optionFlags = 0;
-  // A name of its own for every run, so that parallel fuzzing jobs never meet.
-  const std::string stem = (std::filesystem::temp_directory_path() /
-                            ("velkrum-text-reader-" + std::to_string(std::random_device{}())))
-                               .string();
-  const std::string input = stem + ".tex";
-  const std::string output = stem + ".out";
-  std::FILE* file = std::fopen(input.c_str(), "wb");
-  if (file == nullptr) return 0;
-  const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-  if (std::fclose(file) == 0 && written) {
-    LoadSaveReload(3, input, output);
-    LoadSaveReload(2000, input, output);
+  const fuzz::InputFile input(data, size, ".tex");
+  const std::string output = input.Beside(".out");
+  if (input.written()) {
+    LoadSaveReload(3, input.path(), output);
+    LoadSaveReload(2000, input.path(), output);
   }
-  std::remove(input.c_str());
   std::remove(output.c_str());
   return 0;
 }

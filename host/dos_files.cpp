@@ -11,6 +11,7 @@
 #include "host/dos.h"
 #include "host/dos_names.h"
 #include "host/dos_printer.h"
+#include "host/file_sync.h"
 
 namespace host {
 namespace {
@@ -48,16 +49,6 @@ std::string WriteTarget(std::string hostPath) {
 bool KeepOwner(const std::string& hostPath, const struct stat& old) {
   return chown(hostPath.c_str(), old.st_uid, old.st_gid) == 0 ||
          chown(hostPath.c_str(), static_cast<uid_t>(-1), old.st_gid) == 0;
-}
-
-// Whether the file's contents are on the disk, so that a crash after the
-// rename cannot leave an empty file in the old one's place.
-bool ReachedTheDisk(const std::string& hostPath) {
-  const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = fsync(fd) == 0;
-  close(fd);
-  return synced;
 }
 
 // The permissions fopen gives a new file.

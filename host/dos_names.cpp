@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstring>
 #include <ctime>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "host/cp437_utf8.h"
@@ -77,14 +79,15 @@ const Listing* CachedListing(const struct stat& directory) {
 }
 
 // The names of a directory's entries, "." and ".." included, as a NUL-ended
-// run each; empty when it cannot be read.
-std::string EntryNames(const std::string& directory) {
+// run each; null when the directory cannot be read. Valid until the next call.
+const std::string* EntryNames(const std::string& directory) {
+  static std::string uncached;
   const char* path = directory.empty() ? "." : directory.c_str();
   struct stat info;
-  if (stat(path, &info) != 0) return {};
-  if (const Listing* listing = CachedListing(info)) return listing->names;
+  if (stat(path, &info) != 0) return nullptr;
+  if (const Listing* listing = CachedListing(info)) return &listing->names;
   DIR* dir = opendir(path);
-  if (dir == nullptr) return {};
+  if (dir == nullptr) return nullptr;
   std::string names;
   while (const dirent* entry = readdir(dir)) {
     names += entry->d_name;
@@ -96,23 +99,64 @@ std::string EntryNames(const std::string& directory) {
   if (info.st_mtim.tv_sec + kSettledSeconds < now.tv_sec) {
     std::vector<Listing>& listings = Listings();
     if (listings.size() == kMaxListings) listings.erase(listings.begin());
-    listings.push_back({info.st_dev, info.st_ino, info.st_mtim, names});
+    listings.push_back({info.st_dev, info.st_ino, info.st_mtim, std::move(names)});
+    return &listings.back().names;
   }
-  return names;
+  uncached = std::move(names);
+  return &uncached;
 }
 
 // The entry of `directory` whose DOS view is `component` apart from case;
 // of several, the smallest, so that the choice does not depend on the
-// directory's order.
-std::string MatchIgnoringCase(const std::string& directory, std::string_view component) {
+// directory's order. Empty when none matches; nullopt when the directory
+// cannot be read.
+std::optional<std::string> MatchIgnoringCase(const std::string& directory,
+                                             std::string_view component) {
+  const std::string* names = EntryNames(directory);
+  if (names == nullptr) return std::nullopt;
   std::string match;
-  const std::string names = EntryNames(directory);
-  for (std::size_t at = 0; at < names.size();) {
-    const std::string_view name(names.c_str() + at);
+  for (std::size_t at = 0; at < names->size();) {
+    const std::string_view name(names->c_str() + at);
     at += name.size() + 1;
     if (ShownAs(name, component) && (match.empty() || match > name)) match = name;
   }
   return match;
+}
+
+// The host form of each non-empty component of a DOS path, as written.
+struct WrittenPath {
+  std::string prefix;  // "/" for an absolute path, else empty
+  std::vector<std::string> dosComponents;
+  std::vector<std::string> hostComponents;
+
+  // The first `count` components joined after the prefix.
+  std::string Joined(std::size_t count) const {
+    std::string path = prefix;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i > 0) path += '/';
+      path += hostComponents[i];
+    }
+    return path;
+  }
+};
+
+WrittenPath SplitDosPath(std::string_view rest) {
+  WrittenPath path;
+  path.prefix = !rest.empty() && IsDosSeparator(rest[0]) ? "/" : "";
+  while (!rest.empty()) {
+    size_t end = 0;
+    while (end < rest.size() && !IsDosSeparator(rest[end])) ++end;
+    const std::string_view dosComponent = WithoutTrailingDots(rest.substr(0, end));
+    rest.remove_prefix(end == rest.size() ? end : end + 1);
+    if (dosComponent.empty()) continue;
+    path.dosComponents.emplace_back(dosComponent);
+    path.hostComponents.push_back(HostNameOfDosName(dosComponent));
+  }
+  return path;
+}
+
+bool IsDotEntry(const std::string& component) {
+  return component == "." || component == "..";
 }
 
 // One part of a name (the name proper or the extension) against the same
@@ -175,23 +219,42 @@ bool HostPathOf(std::string_view dosPath, std::string* hostPath) {
     if (std::toupper(static_cast<unsigned char>(rest[0])) != 'C') return false;
     rest.remove_prefix(2);
   }
-  std::string prefix = !rest.empty() && IsDosSeparator(rest[0]) ? "/" : "";
-  std::string result = prefix;
-  while (!rest.empty()) {
-    size_t end = 0;
-    while (end < rest.size() && !IsDosSeparator(rest[end])) ++end;
-    const std::string_view dosComponent = WithoutTrailingDots(rest.substr(0, end));
-    rest.remove_prefix(end == rest.size() ? end : end + 1);
-    if (dosComponent.empty()) continue;
-    std::string component = HostNameOfDosName(dosComponent);
-    if (component != "." && component != ".." && !Exists(prefix + component)) {
-      std::string match = MatchIgnoringCase(prefix, dosComponent);
-      if (!match.empty()) component = match;
-    }
-    result = prefix + component;
-    prefix = result + "/";
+  WrittenPath path = SplitDosPath(rest);
+  const std::size_t count = path.hostComponents.size();
+  if (count == 0) {
+    *hostPath = path.prefix;
+    return true;
   }
-  *hostPath = result;
+  // Most names are written as they are on disk, and a path the kernel
+  // resolves as written has every component as written: one lstat
+  // replaces one per component. When only the last component is missing
+  // (a file looked for along PATH), only its directory is read.
+  const std::string written = path.Joined(count);
+  if (Exists(written)) {
+    *hostPath = written;
+    return true;
+  }
+  if (!IsDotEntry(path.hostComponents[count - 1])) {
+    const std::string directory = path.Joined(count - 1);
+    if (const auto match = MatchIgnoringCase(directory, path.dosComponents[count - 1])) {
+      if (!match->empty()) path.hostComponents[count - 1] = *match;
+      *hostPath = path.Joined(count);
+      return true;
+    }
+  }
+  // Some directory on the way is written in another case than on disk:
+  // each component in turn, as written when it exists, else matched.
+  std::string prefix = path.prefix;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string& component = path.hostComponents[i];
+    if (!IsDotEntry(component) && !Exists(prefix + component)) {
+      const auto match = MatchIgnoringCase(prefix, path.dosComponents[i]);
+      if (match && !match->empty()) component = *match;
+    }
+    prefix += component;
+    if (i + 1 < count) prefix += '/';
+  }
+  *hostPath = prefix;
   return true;
 }
 

@@ -1,6 +1,5 @@
 #include "host/dos_safe_write.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 
 #include "host/dos.h"
 #include "host/dos_names.h"
+#include "host/file_sync.h"
 
 namespace host {
 namespace {
@@ -35,14 +35,6 @@ SafeWriteResult WriteReplacement(const char* dosPath, FileContentWriter write,
     return SafeWriteResult::kWriteFailed;
   }
   return SafeWriteResult::kWritten;
-}
-
-bool ReachedTheDisk(const std::string& hostPath) {
-  const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = fsync(fd) == 0;
-  close(fd);
-  return synced;
 }
 
 // Gives the finished replacement the name `target` unless something has it:

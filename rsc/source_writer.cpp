@@ -35,7 +35,9 @@ void AppendText(std::string& out, const uint8_t* bytes, size_t count) {
   out += '"';
 }
 
-std::string LeafText(const std::vector<uint8_t>& data) {
+}  // namespace
+
+std::string LeafSource(const std::vector<uint8_t>& data) {
   std::string out = "[";
   size_t i = 0;
   while (i < data.size()) {
@@ -53,9 +55,11 @@ std::string LeafText(const std::vector<uint8_t>& data) {
   return out + "]";
 }
 
+namespace {
+
 void AppendNode(std::string& out, const Node& node, int indent) {
   if (!node.isList) {
-    out += LeafText(node.data) + "\n";
+    out += LeafSource(node.data) + "\n";
     return;
   }
   out += "{\n";

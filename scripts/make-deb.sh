@@ -59,7 +59,8 @@ $package ($version) unstable; urgency=medium
  -- $maintainer  $(date -R -d @"${SOURCE_DATE_EPOCH:-$(stat -c %Y "$build/CMakeCache.txt")}")
 EOF
 find "$root" -type d -exec chmod 755 {} +
-find "$root"/usr/share -type f -exec chmod 644 {} +
+find "$root"/usr/share -type f -perm /111 -exec chmod 755 {} +
+find "$root"/usr/share -type f ! -perm /111 -exec chmod 644 {} +
 
 printf "Source: %s\n\nPackage: %s\nArchitecture: any\n" "$package" "$package" >"$work/debian/control"
 programs=()

@@ -12,7 +12,8 @@ namespace {
 
 // ASCII stand-ins for 0x00..0x1F and 0x80..0xFF: the letter without its
 // accent, the nearest sign, '+' for line crossings and corners, '#' for
-// shades and blocks.
+// shades and blocks. 0xE1 serves as both beta and the German sharp s; its
+// stand-in is the 's' German text needs.
 constexpr std::string_view kAsciiLow = " oo*****#oo*****><|!PS-|^v><L-^v";
 constexpr std::string_view kAsciiHigh =
     "CueaaaaceeeiiiAA"
@@ -21,7 +22,7 @@ constexpr std::string_view kAsciiHigh =
     "###|++++++|+++++"
     "++++-++++++++=++"
     "+++++++++++#####"
-    "aBGpSsutFOOd8oen"
+    "asGpSsutFOOd8oen"
     "=+><()/~o..vn2# ";
 static_assert(kAsciiLow.size() == 32 && kAsciiHigh.size() == 128);
 

@@ -12,8 +12,11 @@ namespace host {
 namespace {
 
 // What setting and resetting a scroll region and re-placing the cursor
-// cost, in cells: a move must save more to be worth it.
+// cost, in cells: a move must save more to be worth it. A region that
+// reaches the last row needs no region set (lines are deleted or inserted
+// at its top, or the whole screen scrolls): it costs this much less.
 constexpr int kRowMoveCost = 20;
+constexpr int kLastRowBonus = 10;
 // Several regions may scroll in one frame (two windows); beyond a few the
 // frame is a repaint anyway.
 constexpr int kMaxRowMovesPerFrame = 4;
@@ -23,6 +26,10 @@ constexpr int kLongestGap = 8;
 constexpr int kLongestStepDown = 3;
 // Cells a row's tail may shift by through inserted or deleted characters.
 constexpr int kLongestShift = 8;
+// What setting and resetting left and right margins costs (CSI l;r s and
+// CSI s), and switching them on once (DECLRMM) before the first.
+constexpr int kMarginsCost = 10;
+constexpr int kMarginModeCost = 5;
 // Blanks of one colour the rows a scroll exposes must have before the pen
 // is set to that colour for the scroll.
 constexpr int kFewestScrolledBlanks = 8;
@@ -78,7 +85,12 @@ ScreenRenderer::ScreenRenderer(TerminalCaps caps)
     : caps_(std::move(caps)), glyphs_(GlyphsFor(caps_)) {}
 
 void ScreenRenderer::SetCaps(const TerminalCaps& caps) {
+  // Margins change how rows may scroll, not how cells look.
+  TerminalCaps withMargins = caps_;
+  withMargins.leftRightMargins = caps.leftRightMargins;
+  const bool sameLook = valid_ && withMargins == caps;
   caps_ = caps;
+  if (sameLook) return;
   glyphs_ = GlyphsFor(caps_);
   scheme_.reset();
   valid_ = false;
@@ -230,6 +242,10 @@ void ScreenRenderer::Render(const VideoState& next, int terminalRows, int termin
 void ScreenRenderer::Restart(std::string& out) {
   out += kSelectAscii;
   out += "\x1b[r";
+  // Margins off, which also frees the columns: a program run meanwhile may
+  // have left them set.
+  if (caps_.leftRightMargins) out += "\x1b[?69l";
+  marginMode_ = false;
   pen_.reset();
   Pen fill;
   if (caps_.backColourErase && rows_ == terminalRows_ && columns_ == terminalColumns_) {
@@ -250,12 +266,29 @@ void ScreenRenderer::Restart(std::string& out) {
   valid_ = true;
 }
 
+// The best move of whole rows, or, where the terminal has left and right
+// margins, of rows without their first or last column when that saves more
+// (a scroll bar or a frame beside the text stays in place).
+std::optional<RowMove> ScreenRenderer::NextRowMove() const {
+  const int lastRowBonus = rows_ == terminalRows_ ? kLastRowBonus : 0;
+  std::optional<RowMove> best =
+      FindRowMove(shown_, target_, rows_, columns_, kRowMoveCost, {}, lastRowBonus);
+  if (!caps_.leftRightMargins || caps_.linuxConsole || columns_ < 3) return best;
+  const int marginCost = kMarginsCost + (marginMode_ ? 0 : kMarginModeCost);
+  for (const ColumnSpan span : {ColumnSpan{0, columns_ - 2}, ColumnSpan{1, columns_ - 2}}) {
+    const std::optional<RowMove> confined = FindRowMove(
+        shown_, target_, rows_, columns_, kRowMoveCost + marginCost, span, lastRowBonus);
+    if (confined && (!best || confined->saving - marginCost > best->saving)) best = confined;
+  }
+  return best;
+}
+
 void ScreenRenderer::MoveRows(std::string& out) {
   for (int moves = 0; moves < kMaxRowMovesPerFrame; ++moves) {
-    const std::optional<RowMove> found =
-        FindRowMove(shown_, target_, rows_, columns_, kRowMoveCost);
+    const std::optional<RowMove> found = NextRowMove();
     if (!found) return;
     const RowMove& move = *found;
+    const bool confined = move.left > 0 || move.right < columns_ - 1;
     // Scrolling erases the exposed rows in the current background colour,
     // also the columns beyond video memory that are never painted: those
     // stay in the default colours. Otherwise the pen takes the colour of
@@ -265,41 +298,66 @@ void ScreenRenderer::MoveRows(std::string& out) {
     } else {
       std::array<int, 256> blanks{};
       const int exposedTop = move.distance > 0 ? move.bottom + 1 - move.distance : move.top;
-      const auto exposed = target_.begin() + static_cast<ptrdiff_t>(exposedTop) * columns_;
-      std::for_each(exposed, exposed + static_cast<ptrdiff_t>(std::abs(move.distance)) * columns_,
-                    [&](uint32_t cell) {
-                      if (ErasableBlank(cell)) ++blanks[(cell >> 8) & 0xFF];
-                    });
+      for (int row = exposedTop; row < exposedTop + std::abs(move.distance); ++row) {
+        const auto cells = target_.begin() + static_cast<ptrdiff_t>(row) * columns_;
+        std::for_each(cells + move.left, cells + move.right + 1, [&](uint32_t cell) {
+          if (ErasableBlank(cell)) ++blanks[(cell >> 8) & 0xFF];
+        });
+      }
       const auto most = std::max_element(blanks.begin(), blanks.end());
-      if (*most >= kFewestScrolledBlanks) SetPen(looks_[most - blanks.begin()].pen, out);
+      if (*most >= kFewestScrolledBlanks) {
+        const Pen& exposedPen = looks_[most - blanks.begin()].pen;
+        // Rows the move leaves alone that start in the pen held are painted
+        // before it changes, so that it need not change back for them.
+        for (int row = 0; pen_ && !(*pen_ == exposedPen) && row < rows_; ++row) {
+          if ((row < move.top || row > move.bottom) && FirstChangedPen(row) == pen_) {
+            PaintRow(row, out);
+          }
+        }
+        SetPen(exposedPen, out);
+      }
+    }
+    if (confined) {
+      // Setting the margins homes the cursor on some terminals.
+      if (!marginMode_) out += "\x1b[?69h";
+      marginMode_ = true;
+      // The left margin defaults to the first column.
+      out += "\x1b[";
+      if (move.left > 0) out += std::to_string(move.left + 1);
+      out += ';' + std::to_string(move.right + 1) + 's';
+      cursor_ = {};
     }
     const bool wholeScreen = move.top == 0 && move.bottom == terminalRows_ - 1;
     const int distance = std::abs(move.distance);
     if (!wholeScreen && move.bottom == terminalRows_ - 1 && caps_.insertDeleteLines) {
       // A region that reaches the last row scrolls by deleting or inserting
-      // lines at its top, for fewer bytes than setting the region.
-      MoveTo(move.top, 0, out);
+      // lines at its top, for fewer bytes than setting the region. Within
+      // margins the cursor must stand between them.
+      MoveTo(move.top, move.left, out);
       out += CountedSequence(distance, move.distance > 0 ? 'M' : 'L');
-      ApplyRowMove(move, shown_, columns_, ErasedCell());
-      continue;
-    }
-    if (!wholeScreen) {
-      // The region's bottom defaults to the last row.
-      out += "\x1b[" + std::to_string(move.top + 1);
-      if (move.bottom != terminalRows_ - 1) out += ';' + std::to_string(move.bottom + 1);
-      out += 'r';
-      cursor_ = {0, 0, false};
-    }
-    if (caps_.linuxConsole) {
-      // The Linux console has no SU/SD: index at the region's edge instead.
-      MoveTo(move.distance > 0 ? move.bottom : move.top, 0, out);
-      for (int step = 0; step < distance; ++step) out += move.distance > 0 ? "\n" : "\x1bM";
     } else {
-      out += CountedSequence(distance, move.distance > 0 ? 'S' : 'T');
+      if (!wholeScreen) {
+        // The region's bottom defaults to the last row.
+        out += "\x1b[" + std::to_string(move.top + 1);
+        if (move.bottom != terminalRows_ - 1) out += ';' + std::to_string(move.bottom + 1);
+        out += 'r';
+        cursor_ = {0, 0, false};
+      }
+      if (caps_.linuxConsole) {
+        // The Linux console has no SU/SD: index at the region's edge instead.
+        MoveTo(move.distance > 0 ? move.bottom : move.top, 0, out);
+        for (int step = 0; step < distance; ++step) out += move.distance > 0 ? "\n" : "\x1bM";
+      } else {
+        out += CountedSequence(distance, move.distance > 0 ? 'S' : 'T');
+      }
+      if (!wholeScreen) {
+        out += "\x1b[r";
+        cursor_ = {0, 0, false};
+      }
     }
-    if (!wholeScreen) {
-      out += "\x1b[r";
-      cursor_ = {0, 0, false};
+    if (confined) {
+      out += "\x1b[s";
+      cursor_ = {};
     }
     ApplyRowMove(move, shown_, columns_, ErasedCell());
   }
@@ -407,15 +465,44 @@ int ScreenRenderer::RowCost(const uint32_t* have, const uint32_t* want) const {
   return cost;
 }
 
+// Rows are painted top to bottom, except that a row which starts in the
+// pen the terminal holds goes first: a status line in its own colours then
+// costs one pen change in a frame, not two.
 void ScreenRenderer::PaintChanges(std::string& out) {
-  for (int row = 0; row < rows_; ++row) {
-    ShiftRow(row, out);
-    for (int column = 0; column < columns_; ++column) {
-      const size_t index = static_cast<size_t>(row) * columns_ + column;
-      if (shown_[index] == target_[index]) continue;
-      if (!ErasableBlank(target_[index]) || !EraseBlanks(row, column, out)) {
-        PaintCell(row, column, out);
+  std::vector<std::optional<Pen>> firstPen(static_cast<size_t>(rows_));
+  for (int row = 0; row < rows_; ++row) firstPen[row] = FirstChangedPen(row);
+  for (;;) {
+    int next = -1;
+    for (int row = 0; row < rows_; ++row) {
+      if (!firstPen[row]) continue;
+      if (next < 0) next = row;
+      if (firstPen[row] == pen_) {
+        next = row;
+        break;
       }
+    }
+    if (next < 0) return;
+    firstPen[next].reset();
+    PaintRow(next, out);
+  }
+}
+
+std::optional<Pen> ScreenRenderer::FirstChangedPen(int row) const {
+  const size_t start = static_cast<size_t>(row) * columns_;
+  const auto end = shown_.begin() + static_cast<ptrdiff_t>(start + columns_);
+  const auto changed = std::mismatch(shown_.begin() + static_cast<ptrdiff_t>(start), end,
+                                     target_.begin() + static_cast<ptrdiff_t>(start));
+  if (changed.first == end) return std::nullopt;
+  return LookOf(*changed.second).pen;
+}
+
+void ScreenRenderer::PaintRow(int row, std::string& out) {
+  ShiftRow(row, out);
+  for (int column = 0; column < columns_; ++column) {
+    const size_t index = static_cast<size_t>(row) * columns_ + column;
+    if (shown_[index] == target_[index]) continue;
+    if (!ErasableBlank(target_[index]) || !EraseBlanks(row, column, out)) {
+      PaintCell(row, column, out);
     }
   }
 }
@@ -510,27 +597,40 @@ bool ScreenRenderer::AppendGap(int row, int from, int to, size_t limit, std::str
   return true;
 }
 
+// The shortest of the ways to get there: absolute (CUP, or CHA and VPA when
+// only one coordinate changes), relative (CUF, CUB, CUU, CUD, BS), carriage
+// return and line feeds, or rewriting the cells in between. With a pending
+// wrap only absolute moves, vertical ones and CR are safe; line feeds are
+// not used then, as terminals disagree on whether they end the wrap.
 void ScreenRenderer::MoveTo(int row, int column, std::string& out) {
   const TerminalCursor from = cursor_;
   cursor_ = {row, column, false};
   if (from.row == row && from.column == column && !from.pendingWrap) return;
   std::string best = CursorPosition(row, column);
+  const auto horizontal = [&](int fromColumn) {
+    if (column > fromColumn) return CursorForward(column - fromColumn);
+    if (column < fromColumn) return CursorBack(fromColumn - column);
+    return std::string();
+  };
   if (from.row == row) {
-    if (!from.pendingWrap && column > from.column) {
-      KeepShorter(CursorForward(column - from.column), best);
-      std::string gap;
-      if (AppendGap(row, from.column, column, best.size(), gap)) best = std::move(gap);
-    } else if (!from.pendingWrap) {
-      KeepShorter(CursorBack(from.column - column), best);
+    KeepShorter(CountedSequence(column + 1, 'G'), best);
+    if (!from.pendingWrap) {
+      KeepShorter(horizontal(from.column), best);
+      if (column > from.column) {
+        std::string gap;
+        if (AppendGap(row, from.column, column, best.size(), gap)) best = std::move(gap);
+      }
     }
     KeepShorter("\r" + CursorForward(column), best);
   } else if (from.row >= 0) {
-    // Vertical moves end a pending wrap as absolute ones do.
     if (from.column == column) {
       KeepShorter(CountedSequence(std::abs(row - from.row), row > from.row ? 'B' : 'A'), best);
+      KeepShorter(CountedSequence(row + 1, 'd'), best);
     }
     if (row > from.row && row - from.row <= kLongestStepDown) {
-      KeepShorter("\r" + std::string(row - from.row, '\n') + CursorForward(column), best);
+      const std::string feeds(row - from.row, '\n');
+      KeepShorter("\r" + feeds + CursorForward(column), best);
+      if (!from.pendingWrap) KeepShorter(feeds + horizontal(from.column), best);
     }
   }
   out += best;

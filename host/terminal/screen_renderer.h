@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/terminal/glyph_table.h"
+#include "host/terminal/row_moves.h"
 #include "host/terminal/sgr_attributes.h"
 #include "host/terminal/terminal_caps.h"
 #include "host/video_state.h"
@@ -18,7 +19,8 @@ namespace host {
 class ScreenRenderer {
  public:
   explicit ScreenRenderer(TerminalCaps caps = {});
-  // Other caps render the same cells differently: the next frame repaints.
+  // Other caps render the same cells differently: the next frame repaints
+  // (not for margins alone).
   void SetCaps(const TerminalCaps& caps);
   const TerminalCaps& Caps() const { return caps_; }
 
@@ -42,9 +44,13 @@ class ScreenRenderer {
 
   void UseScheme(const VideoState& next);
   void Restart(std::string& out);
+  std::optional<RowMove> NextRowMove() const;
   void MoveRows(std::string& out);
   void ShiftRow(int row, std::string& out);
   void PaintChanges(std::string& out);
+  void PaintRow(int row, std::string& out);
+  // The pen of the row's first cell that differs from the terminal's.
+  std::optional<Pen> FirstChangedPen(int row) const;
   bool EraseBlanks(int row, int column, std::string& out);
   void PaintCell(int row, int column, std::string& out);
   void SetPen(const Pen& pen, std::string& out);
@@ -83,6 +89,7 @@ class ScreenRenderer {
   std::vector<uint32_t> target_;  // the frame being rendered, same layout
   std::optional<Pen> pen_;
   bool alternateCharset_ = false;
+  bool marginMode_ = false;  // DECLRMM is on: CSI s sets the left and right margins
   TerminalCursor cursor_;
   std::optional<bool> cursorVisible_;
   std::optional<CursorStyle> cursorStyle_;

@@ -19,11 +19,13 @@ constexpr double kTicksPerSecond = 18.2065;
 // blind, little enough that a paste into the request cannot grow without end.
 constexpr size_t kMaxHeldWhileSmall = 1u << 16;
 
-// Asks whether the terminal knows synchronized output (DECRQM 2026), then
-// for the primary device attributes, which every terminal answers: once
-// that answer is in, no other is coming.
-constexpr std::string_view kCapabilityQueries = "\x1b[?2026$p\x1b[c";
+// Asks whether the terminal knows synchronized output (DECRQM 2026) and
+// left and right margins (DECRQM 69), then for the primary device
+// attributes, which every terminal answers: once that answer is in, no
+// other is coming.
+constexpr std::string_view kCapabilityQueries = "\x1b[?2026$p\x1b[?69$p\x1b[c";
 constexpr uint16_t kSynchronizedOutputMode = 2026;
+constexpr uint16_t kLeftRightMarginMode = 69;
 
 const char* Environment(const char* name) {
   return std::getenv(name);
@@ -31,9 +33,11 @@ const char* Environment(const char* name) {
 
 // What frames may have left switched on when the terminal is given back
 // in the middle of one: a synchronized update, colours, the line drawing
-// set, scroll margins, the cursor's shape and visibility.
+// set, scroll margins, the cursor's shape and visibility. Left and right
+// margins are switched off whether or not the terminal has them: it is
+// only known later, and terminals ignore modes they lack.
 std::string FrameReset(const TerminalCaps& caps, const TerminfoEntry& terminfo) {
-  std::string reset = "\x1b[?2026l\x1b[0m";
+  std::string reset = "\x1b[?2026l\x1b[?69l\x1b[0m";
   if (caps.glyphs == TerminalCaps::Glyphs::LineDrawing) {
     reset.append(terminfo.acsOff).append("\x1b(B");
   }
@@ -168,6 +172,11 @@ void TerminalBackend::Drain(std::vector<InputEvent>& out) {
     if (event.kind == InputEvent::Kind::ModeReport) {
       if (event.mode == kSynchronizedOutputMode && (event.value == 1 || event.value == 2)) {
         caps_.synchronizedOutput = true;
+        renderer_.SetCaps(caps_);
+      }
+      // 1 set, 2 reset, 3 set for good; 0 unknown, 4 reset for good.
+      if (event.mode == kLeftRightMarginMode && event.value >= 1 && event.value <= 3) {
+        caps_.leftRightMargins = true;
         renderer_.SetCaps(caps_);
       }
       continue;

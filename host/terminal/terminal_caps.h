@@ -33,6 +33,12 @@ struct TerminalCaps {
   // line not yet wrapped (terminfo xenl), so even the bottom-right cell can
   // be written as it is.
   bool deferredWrap = true;
+  // Left and right margins (DECLRMM, CSI ? 69 h, and DECSLRM, CSI l;r s):
+  // rows can scroll while the columns beside the margins stay. Only the
+  // terminal's own answer to a mode query tells.
+  bool leftRightMargins = false;
+
+  friend bool operator==(const TerminalCaps&, const TerminalCaps&) = default;
 };
 
 // An environment variable's value, or null when it is not set (getenv).

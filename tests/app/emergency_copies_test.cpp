@@ -114,16 +114,28 @@ TEST_F(EmergencyCopiesTest, CopyNamesFitAPathField) {
   EXPECT_FALSE(EmergencyCopyName(longest.c_str(), nullptr, 1, name));
 }
 
-TEST_F(EmergencyCopiesTest, TheNextStartSaysWhereTheCopyIs) {
+TEST_F(EmergencyCopiesTest, TheNextStartSaysWhereTheLowestNumberedCopyIs) {
   WriteFile("ch1.tex", "on disk");
   WriteFile("ch2.tex", "on disk");
   WriteFile("ch2.tex.save.3", "copy");
-  for (const char* argument : {"ch1.tex", "ch2.tex", "ch3.tex"}) {
+  WriteFile("ch4.tex", "on disk");
+  WriteFile("CH4.TEX.save.12", "copy");
+  WriteFile("ch4.tex.save.5", "copy");
+  WriteFile("ch4.tex.save.100", "not a copy's name");
+  WriteFile("ch5.tex", "on disk");
+  WriteFile("ch5.tex.save.05", "not a copy's name");
+  WriteFile("ch5.tex.save.x", "not a copy's name");
+  WriteFile("ch6.tex", "on disk");
+  WriteFile("ch6.tex.save", "copy");
+  WriteFile("ch6.tex.save.1", "copy");
+  for (const char* argument : {"ch1.tex", "ch2.tex", "ch3.tex", "ch4.tex", "ch5.tex", "ch6.tex"}) {
     const char* arguments[] = {"velkrum-en", argument};
     ProcessCommandLine(ring_, *settings_, 2, arguments);
   }
-  EXPECT_EQ(backend_.Diagnostics(), "velkrum-en: an emergency copy of ch2.tex is kept as "
-                                    "ch2.tex.save.3\n");
+  EXPECT_EQ(backend_.Diagnostics(),
+            "velkrum-en: an emergency copy of ch2.tex is kept as ch2.tex.save.3\n"
+            "velkrum-en: an emergency copy of ch4.tex is kept as ch4.tex.save.5\n"
+            "velkrum-en: an emergency copy of ch6.tex is kept as ch6.tex.save\n");
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ TEST(KeyListingTest, OneLinePerBindingAndCommand) {
       "  F2                    Save                  save the current text, asking for a name "
       "when it has none",
       "  Alt+X, Alt+F4         Quit                  close every window and end the program",
+      "  Ctrl+F7               NextTexError          go to the next error of the last TeX run",
       "  menu                  About                 the About box",
   };
   for (const std::string& line : expected) {

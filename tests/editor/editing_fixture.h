@@ -21,6 +21,7 @@
 #include "host/pc.h"
 #include "tests/support/headless_ui_test.h"
 #include "tests/support/key_strokes.h"
+#include "tests/support/text_lines.h"
 #include "ui/control_class.h"
 #include "ui/insert_mode.h"
 #include "ui/key_names.h"
@@ -82,14 +83,7 @@ class EditingTest : public testsupport::HeadlessUiTest {
   bool Modified() const { return (window_->flags & kModifiedFlag) != 0; }
   bool RedrawAsked() const { return (window_->flags & kRedrawFlag) != 0; }
 
-  Lines Text() const {
-    Lines lines;
-    for (uint32_t i = 0; i < window_->lineCount; ++i) {
-      const LineRecord& l = window_->lines[i];
-      lines.emplace_back(l.text == nullptr ? "" : std::string(l.text, l.length));
-    }
-    return lines;
-  }
+  Lines Text() const { return testsupport::LinesOf(window_); }
 
   // The characters of a screen row as the program drew them.
   std::string ScreenRow(int row, int columns = 80) const {

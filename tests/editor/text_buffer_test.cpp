@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/memory.h"
+#include "tests/support/text_lines.h"
 
 namespace editor {
 
@@ -49,14 +50,7 @@ class Text {
   EditWindow* get() const { return window_; }
   EditWindow* operator->() const { return window_; }
 
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    for (uint32_t i = 0; i < window_->lineCount; ++i) {
-      const LineRecord& l = window_->lines[i];
-      lines.emplace_back(l.text == nullptr ? "" : std::string(l.text, l.length));
-    }
-    return lines;
-  }
+  std::vector<std::string> Lines() const { return testsupport::LinesOf(window_); }
   // Block begin, block end and the markers: the positions the primitives move.
   std::vector<TextPosition> Tracked() const {
     return {window_->positions + kBlockBegin, window_->positions + kPositionCount};

@@ -16,12 +16,14 @@
 #include "host/memory.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/text_lines.h"
 #include "ui/message_box.h"
 
 namespace editor {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::LinesOf;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 using Lines = std::vector<std::string>;
@@ -33,15 +35,6 @@ std::string Repeat(const std::string& part, int n) {
   std::string whole;
   for (int i = 0; i < n; ++i) whole += part;
   return whole;
-}
-
-Lines LinesOf(const EditWindow* window) {
-  Lines lines;
-  for (uint32_t i = 0; i < window->lineCount; ++i) {
-    const LineRecord& l = window->lines[i];
-    lines.emplace_back(l.text == nullptr ? "" : std::string(l.text, l.length));
-  }
-  return lines;
 }
 
 class TextFileFormatTest : public ::testing::Test {

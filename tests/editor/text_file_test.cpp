@@ -23,12 +23,14 @@
 #include "tests/host/file_size_limit.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/text_lines.h"
 #include "ui/message_box.h"
 
 namespace editor {
 namespace {
 
 using testsupport::DosName;
+using testsupport::LinesOf;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
@@ -37,15 +39,6 @@ using namespace std::string_literals;
 using ::testing::ElementsAre;
 using Lines = std::vector<std::string>;
 using Names = std::set<std::string>;
-
-Lines LinesOf(const EditWindow* window) {
-  Lines lines;
-  for (uint32_t i = 0; i < window->lineCount; ++i) {
-    const LineRecord& l = window->lines[i];
-    lines.emplace_back(l.text == nullptr ? "" : std::string(l.text, l.length));
-  }
-  return lines;
-}
 
 // Every text the file functions leave keeps the buffer's invariants.
 void ExpectInvariants(const EditWindow* window) {

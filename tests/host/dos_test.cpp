@@ -60,6 +60,7 @@ TEST_F(DosTest, DosPathsOpenHostFilesWithoutRegardToCase) {
   WriteFile(root_ / "Sub" / "Report.Tex", "Report.Tex");
   WriteFile(root_ / "Sub" / "report.tex", "report.tex");
   WriteFile(root_ / "Sub" / "notes.txt", "notes.txt");
+  fs::create_directory_symlink("Sub", root_ / "Link");
   const std::string dosRoot = DosName(root_);
   struct Case {
     std::string dosPath;
@@ -77,6 +78,10 @@ TEST_F(DosTest, DosPathsOpenHostFilesWithoutRegardToCase) {
       {"Sub\\report.tex", "report.tex"},
       {"Sub\\Report.Tex", "Report.Tex"},
       {"Sub\\REPORT.TEX", "Report.Tex"},
+      {"SUB\\REPORT.TEX", "Report.Tex"},
+      {"LINK\\..\\Sub\\NOTES.TXT", "notes.txt"},
+      {"link\\Report.Tex", "Report.Tex"},
+      {"Sub\\notes.txt\\NOTES.TXT", nullptr},
       {"D:\\SUB\\NOTES.TXT", nullptr},
       {"a:notes.txt", nullptr},
       {"Sub\\MISSING.TXT", nullptr},

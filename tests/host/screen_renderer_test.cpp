@@ -106,17 +106,20 @@ VideoState EditorScreen() {
 
 // Moves video rows top..bottom by `distance` (up when positive) as the
 // screen layer's rectangle move does, and writes new text into the rows
-// that came free.
-void ScrollRows(VideoState& video, int top, int bottom, int distance, int salt) {
+// that came free; only columns left..right move (-1: the last column).
+void ScrollRows(VideoState& video, int top, int bottom, int distance, int salt, int left = 0,
+                int right = -1) {
+  if (right < 0) right = video.columns - 1;
   const auto rowAt = [&](int row) { return video.cells.begin() + row * video.columns; };
-  if (distance > 0) {
-    std::copy(rowAt(top + distance), rowAt(bottom + 1), rowAt(top));
-  } else {
-    std::copy_backward(rowAt(top), rowAt(bottom + 1 + distance), rowAt(bottom + 1));
+  const int height = bottom + 1 - top;
+  for (int step = 0; step < height - std::abs(distance); ++step) {
+    const int to = distance > 0 ? top + step : bottom - step;
+    const int from = to + distance;
+    std::copy(rowAt(from) + left, rowAt(from) + right + 1, rowAt(to) + left);
   }
   const int freeTop = distance > 0 ? bottom + 1 - distance : top;
   for (int row = freeTop; row < freeTop + std::abs(distance); ++row) {
-    for (int column = 0; column < video.columns; ++column) {
+    for (int column = left; column <= right; ++column) {
       const bool text = column > 0 && column < 50 + salt % 20;
       video.cells[row * video.columns + column] =
           MakeCell(text ? static_cast<uint8_t>('0' + (column + row + salt) % 40) : ' ', 0x1A);
@@ -174,6 +177,7 @@ struct Erasing {
   bool insertDeleteCharacters;
   bool insertDeleteLines = true;
   bool deferredWrap = true;
+  bool leftRightMargins = false;
 };
 
 class EveryWayOfErasingTest : public ::testing::TestWithParam<Erasing> {};
@@ -186,6 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Erasing{Scheme::Colour, true, false, true},
                       Erasing{Scheme::Colour, true, true, true, false, false},
                       Erasing{Scheme::Colour, false, true, false, true, false},
+                      Erasing{Scheme::Colour, true, true, true, true, true, true},
+                      Erasing{Scheme::Colour, false, true, false, false, false, true},
                       Erasing{Scheme::LinuxConsole, true, true, true},
                       Erasing{Scheme::LinuxConsole, false, true, false},
                       Erasing{Scheme::LinuxConsole, true, true, true, false, false}),
@@ -194,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
       return NameOf(e.scheme) + (e.backColourErase ? "Bce" : "NoBce") +
              (e.eraseCharacters ? "Ech" : "NoEch") +
              (e.insertDeleteCharacters ? "IchDch" : "NoIchDch") +
-             (e.insertDeleteLines ? "" : "NoIlDl") + (e.deferredWrap ? "" : "NoXenl");
+             (e.insertDeleteLines ? "" : "NoIlDl") + (e.deferredWrap ? "" : "NoXenl") +
+             (e.leftRightMargins ? "Margins" : "");
     });
 
 TEST_P(EveryWayOfErasingTest, RandomEditsAndScrollsStayInStepFrameAfterFrame) {
@@ -205,6 +212,7 @@ TEST_P(EveryWayOfErasingTest, RandomEditsAndScrollsStayInStepFrameAfterFrame) {
   caps.insertDeleteCharacters = erasing.insertDeleteCharacters;
   caps.insertDeleteLines = erasing.insertDeleteLines;
   caps.deferredWrap = erasing.deferredWrap;
+  caps.leftRightMargins = erasing.leftRightMargins;
   std::mt19937 random(2024);
   const auto uniform = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
@@ -219,7 +227,14 @@ TEST_P(EveryWayOfErasingTest, RandomEditsAndScrollsStayInStepFrameAfterFrame) {
       const int top = uniform(0, 22);
       const int bottom = uniform(top + 1, 24);
       const int distance = uniform(1, bottom - top) * (uniform(0, 1) ? 1 : -1);
-      ScrollRows(video, top, bottom, distance, frame);
+      // With margins a scroll bar or a frame beside the text may stay.
+      int left = 0;
+      int right = 79;
+      if (erasing.leftRightMargins) {
+        left = uniform(0, 2) == 0 ? 1 : 0;
+        right = uniform(0, 2) == 0 ? 79 : 78 - uniform(0, 1);
+      }
+      ScrollRows(video, top, bottom, distance, frame, left, right);
     }
     const int edits = kind == 9 ? 400 : uniform(0, 12);
     for (int edit = 0; edit < edits; ++edit) {
@@ -320,6 +335,78 @@ TEST(ScreenRendererTest, OneRowScrollOfTheEditorCostsLittle) {
   EXPECT_LE(bytes.size(), 110u) << bytes;
 }
 
+// A window whose scroll bar (arrows at its ends, a thumb between) stays
+// while the text beside it scrolls, as in the editor's text window.
+TEST(ScreenRendererTest, ScrollBarStaysInPlaceWhereTheTerminalHasMargins) {
+  struct Case {
+    const char* name;
+    bool margins;
+    int left;          // the first column of the window's text
+    size_t mostBytes;  // for each scroll of a row
+  };
+  const Case cases[] = {
+      {"no margins: the bar's cells are painted anew", false, 0, 125},
+      {"a bar at the right margin", true, 0, 105},
+      {"between a frame and a bar", true, 1, 105},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalCaps caps;
+    caps.leftRightMargins = c.margins;
+    VideoState video = EditorScreen();
+    for (int row = 1; row <= 23; ++row) {
+      const uint8_t bar = row == 1 ? 0x1E : row == 23 ? 0x1F : row == 5 ? 0xB2 : 0xB1;
+      video.cells[row * 80 + 79] = MakeCell(bar, 0x1A);
+    }
+    Renderer r(caps);
+    r.Show(video);
+    for (int scroll = 0; scroll < 3; ++scroll) {
+      ScrollRows(video, 1, 23, 1, scroll, c.left, 78);
+      // Every other row the thumb moves down.
+      if (scroll == 1) {
+        video.cells[5 * 80 + 79] = MakeCell(0xB1, 0x1A);
+        video.cells[6 * 80 + 79] = MakeCell(0xB2, 0x1A);
+      }
+      const std::string bytes = r.Show(video);
+      ASSERT_TRUE(ShowsInColour(r.terminal, video)) << "scroll " << scroll;
+      EXPECT_EQ(bytes.find("\x1b[?69h") != std::string::npos, c.margins && scroll == 0) << bytes;
+      EXPECT_LE(bytes.size(), c.mostBytes) << bytes;
+    }
+    // A frame painted after the scrolls writes across the margin column.
+    std::fill(video.cells.begin() + 10 * 80, video.cells.begin() + 11 * 80, MakeCell('x', 0x1A));
+    r.Show(video);
+    EXPECT_TRUE(ShowsInColour(r.terminal, video));
+  }
+}
+
+// Numbered lines differ from their neighbours in a digit or two, so a
+// region that leaves the window's first or last row in place scores about
+// as well as the whole window; the one that reaches the last row needs no
+// region set and wins.
+TEST(ScreenRendererTest, NumberedLinesScrollWithoutSettingARegion) {
+  VideoState video;
+  video.Resize(25, 80);
+  const auto writeLine = [&](int row, int line) {
+    const std::string text = "line " + std::to_string(10000 + line) + " of a long text";
+    for (int column = 0; column < 79; ++column) {
+      const char c = column < static_cast<int>(text.size()) ? text[column] : ' ';
+      video.cells[row * 80 + column] = MakeCell(static_cast<uint8_t>(c), 0x1A);
+    }
+  };
+  for (int row = 0; row < 25; ++row) writeLine(row, row);
+  for (int row = 2; row < 25; ++row) {
+    const uint8_t bar = row == 2 ? 0x1E : row == 24 ? 0x1F : row == 9 ? 0xB2 : 0xB1;
+    video.cells[row * 80 + 79] = MakeCell(bar, 0x1A);
+  }
+  Renderer r;
+  r.Show(video);
+  for (int row = 2; row < 25; ++row) writeLine(row, row + 1);
+  const std::string bytes = r.Show(video);
+  EXPECT_TRUE(ShowsInColour(r.terminal, video));
+  EXPECT_EQ(bytes.find("\x1b[r"), std::string::npos) << bytes;
+  EXPECT_LE(bytes.size(), 80u) << bytes;
+}
+
 TEST(ScreenRendererTest, TwoWindowsScrollingInOneFrameAreTwoScrolls) {
   VideoState video = EditorScreen();
   Renderer r;
@@ -401,6 +488,15 @@ TEST(ScreenRendererTest, UnchangedFrameSendsNothingAndInvalidateRepaints) {
   EXPECT_EQ(first.rfind("\x1b[?2026h", 0), 0u);
   EXPECT_TRUE(first.ends_with("\x1b[?2026l"));
   EXPECT_EQ(r.Show(video), "");
+  // Margins learnt from the terminal change no cell.
+  caps.leftRightMargins = true;
+  r.renderer.SetCaps(caps);
+  EXPECT_EQ(r.Show(video), "");
+  for (const bool styles : {false, true}) {
+    caps.cursorStyles = styles;
+    r.renderer.SetCaps(caps);
+    EXPECT_NE(r.Show(video).find("\x1b[2J"), std::string::npos);
+  }
 
   r.terminal.Feed("\x1b[H\x1b[31;44mgarbage\x1b[2 q\x1b[?25l");
   r.renderer.Invalidate();
@@ -545,6 +641,9 @@ TEST(ScreenRendererTest, GlyphsWithoutUtf8) {
       {0xBA, U'│', '|'}, {0xD9, U'┘', '+'}, {0xC5, U'┼', '+'}, {0xB1, U'▒', '#'},
       {0xF8, U'°', 'o'}, {0xDB, '#', '#'},  {0x1E, '^', '^'},  {0x82, 'e', 'e'},
       {0x00, ' ', ' '},  {'A', 'A', 'A'},   {0x7F, '^', '^'},  {0x9C, U'£', 'L'},
+      // the German letters: ä ö ü ß Ä Ö Ü
+      {0x84, 'a', 'a'},  {0x94, 'o', 'o'},  {0x81, 'u', 'u'},  {0xE1, 's', 's'},
+      {0x8E, 'A', 'A'},  {0x99, 'O', 'O'},  {0x9A, 'U', 'U'},
   };
   for (const auto glyphs : {TerminalCaps::Glyphs::LineDrawing, TerminalCaps::Glyphs::Ascii}) {
     TerminalCaps caps;

@@ -2,7 +2,7 @@
 # Packs what the build directory has built with scripts/make-deb.sh and
 # checks the package without installing it: its fields, that lintian finds
 # no error, that it holds every edition program built here with its manual
-# page, and, unpacked into a scratch folder with dpkg-deb -x, that each
+# page and the example set-ups, and, unpacked into a scratch folder with dpkg-deb -x, that each
 # program runs from there in a terminal (tmux) and ends with Alt+X, that the
 # resource compiler compiles the English main set, and that man renders
 # every manual page without a warning.
@@ -14,33 +14,7 @@ for tool in dpkg-deb dpkg-shlibdeps tmux man; do
   command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed: skipped"; exit 77; }
 done
 
-socket="velkrum-package-$$-$RANDOM"
-scratch=$(mktemp -d)
-on_tmux() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  on_tmux kill-server >/dev/null 2>&1
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-# Every wait polls for at most 10 s.
-poll() {
-  local what=$1 i
-  shift
-  for ((i = 0; i < 200; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  echo "--- the pane shows:"
-  on_tmux capture-pane -p -t "$session" 2>/dev/null
-  fail "$what"
-}
-pane_shows() { on_tmux capture-pane -p -t "$session" | grep -qF -- "$1"; }
+source "$(dirname "${BASH_SOURCE[0]}")/../terminal/tmux_harness.sh"
 
 deb=$("$source/scripts/make-deb.sh" "$build" "$scratch") || fail "make-deb.sh failed"
 [ -f "$deb" ] || fail "make-deb.sh named no package: $deb"
@@ -65,6 +39,11 @@ for program in "${programs[@]}"; do
   [ -f "$root/usr/share/man/man1/$program.1.gz" ] || fail "the package lacks $program(1)"
 done
 [ -f "$root/usr/share/doc/velkrum/copyright" ] || fail "the package lacks its copyright file"
+if [ -d "$source/examples" ]; then
+  while IFS= read -r example; do
+    [ -f "$root/usr/share/doc/velkrum/examples/$example" ] || fail "the package lacks example $example"
+  done < <(cd "$source/examples" && find . -type f)
+fi
 
 for page in "$root"/usr/share/man/man1/*.1.gz; do
   name=$(basename "$page" .1.gz)
@@ -78,16 +57,16 @@ done
   fail "the packed velkrum-rsc could not compile the English main set"
 [ -s "$scratch/EDIT.RSC" ] || fail "the packed velkrum-rsc wrote no set"
 
-unset TMUX
 declare -A help_title=([velkrum-en]=Help [velkrum-de]=Hilfe)
 for program in "${programs[@]}"; do
   [ "$program" = velkrum-rsc ] && continue
   session=${program#velkrum-}
+  pane=$session
   # An empty directory, so that no EDIT.CFG or EDIT.RSC of the build is found.
   mkdir -p "$scratch/run-$session"
-  on_tmux new-session -d -s "$session" -x 80 -y 25 -c "$scratch/run-$session" \
+  open_session -s "$session" -x 80 -y 25 -c "$scratch/run-$session" \
     env PATH=/usr/bin:/bin sh -c '"$0"; echo "status $?"; exec sleep 60' \
-    "$root/usr/bin/$program" || fail "tmux could not start a session"
+    "$root/usr/bin/$program"
   poll "$program did not show its menu bar" pane_shows "${help_title[$program]}"
   on_tmux send-keys -t "$session" M-x
   poll "Alt+X did not end $program with status 0" pane_shows "status 0"

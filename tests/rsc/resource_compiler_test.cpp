@@ -190,15 +190,17 @@ TEST(ResourceDumper, RoundTripIsByteExact) {
 }
 
 TEST(ResourceDumper, EditionSourcesRoundTrip) {
-  for (const char* name : {"main", "macro", "editor"}) {
-    const std::string path = std::string(VELKRUM_LANG_DIR) + "/en/" + name + ".rsrc";
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << path;
-    Compiled compiled = Compile(std::string(std::istreambuf_iterator<char>(in), {}));
-    ASSERT_TRUE(compiled.ok) << compiled.error;
-    Compiled again = Compile(Dump(compiled.image));
-    ASSERT_TRUE(again.ok) << again.error;
-    EXPECT_EQ(again.image, compiled.image) << path;
+  for (const char* edition : {"en", "de"}) {
+    for (const char* name : {"main", "macro", "editor"}) {
+      const std::string path = std::string(VELKRUM_LANG_DIR) + "/" + edition + "/" + name + ".rsrc";
+      std::ifstream in(path, std::ios::binary);
+      ASSERT_TRUE(in) << path;
+      Compiled compiled = Compile(std::string(std::istreambuf_iterator<char>(in), {}));
+      ASSERT_TRUE(compiled.ok) << compiled.error;
+      Compiled again = Compile(Dump(compiled.image));
+      ASSERT_TRUE(again.ok) << again.error;
+      EXPECT_EQ(again.image, compiled.image) << path;
+    }
   }
 }
 

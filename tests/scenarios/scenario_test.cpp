@@ -1,18 +1,22 @@
 // Runs the whole program on the headless backend, one case per directory
-// under cases/: `keys` is the key script (key_notation.h); `args`, when
-// present, the command line, one argument per line; `size`, when present,
-// the terminal's size at start as "COLUMNS ROWS" (80 25 otherwise). Each
-// case runs in a fresh working directory holding a copy of the case's
-// `files/` folder.
+// under cases/ (cases_de/ for the German edition, which links its own
+// runner): `keys` is the key script (key_notation.h); `args`, when present,
+// the command line, one argument per line; `size`, when present, the
+// terminal's size at start as "COLUMNS ROWS" (80 25 otherwise). Each case
+// runs in a fresh working directory holding a copy of the case's `files/`
+// folder and, when the case has a file `edit.rsc` naming a resource source
+// under lang/ (such as "de/main.rsrc"), that source compiled to EDIT.RSC.
 // When the keys have run out, the screen and the current text are compared
 // with `expect.screen` and `expect.text`, the screen's attribute bytes with
 // `expect.attrs` (key_notation.h) and the number of beeps so far with
 // `expect.bells` (each optional); then the changes of every open text are
-// given up and Alt+X ends the run (with "Throw away" for a question and Esc
-// for a message box that was open). Afterwards each file of `expect.files/`
-// must be in the working directory byte for byte. Rows of screens and lines
-// of texts are compared without trailing blanks, and a failure prints both
-// sides. A case that expects nothing fails: it could not catch anything.
+// given up and Alt+X ends the run (with "Throw away" for a question, its
+// hot letter given by the build for the edition, and Esc for a message box
+// that was open). Afterwards each file of `expect.files/` must be in the
+// working directory byte for byte. Rows of screens and lines of texts are
+// compared without trailing blanks, and a failure prints both sides; the
+// working directory's path, which differs from run to run, shows as '#' on
+// the screen. A case that expects nothing fails: it could not catch anything.
 //
 // With VELKRUM_UPDATE_GOLDEN set (tests/support/golden.h) the case's
 // expect.screen, expect.text and expect.bells are rewritten from the run;
@@ -27,14 +31,18 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/program.h"
 #include "host/cp437.h"
-#include "host/utf8.h"
 #include "host/headless/headless_backend.h"
 #include "host/pc.h"
+#include "host/utf8.h"
 #include "key_notation.h"
+#include "lang/edition.h"
+#include "rsc/set_image.h"
+#include "rsc/source_parser.h"
 #include "tests/support/files.h"
 #include "tests/support/golden.h"
 #include "tests/support/key_strokes.h"
@@ -51,6 +59,8 @@ using testsupport::Stroke;
 namespace fs = std::filesystem;
 
 constexpr int kQuitAttempts = 3;
+// The hot letter of the question's "Throw away" in this runner's edition.
+constexpr char kThrowAwayLetter = VELKRUM_SCENARIO_THROW_AWAY;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -123,7 +133,7 @@ std::string AttributeRuns(const std::vector<uint8_t>& attributes, size_t row) {
 
 // The case's command line: the program's name, then one argument per line.
 std::vector<std::string> Arguments(const fs::path& dir) {
-  std::vector<std::string> arguments{"velkrum-en"};
+  std::vector<std::string> arguments{lang::ProgramName()};
   std::istringstream in(ReadFile(dir / "args"));
   for (std::string line; std::getline(in, line);) {
     if (!line.empty()) arguments.push_back(line);
@@ -137,6 +147,34 @@ constexpr const char* kExpectations[] = {"expect.screen", "expect.text", "expect
 
 std::string NormalLines(const std::string& text) {
   return Joined(Lines(text));
+}
+
+// The screen with every piece of `directory` (a DOS path) written as '#',
+// however much of it a field shows.
+std::string MaskDirectory(std::string screen, const std::string& directory) {
+  constexpr std::string_view kDrive = "C:\\";
+  for (size_t at = screen.find(kDrive); at != std::string::npos; at = screen.find(kDrive, at + 1)) {
+    size_t same = 0;
+    while (same < directory.size() && at + same < screen.size() &&
+           screen[at + same] == directory[same]) {
+      ++same;
+    }
+    if (same > kDrive.size()) screen.replace(at, same, same, '#');
+  }
+  return screen;
+}
+
+// Compiles a resource source into the set file the program looks for.
+::testing::AssertionResult CompileEditRsc(const fs::path& source, const fs::path& image) {
+  rsc::ResourceSetTree set;
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!rsc::ParseResourceSource(ReadFile(source), source.string(), &set, &error) ||
+      !rsc::BuildSetImage(set, source.string(), &bytes, &error)) {
+    return ::testing::AssertionFailure() << error;
+  }
+  testsupport::WriteFile(image, bytes);
+  return ::testing::AssertionSuccess();
 }
 
 Outcome RunScenario(const std::vector<ScriptStep>& steps, const std::vector<std::string>& arguments,
@@ -177,7 +215,7 @@ Outcome RunScenario(const std::vector<ScriptStep>& steps, const std::vector<std:
     }
     if (quits++ < kQuitAttempts) {
       b.Key(ui::keys::AltX);
-      b.Key(Stroke('t'));
+      b.Key(Stroke(kThrowAwayLetter));
       b.Key(Stroke(ui::keys::Esc));
     }
   });
@@ -218,7 +256,13 @@ TEST_P(Scenario, EndsAsExpected) {
   ASSERT_TRUE(ParseKeyScript(ReadFile(dir / "keys"), steps, error)) << error;
   const testsupport::ScratchDirectory work("velkrum-scenario", {});
   if (fs::exists(dir / "files")) fs::copy(dir / "files", work.Root(), fs::copy_options::recursive);
-  const Outcome outcome = RunScenario(steps, Arguments(dir), StartSize(dir));
+  if (fs::exists(dir / "edit.rsc")) {
+    const std::vector<std::string> source = Lines(ReadFile(dir / "edit.rsc"));
+    ASSERT_FALSE(source.empty()) << "edit.rsc names no source";
+    ASSERT_TRUE(CompileEditRsc(fs::path(VELKRUM_LANG_DIR) / source[0], work.Root() / "EDIT.RSC"));
+  }
+  Outcome outcome = RunScenario(steps, Arguments(dir), StartSize(dir));
+  outcome.screen = MaskDirectory(outcome.screen, testsupport::DosName(work.Root()));
   ASSERT_TRUE(outcome.captured) << "the program ended before its keys ran out";
   EXPECT_EQ(outcome.exitCode, 0);
   if (fs::exists(dir / "expect.screen")) {

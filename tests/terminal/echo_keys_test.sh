@@ -9,62 +9,7 @@
 set -u
 
 program=${1:?usage: echo_keys_test.sh PATH-TO-terminal_echo}
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
-
-socket="velkrum-terminal-$$-$RANDOM"
-state=$(mktemp -d)
-on_tmux() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  on_tmux kill-server >/dev/null 2>&1
-  rm -rf "$state"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- the pane shows:"
-  on_tmux capture-pane -p -t t 2>/dev/null
-  exit 1
-}
-
-# Every wait polls for at most 10 s, so a broken run still ends quickly.
-poll() {
-  local what=$1 i
-  shift
-  for ((i = 0; i < 200; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  fail "$what"
-}
-pane_shows() { on_tmux capture-pane -p -t "${2:-t}" | grep -qF -- "$1"; }
-pane_row_is() { [ "$(on_tmux capture-pane -p -t t | sed -n "$(($1 + 1))p")" = "$2" ]; }
-pane_format_is() { [ "$(on_tmux display -p -t t "$1")" = "$2" ]; }
-file_written() { [ -s "$1" ]; }
-# The size the program reads from its terminal: tmux resizes a pane's tty
-# some time after it resizes the window.
-tty_size_is() { [ "$(stty -F "$(on_tmux display -p -t t '#{pane_tty}')" size 2>/dev/null)" = "$1" ]; }
-
-type_line() { on_tmux send-keys -t t -l -- "$1" && on_tmux send-keys -t t Enter; }
-
-# The modes a program can leave behind, as tmux sees them in the pane.
-modes='#{alternate_on} mouse:#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}'
-modes+='#{mouse_standard_flag}#{mouse_all_flag}#{mouse_utf8_flag}'
-modes+=' keypad:#{keypad_flag}#{keypad_cursor_flag} cursor:#{cursor_flag}'
-modes+=' insert:#{insert_flag} wrap:#{wrap_flag} origin:#{origin_flag}'
-
-# The terminal as the shell leaves it, before and after each run.
-snapshot=0
-expect_terminal_as_before() {
-  snapshot=$((snapshot + 1))
-  type_line "stty -g > \"\$STATE/stty.$snapshot\""
-  poll "stty did not report the modes after the run" file_written "$state/stty.$snapshot"
-  [ "$(cat "$state/stty.$snapshot")" = "$(cat "$state/stty.0")" ] ||
-    fail "termios after the run: $(cat "$state/stty.$snapshot"), before: $(cat "$state/stty.0")"
-  local now
-  now=$(on_tmux display -p -t t "$modes")
-  [ "$now" = "$shell_modes" ] || fail "terminal modes after the run: $now, before: $shell_modes"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_harness.sh"
 
 start_program() {
   type_line "clear; \"\$PROGRAM\"; echo \"status \$?\""
@@ -81,16 +26,11 @@ if command -v setsid >/dev/null 2>&1; then
     fail "without a terminal: status $status, '$message'"
 fi
 
-unset TMUX
-
-on_tmux new-session -d -s t -x 80 -y 25 \
+open_session -s t -x 80 -y 25 \
   env -u ENV -u ESCDELAY -u SSH_CONNECTION -u SSH_TTY -u NO_COLOR \
-  PS1='$ ' PROGRAM="$program" STATE="$state" /bin/sh ||
-  fail "tmux could not start a session"
+  PS1='$ ' PROGRAM="$program" /bin/sh
 poll "the shell did not start" pane_shows '$'
-type_line 'stty -g > "$STATE/stty.0"'
-poll "stty did not report the shell's modes" file_written "$state/stty.0"
-shell_modes=$(on_tmux display -p -t t "$modes")
+remember_shell_terminal
 
 start_program
 # Each key must give exactly one keystroke: the n-th one shows on row 2 + n.
@@ -137,31 +77,27 @@ poll "text typed after the exit was not echoed" pane_shows "typed-after-exit"
 on_tmux send-keys -t t C-u
 
 start_program
-shell_pid=$(on_tmux display -p -t t '#{pane_pid}')
-program_pid=$(pgrep -P "$shell_pid" | head -n 1)
-[ -n "$program_pid" ] || fail "the program's process was not found"
+find_program_pid
 kill -TERM "$program_pid"
 poll "SIGTERM did not end the program with its default action" pane_shows "status 143"
 expect_terminal_as_before
 
-on_tmux new-session -d -s small -x 120 -y 23 \
-  sh -c '"$0"; echo "status $?"; exec sleep 60' "$program" ||
-  fail "tmux could not start a session"
+open_session -s small -x 120 -y 23 \
+  sh -c '"$0"; echo "status $?"; exec sleep 60' "$program"
 poll "a terminal of 120 x 23 was not refused" pane_shows \
   "needs a terminal of at least 80 columns and 24 rows (this one has 120 × 23)." small
 poll "a terminal of 120 x 23 did not end the program with status 1" pane_shows "status 1" small
 
 # Under TERM=linux, Shift+Tab is ESC TAB (terminfo kcbt), not Alt+Tab; the
 # keypad's digits arrive as digits whatever the terminal.
-on_tmux new-session -d -s linux -x 80 -y 25 \
-  env TERM=linux sh -c '"$0"; exec sleep 60' "$program" ||
-  fail "tmux could not start a session"
-linux_row_is() { [ "$(on_tmux capture-pane -p -t linux | sed -n "$(($1 + 1))p")" = "$2" ]; }
-poll "the program did not start under TERM=linux" linux_row_is 0 " Velkrum terminal echo - Alt+X ends"
+open_session -s linux -x 80 -y 25 \
+  env TERM=linux sh -c '"$0"; exec sleep 60' "$program"
+poll "the program did not start under TERM=linux" pane_row_is 0 \
+  " Velkrum terminal echo - Alt+X ends" linux
 on_tmux send-keys -t linux -H 1b 09
-poll "ESC TAB under TERM=linux was not Shift+Tab" linux_row_is 2 "key 0F00"
+poll "ESC TAB under TERM=linux was not Shift+Tab" pane_row_is 2 "key 0F00" linux
 on_tmux send-keys -t linux -H 1b 4f 71
-poll "the keypad's 1 (SS3 q) was not a 1" linux_row_is 3 "key 0231"
+poll "the keypad's 1 (SS3 q) was not a 1" pane_row_is 3 "key 0231" linux
 on_tmux send-keys -t linux M-x
 
 echo "PASS"

@@ -9,47 +9,24 @@
 set -u
 
 program=$(realpath "${1:?usage: program_in_tmux_test.sh PATH-TO-velkrum-en}")
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_harness.sh"
 
-socket="velkrum-program-$$-$RANDOM"
-work=$(mktemp -d)
-on_tmux() { tmux -L "$socket" -f /dev/null "$@"; }
 # GNU screen detaches when its terminal goes away, and would keep the
 # program running; its session has a name of its own so that it can be ended.
 screen_session="velkrum-program-$$-$RANDOM"
-cleanup() {
+end_screen() {
   command -v screen >/dev/null 2>&1 && screen -S "$screen_session" -X quit >/dev/null 2>&1
-  on_tmux kill-server >/dev/null 2>&1
-  rm -rf "$work"
+  harness_cleanup
 }
-trap cleanup EXIT
+trap end_screen EXIT
 
-fail() {
-  echo "FAIL: $*"
-  echo "--- the pane shows:"
-  on_tmux capture-pane -p -t t 2>/dev/null
-  exit 1
-}
-
-# Every wait polls for at most 10 s, so a broken run still ends quickly.
-poll() {
-  local what=$1 i
-  shift
-  for ((i = 0; i < 200; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  fail "$what"
-}
-row_of() { on_tmux capture-pane -p -t t | sed -n "$(($1 + 1))p" | sed 's/ *$//'; }
+row_of() { pane_row "$1" | sed 's/ *$//'; }
 row_is() { [ "$(row_of "$1")" = "$2" ]; }
 # A text row without the scroll bar in the last column.
-text_of() { on_tmux capture-pane -p -t t | sed -n "$(($1 + 1))p" | sed 's/.$//; s/ *$//'; }
+text_of() { pane_row "$1" | sed 's/.$//; s/ *$//'; }
 text_is() { [ "$(text_of "$1")" = "$2" ]; }
-pane_shows() { on_tmux capture-pane -p -t t | grep -qF -- "$1"; }
-cursor_is() { [ "$(on_tmux display -p -t t '#{cursor_x},#{cursor_y}')" = "$1" ]; }
+cursor_is() { pane_format_is '#{cursor_x},#{cursor_y}' "$1"; }
 file_is() { [ "$(od -An -c "$1")" = "$(printf '%s' "$2" | od -An -c)" ]; }
-tty_size_is() { [ "$(stty -F "$(on_tmux display -p -t t '#{pane_tty}')" size 2>/dev/null)" = "$1" ]; }
 
 # The whole screen at one size: the menu bar on row 0, the status line with
 # the file name, the scroll bar's arrows in the last column of rows 2 and
@@ -69,12 +46,10 @@ whole_screen_at() {
   poll "the cursor moved at $columns x $rows" cursor_is "$3"
 }
 
-unset TMUX
-: >"$work/PASTE.TEX"
-on_tmux new-session -d -s t -x 80 -y 25 -c "$work" \
+: >"$scratch/PASTE.TEX"
+open_session -s t -x 80 -y 25 -c "$scratch" \
   env -u ESCDELAY -u SSH_CONNECTION -u SSH_TTY -u NO_COLOR -u VELKRUM_MOUSE -u STY \
-  LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c '"$0" PASTE.TEX; echo "status $?"; exec sleep 60' "$program" ||
-  fail "tmux could not start a session"
+  LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c '"$0" PASTE.TEX; echo "status $?"; exec sleep 60' "$program"
 poll "the program did not start" pane_shows "PASTE.TEX"
 poll "auto-indent is not on" pane_shows "Indent"
 
@@ -85,7 +60,7 @@ poll "the paste did not land on row 5" text_is 5 "    four"
 text_is 3 "○two" || fail "the pasted tab is not a tab character: '$(text_of 3)'"
 text_is 4 "        three" || fail "the third line is indented wrongly: '$(text_of 4)'"
 on_tmux send-keys -t t F2
-poll "F2 did not save the pasted text byte for byte" file_is "$work/PASTE.TEX" \
+poll "F2 did not save the pasted text byte for byte" file_is "$scratch/PASTE.TEX" \
   "$(printf '    one\r\n\ttwo\r\n        three\r\n    four')"
 
 cursor="8,5"
@@ -120,13 +95,13 @@ poll "the keypad did not type 17." text_is 2 "17.line 12"
 on_tmux send-keys -t t F2
 expected=$(printf '    one\r\n\ttwo\r\n        three\r\n    four!\r\nline 10\r\nline 11\r\n17.line 12')
 for i in $(seq 13 49); do expected+=$(printf '\r\nline %d' "$i"); done
-poll "the second save is not the text byte for byte" file_is "$work/PASTE.TEX" "$expected"
+poll "the second save is not the text byte for byte" file_is "$scratch/PASTE.TEX" "$expected"
 on_tmux send-keys -t t M-x
 poll "Alt+X did not end the program with status 0" pane_shows "status 0"
 
 if command -v screen >/dev/null 2>&1; then
   on_tmux kill-session -t t
-  on_tmux new-session -d -s t -x 80 -y 26 -c "$work" \
+  on_tmux new-session -d -s t -x 80 -y 26 -c "$scratch" \
     env -u STY -u VELKRUM_MOUSE LANG=C.UTF-8 LC_ALL=C.UTF-8 screen -q -U -S "$screen_session" sh -c \
     '"$0"; echo "status $?"; exec sleep 60' "$program" ||
     fail "tmux could not start GNU screen"

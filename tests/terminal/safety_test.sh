@@ -9,65 +9,17 @@
 set -u
 
 program=${1:?usage: safety_test.sh PATH-TO-velkrum-en}
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_harness.sh"
 
-socket="velkrum-safety-$$-$RANDOM"
-work=$(mktemp -d)
-on_tmux() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  on_tmux kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- the pane shows:"
-  on_tmux capture-pane -p -t t 2>/dev/null
-  exit 1
-}
-
-# Every wait polls for at most 10 s, so a broken run still ends quickly.
-poll() {
-  local what=$1 i
-  shift
-  for ((i = 0; i < 200; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  fail "$what"
-}
-pane_shows() { on_tmux capture-pane -p -t t | grep -qF -- "$1"; }
-pane_format_is() { [ "$(on_tmux display -p -t t "$1")" = "$2" ]; }
 file_holds() { [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]; }
-file_written() { [ -s "$1" ]; }
 no_session() { ! on_tmux has-session -t t 2>/dev/null; }
-type_line() { on_tmux send-keys -t t -l -- "$1" && on_tmux send-keys -t t Enter; }
-
-modes='#{alternate_on} mouse:#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}'
-modes+=' keypad:#{keypad_flag}#{keypad_cursor_flag} cursor:#{cursor_flag}'
 
 start_shell() {
-  unset TMUX
-  on_tmux new-session -d -s t -x 80 -y 25 -c "$work" \
+  open_session -s t -x 80 -y 25 -c "$scratch" \
     env -u ESCDELAY -u SSH_CONNECTION -u SSH_TTY \
-    PS1='$ ' PROGRAM="$program" WORK="$work" /bin/sh ||
-    fail "tmux could not start a session"
+    PS1='$ ' PROGRAM="$program" WORK="$scratch" /bin/sh
   poll "the shell did not start" pane_shows '$'
-  type_line 'stty -g > "$WORK/stty.before"'
-  poll "stty did not report the shell's modes" file_written "$work/stty.before"
-  shell_modes=$(on_tmux display -p -t t "$modes")
-}
-
-expect_terminal_as_before() {
-  rm -f "$work/stty.after"
-  type_line 'stty -g > "$WORK/stty.after"'
-  poll "stty did not report the modes after the run" file_written "$work/stty.after"
-  [ "$(cat "$work/stty.after")" = "$(cat "$work/stty.before")" ] ||
-    fail "termios after the run differs from before"
-  local now
-  now=$(on_tmux display -p -t t "$modes")
-  [ "$now" = "$shell_modes" ] || fail "terminal modes after the run: $now, before: $shell_modes"
+  remember_shell_terminal
 }
 
 # Starts the editor on a new file and types into it.
@@ -81,22 +33,13 @@ edit_new_file() {
   poll "the typed text did not appear" pane_shows "$text"
 }
 
-program_pid() {
-  local shell_pid
-  shell_pid=$(on_tmux display -p -t t '#{pane_pid}')
-  pgrep -P "$shell_pid" | head -n 1
-}
-
 # A terminal that cannot place its cursor: one line, status 1, at once.
-unset TMUX
-on_tmux new-session -d -s dumb -x 80 -y 25 \
-  sh -c 'TERM=dumb "$0"; echo "status $?"; exec sleep 60' "$program" ||
-  fail "tmux could not start a session"
-dumb_done() { on_tmux capture-pane -p -t dumb | grep -qF "status 1"; }
-poll "TERM=dumb did not end the program with status 1" dumb_done
-[ "$(on_tmux capture-pane -p -t dumb | grep -v '^$')" = \
+open_session -s dumb -x 80 -y 25 \
+  sh -c 'TERM=dumb "$0"; echo "status $?"; exec sleep 60' "$program"
+poll "TERM=dumb did not end the program with status 1" pane_shows "status 1" dumb
+[ "$(pane_text dumb | grep -v '^$')" = \
   "velkrum-en: needs a terminal that can place its cursor (TERM=dumb cannot).
-status 1" ] || fail "TERM=dumb showed: $(on_tmux capture-pane -p -t dumb)"
+status 1" ] || fail "TERM=dumb showed: $(pane_text dumb)"
 on_tmux kill-session -t dumb
 
 # The pane is closed while the text is modified: the terminal hangs up.
@@ -104,9 +47,9 @@ start_shell
 edit_new_file ch1.tex "typed before the hang-up"
 on_tmux kill-pane -t t
 poll "the session did not end with its pane" no_session
-poll "no emergency copy after the hang-up" file_holds "$work/ch1.tex.save" \
+poll "no emergency copy after the hang-up" file_holds "$scratch/ch1.tex.save" \
   "typed before the hang-up"
-[ -e "$work/ch1.tex" ] && fail "the hang-up wrote the file itself"
+[ -e "$scratch/ch1.tex" ] && fail "the hang-up wrote the file itself"
 
 # The next start names the copy before the screen opens.
 start_shell
@@ -114,25 +57,24 @@ type_line "\"\$PROGRAM\" ch1.tex 2>\"\$WORK/stderr\"; echo \"status \$?\""
 poll "the second start did not show its file" pane_format_is '#{alternate_on}' 1
 on_tmux send-keys -t t Enter M-x
 poll "Alt+X did not end the second start" pane_shows "status 0"
-grep -qxF "velkrum-en: an emergency copy of ch1.tex is kept as ch1.tex.save" "$work/stderr" ||
-  fail "the second start said: $(cat "$work/stderr")"
+grep -qxF "velkrum-en: an emergency copy of ch1.tex is kept as ch1.tex.save" "$scratch/stderr" ||
+  fail "the second start said: $(cat "$scratch/stderr")"
 
 # SIGTERM, and signals with no meaning for the program: copies, then the
 # terminal given back, then the signal's own end.
 for signal in TERM USR1 RTMIN+3; do
   edit_new_file "ch-$signal.tex" "typed before SIG$signal"
-  pid=$(program_pid)
-  [ -n "$pid" ] || fail "the program's process was not found"
-  kill -s "$signal" "$pid"
+  find_program_pid
+  kill -s "$signal" "$program_pid"
   status=$((128 + $(kill -l "$signal")))
   poll "SIG$signal did not end the program with status $status" pane_shows "status $status"
-  file_holds "$work/ch-$signal.tex.save" "typed before SIG$signal" ||
+  file_holds "$scratch/ch-$signal.tex.save" "typed before SIG$signal" ||
     fail "no emergency copy after SIG$signal"
   expect_terminal_as_before
 done
 
 # A save past the file size limit fails like a full disk and keeps the file.
-for ((i = 0; i < 100; i++)); do printf '%049d\n' "$i"; done >"$work/big.tex"
+for ((i = 0; i < 100; i++)); do printf '%049d\n' "$i"; done >"$scratch/big.tex"
 type_line "clear; ulimit -f 2; \"\$PROGRAM\" big.tex; echo \"status \$?\""
 poll "the big file was not shown" pane_format_is '#{alternate_on}' 1
 on_tmux send-keys -t t -l -- "y"
@@ -142,7 +84,7 @@ on_tmux send-keys -t t Enter M-x
 poll "the unsaved text was not asked about" pane_shows "File has not been saved!"
 on_tmux send-keys -t t t
 poll "the program did not end normally after the failed save" pane_shows "status 0"
-[ "$(wc -c <"$work/big.tex")" = 5000 ] || fail "the failed save changed big.tex"
-[ -z "$(find "$work" -name '.velkrum-*')" ] || fail "the failed save left a file behind"
+[ "$(wc -c <"$scratch/big.tex")" = 5000 ] || fail "the failed save changed big.tex"
+[ -z "$(find "$scratch" -name '.velkrum-*')" ] || fail "the failed save left a file behind"
 
 echo "PASS"

@@ -14,13 +14,14 @@ set -u
 
 program=${1:?usage: tex_run_test.sh VELKRUM-EN EXAMPLES-DIR}
 examples=${2:?usage: tex_run_test.sh VELKRUM-EN EXAMPLES-DIR}
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
 command -v latex >/dev/null 2>&1 || { echo "latex is not installed: skipped"; exit 77; }
 command -v bash >/dev/null 2>&1 || { echo "bash is not installed: skipped"; exit 77; }
 
-socket="velkrum-tex-$$-$RANDOM"
-state=$(mktemp -d)
-work=$state/work
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_harness.sh"
+# TeX runs take their time on a loaded machine.
+poll_seconds=15
+
+work=$scratch/work
 mkdir "$work"
 cp "$examples/sample.tex" "$work/"
 # The example's TeX menu and two entries for the faults: Ctrl+F8 a program
@@ -30,72 +31,26 @@ awk '/^%$/ && ++seen == 2 {
        print " Killed         ^F9 "; print "velkrum-killed"; print ""; print "26112,81"
      }
      { print }' "$examples/EDIT.CFG" > "$work/EDIT.CFG"
-mkdir "$state/bin"
-printf '#!/bin/sh\necho "about to be killed"\nkill -KILL $$\n' > "$state/bin/velkrum-killed"
-chmod +x "$state/bin/velkrum-killed"
-on_tmux() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  on_tmux kill-server >/dev/null 2>&1
-  rm -rf "$state"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "${work:-}/sample.tex" ] && { echo "--- sample.tex:"; cat -A "$work/sample.tex"; }
-  echo "--- the pane shows:"
-  on_tmux capture-pane -p -t t 2>/dev/null
-  exit 1
-}
-poll() {
-  local what=$1 i
-  shift
-  for ((i = 0; i < 300; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  fail "$what"
-}
-pane_shows() { on_tmux capture-pane -p -t t | grep -qF -- "$1"; }
-pane_row_has() { on_tmux capture-pane -p -t t | sed -n "$(($1 + 1))p" | grep -qF -- "$2"; }
-format_is() { [ "$(on_tmux display -p -t t "$1")" = "$2" ]; }
-file_written() { [ -s "$1" ]; }
+mkdir "$scratch/bin"
+printf '#!/bin/sh\necho "about to be killed"\nkill -KILL $$\n' > "$scratch/bin/velkrum-killed"
+chmod +x "$scratch/bin/velkrum-killed"
+on_failure() { [ -f "$work/sample.tex" ] && { echo "--- sample.tex:"; cat -A "$work/sample.tex"; }; }
 # Line 5 of the saved text, whatever its line ends.
 saved_line_is() { [ "$(sed -n 5p "$work/sample.tex" | tr -d '\r')" = "$1" ]; }
-type_line() { on_tmux send-keys -t t -l -- "$1" && on_tmux send-keys -t t Enter; }
 # The editor's screen, the cursor and the modes it runs in.
 editor_state() {
-  on_tmux capture-pane -p -t t
+  pane_text
   on_tmux display -p -t t '#{cursor_x},#{cursor_y} #{alternate_on} #{mouse_sgr_flag}'
 }
-editor_shown() { format_is '#{alternate_on}' 1 && pane_row_has 1 "$1"; }
-normal_screen() { format_is '#{alternate_on}' 0; }
+editor_shown() { pane_format_is '#{alternate_on}' 1 && pane_row_has 1 "$1"; }
+normal_screen() { pane_format_is '#{alternate_on}' 0; }
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 
-modes='#{alternate_on} mouse:#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}'
-modes+='#{mouse_standard_flag}#{mouse_all_flag}#{mouse_utf8_flag}'
-modes+=' keypad:#{keypad_flag}#{keypad_cursor_flag} cursor:#{cursor_flag}'
-modes+=' insert:#{insert_flag} wrap:#{wrap_flag} origin:#{origin_flag}'
-snapshot=0
-expect_terminal_as_before() {
-  snapshot=$((snapshot + 1))
-  type_line "stty -g > \"\$STATE/stty.$snapshot\""
-  poll "stty did not report the modes" file_written "$state/stty.$snapshot"
-  [ "$(cat "$state/stty.$snapshot")" = "$(cat "$state/stty.0")" ] ||
-    fail "termios: $(cat "$state/stty.$snapshot"), before: $(cat "$state/stty.0")"
-  local now
-  now=$(on_tmux display -p -t t "$modes")
-  [ "$now" = "$shell_modes" ] || fail "terminal modes: $now, before: $shell_modes"
-}
-
-unset TMUX
-on_tmux new-session -d -s t -x 80 -y 25 \
-  env -u ENV -u ESCDELAY -u NO_COLOR -u DISPLAY PS1='$ ' PROGRAM="$program" STATE="$state" \
-  PATH="$examples:$state/bin:$PATH" bash --norc --noprofile -i || fail "tmux could not start a session"
+open_session -s t -x 80 -y 25 \
+  env -u ENV -u ESCDELAY -u NO_COLOR -u DISPLAY PS1='$ ' PROGRAM="$program" STATE="$scratch" \
+  PATH="$examples:$scratch/bin:$PATH" bash --norc --noprofile -i
 poll "the shell did not start" pane_shows '$'
-type_line 'stty -g > "$STATE/stty.0"'
-poll "stty did not report the shell's modes" file_written "$state/stty.0"
-shell_modes=$(on_tmux display -p -t t "$modes")
+remember_shell_terminal
 
 type_line "cd \"\$STATE/work\" && clear && \"\$PROGRAM\" sample.tex; echo \"status \$?\""
 poll "the editor did not show sample.tex" editor_shown sample.tex
@@ -110,7 +65,7 @@ poll "F2 did not save the text" grep -qF '\oops' "$work/sample.tex"
 poll "the status line still shows the text modified" pane_row_has 1 "Unindent          sample.tex"
 before=$(editor_state)
 on_tmux send-keys -t t F7
-poll "TeX's error prompt did not show" pane_shows "! Undefined control sequence."
+poll "TeX's error prompt did not show" pane_shows "sample.tex:5: Undefined control sequence."
 poll "TeX did not run on the normal screen" normal_screen
 on_tmux send-keys -t t x Enter
 poll "the editor did not come back after TeX" editor_shown sample.tex
@@ -149,7 +104,7 @@ on_tmux send-keys -t t F7
 poll "the looping TeX did not start" normal_screen
 sleep 0.3
 on_tmux send-keys -t t C-c
-poll "Ctrl+C did not interrupt TeX" pane_shows "! Interruption."
+poll "Ctrl+C did not interrupt TeX" pane_shows "Interruption."
 on_tmux send-keys -t t x Enter
 poll "the editor did not survive Ctrl+C" editor_shown sample.tex
 
@@ -162,22 +117,20 @@ poll "Ctrl+Z did not stop the job" pane_shows "Stopped"
 type_line fg
 sleep 0.3
 on_tmux send-keys -t t C-c
-poll "TeX did not go on after fg" pane_shows "! Interruption."
+poll "TeX did not go on after fg" pane_shows "Interruption."
 on_tmux send-keys -t t x Enter
 poll "the editor did not come back after the stopped run" editor_shown sample.tex
 on_tmux send-keys -t t BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
 
 # A SIGTSTP from outside gives the terminal back as at exit; fg repaints.
-shell_pid=$(on_tmux display -p -t t '#{pane_pid}')
-program_pid=$(pgrep -P "$shell_pid" | head -n 1)
-[ -n "$program_pid" ] || fail "the program's process was not found"
-screen=$(on_tmux capture-pane -p -t t)
+find_program_pid
+screen=$(pane_text)
 kill -TSTP "$program_pid"
 poll "SIGTSTP did not stop the program" pane_shows "Stopped"
 expect_terminal_as_before
 type_line fg
 poll "fg did not repaint the editor" editor_shown sample.tex
-[ "$(on_tmux capture-pane -p -t t)" = "$screen" ] || fail "the repainted screen differs"
+[ "$(pane_text)" = "$screen" ] || fail "the repainted screen differs"
 on_tmux send-keys -t t -l 'Z'
 poll "the editor did not answer a key after fg" pane_row_has 6 'Z\maketitle'
 on_tmux send-keys -t t BSpace F2

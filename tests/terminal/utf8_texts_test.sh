@@ -7,37 +7,14 @@
 set -u
 
 program=${1:?usage: utf8_texts_test.sh PATH-TO-velkrum-en}
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
+# Every tmux call takes the terminal to be UTF-8, whatever the locale the
+# test runs in.
+tmux_flags=(-u)
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_harness.sh"
 
-socket="velkrum-utf8-$$-$RANDOM"
-work=$(mktemp -d)
-on_tmux() { tmux -L "$socket" -f /dev/null -u "$@"; }
-cleanup() {
-  on_tmux kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- the pane shows:"
-  on_tmux capture-pane -p -t t 2>/dev/null
-  exit 1
-}
-
-poll() {
-  local what=$1 i
-  shift
-  for ((i = 0; i < 200; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  fail "$what"
-}
-pane_shows() { on_tmux capture-pane -p -t t | grep -qF -- "$1"; }
 program_ended() { pane_shows "status 0"; }
 
-cd "$work" || exit 1
+cd "$scratch" || exit 1
 cat > brief.tex <<'EOF'
 \documentclass{article}
 \usepackage[utf8]{inputenc}
@@ -50,9 +27,8 @@ EOF
 cp brief.tex original.tex
 printf 'Read me first.\nSecond line.\n' > README
 
-on_tmux new-session -d -s t -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL= -e LC_CTYPE= \
-  "cd '$work' && '$program' brief.tex; echo \"status \$?\"; sleep 60" ||
-  fail "tmux did not start"
+open_session -s t -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL= -e LC_CTYPE= \
+  "cd '$scratch' && '$program' brief.tex; echo \"status \$?\"; sleep 60"
 poll "the umlauts were not shown as umlauts" pane_shows "Grüße aus München!"
 on_tmux send-keys -t t Down Down Down Down End
 on_tmux send-keys -t t -l " Heiß"
@@ -74,9 +50,8 @@ if command -v latex >/dev/null 2>&1; then
 fi
 
 on_tmux kill-session -t t
-on_tmux new-session -d -s t -x 80 -y 25 -e LANG=C.UTF-8 \
-  "cd '$work' && '$program' README; echo \"status \$?\"; sleep 60" ||
-  fail "tmux did not start"
+open_session -s t -x 80 -y 25 -e LANG=C.UTF-8 \
+  "cd '$scratch' && '$program' README; echo \"status \$?\"; sleep 60"
 poll "README was not loaded" pane_shows "Read me first."
 on_tmux send-keys -t t Down End
 on_tmux send-keys -t t -l " Added."

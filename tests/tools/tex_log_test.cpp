@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "tests/support/files.h"
 #include "tests/support/scratch_directory.h"
 
 namespace tools {
@@ -49,13 +49,6 @@ std::vector<Found> ReadLog(std::string_view log, std::size_t piece) {
 void ExpectErrors(std::string_view log, const std::vector<Found>& expected) {
   EXPECT_EQ(ReadLog(log, log.size() + 1), expected);
   EXPECT_EQ(ReadLog(log, 1), expected) << "fed byte by byte";
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // --- Logs written by TeX itself ----------------------------------------------
@@ -122,7 +115,7 @@ TEST(TexLogFromLatex, EachErrorWithItsFileAndLine) {
       std::filesystem::remove("main.log");
       const std::string command = std::string("latex ") + run.options + " main.tex >/dev/null 2>&1";
       (void)std::system(command.c_str());
-      const std::string log = ReadFile("main.log");
+      const std::string log = testsupport::ReadFile("main.log");
       ASSERT_FALSE(log.empty());
       ExpectErrors(log, document.errors);
     }

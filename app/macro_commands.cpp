@@ -1,0 +1,34 @@
+#include "app/macro_commands.h"
+
+#include "app/editor_options.h"
+#include "macros/macro_file.h"
+#include "macros/macro_management.h"
+#include "ui/message_box.h"
+
+namespace app {
+namespace {
+
+void HandMacroFileName(const Settings& settings) {
+  if (!macros::SetMacroFileName(settings.editor.macroFile)) ui::ReportError(ui::kErrorNoMemory);
+}
+
+}  // namespace
+
+void LoadMacrosAtStartUp(const Settings& settings) {
+  HandMacroFileName(settings);
+  // Start-up takes what the file gives: a missing file is no macros, and a
+  // damaged or too large one the macros before the damage.
+  if (macros::MacroFileName() != nullptr) {
+    static_cast<void>(macros::LoadMacroFile(macros::MacroFileName()));
+  }
+}
+
+void SaveMacros(const Settings& settings) {
+  macros::SaveMacrosReporting(settings.editor.macroFile);
+}
+
+void EditorOptionsCommand(Settings& settings) {
+  if (EditorOptionsDialog(settings.editor)) HandMacroFileName(settings);
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+// The German edition. Its resource sets are compiled from main.rsrc,
+// macro.rsrc and editor.rsrc into generated sources of the build. The texts
+// below are code page 437 bytes, as the screen shows them: 0x81 is ü, 0x84
+// is ä.
+#include "lang/edition.h"
+
+namespace lang {
+namespace {
+
+constexpr EditionTexts kGerman = {
+    .newTextName = "Namenlos.TEX",
+    .saveTitle = "Datei sichern",
+    .loadTitle = "Datei laden",
+    .mainFileTitle = "Hauptdatei ausw\x84hlen",
+    .statusLine = "Zeile",
+    .statusColumn = "Spalte",
+    .statusInsert = "Einf\x81gen",
+    .statusIndent = "Auto-Tab",
+    .statusTab = "Tab",
+    .statusUnindent =
+        "R\x81"
+        "ck-Tab",
+    .statusWrap = "Umb",
+    .texMenuLabel = " Text setzen      ",
+    .texMenuView = " Text ~ansehen  F8 ",
+    .texMenuPrint = " Text ~drucken  F9 ",
+};
+
+}  // namespace
+
+const char* ProgramName() {
+  return "velkrum-de";
+}
+
+const EditionTexts& Texts() {
+  return kGerman;
+}
+
+}  // namespace lang

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "lang/edition.h"
+#include "macros/macro_list.h"
+#include "macros/macro_management.h"
+#include "tests/macros/macro_test_support.h"
+#include "ui/key_sets.h"
+#include "ui/resource_set.h"
+
+namespace macrotest {
+namespace {
+
+using namespace ui::keys;
+
+// As the key source runs the management's dialogs: the macro set on top and
+// real keys, so that a trigger key typed here is a key, not its macro.
+class MacroDefinitionTest : public MacroTest {
+ protected:
+  void SetUp() override {
+    MacroTest::SetUp();
+    ASSERT_TRUE(ui::PushMemorySource(lang::MacroSet()));
+    ui::Input().keySource = ScriptedKeySource;
+  }
+};
+
+// Ok with a name that is empty or another macro's beeps and keeps the
+// dialog open; the macro changes only on the Ok that is taken.
+TEST_F(MacroDefinitionTest, OkNeedsANameOfItsOwn) {
+  Define("a", {F2, 0}, {'1'});
+  Define("b", {F3, 0}, {'2'});
+  macros::Macro& b = *macros::FindMacro("b", {}).macro;
+  Type({'a', Enter, Esc});
+  EXPECT_FALSE(macros::EditMacroDefinition(b));
+  EXPECT_STREQ(b.name, "b");
+  EXPECT_EQ(backend_.Bells(), 1);
+  Type({CtrlBackspace, Enter, 'c', Enter});
+  EXPECT_TRUE(macros::EditMacroDefinition(b));
+  EXPECT_STREQ(b.name, "c");
+  EXPECT_EQ(backend_.Bells(), 2);
+  EXPECT_TRUE(Typed().empty());
+}
+
+// A new macro may take the name of the macro whose trigger it is about to
+// replace, and no other macro's.
+TEST_F(MacroDefinitionTest, ANewMacroMayReplaceTheNameOfItsTrigger) {
+  Define("a", {F2, 0}, {'1'});
+  macros::Macro draft{};
+  Type({'a', CtrlA, F4, Enter, Esc});
+  EXPECT_FALSE(macros::EditMacroDefinition(draft));
+  EXPECT_EQ(backend_.Bells(), 1);
+  Type({'a', CtrlA, F2, Enter});
+  EXPECT_TRUE(macros::EditMacroDefinition(draft));
+  EXPECT_STREQ(draft.name, "a");
+  EXPECT_EQ(draft.trigger, (macros::TriggerPair{F2, 0}));
+}
+
+TEST_F(MacroDefinitionTest, CtrlAAndCtrlBTakeTheNextKeysAndAreRestoredAfterwards) {
+  const ui::KeySet exitChars = *ui::KeySets().exitChars;
+  const ui::KeySet allowed = *ui::KeySets().allowedChars;
+  macros::Macro draft{};
+  Type({'m', CtrlA, CtrlK, CtrlB, 'x', Enter});
+  EXPECT_TRUE(macros::EditMacroDefinition(draft));
+  EXPECT_EQ(draft.trigger, (macros::TriggerPair{CtrlK, 'x'}));
+  EXPECT_EQ(std::memcmp(&exitChars, ui::KeySets().exitChars, sizeof exitChars), 0);
+  EXPECT_EQ(std::memcmp(&allowed, ui::KeySets().allowedChars, sizeof allowed), 0);
+}
+
+}  // namespace
+}  // namespace macrotest

@@ -1,0 +1,1 @@
+en/main.rsrc
