@@ -3,6 +3,7 @@
 #include "app/command_loop.h"
 #include "editor/editor_commands.h"
 #include "editor/key_table.h"
+#include "macros/macro_key_source.h"
 #include "ui/key_label.h"
 
 namespace app {
@@ -48,6 +49,11 @@ std::string KeyListing(uint16_t quitKey) {
   for (const CommandRecord& command : MainCommands()) {
     AddLine(out, MainCommandKeys(command, quitKey), command.name, command.description);
   }
+  // The macro key is no command: the macro key source takes it before any
+  // table sees it, in the editor, the menus and every dialog.
+  out += "Everywhere:\n";
+  AddLine(out, ui::KeyLabel(macros::kMacroMenuKey), "Macros",
+          "the macro list; while recording, end the recording");
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "editor/text_file.h"
+#include "host/cp437_utf8.h"
 #include "host/memory.h"
 #include "ui/message_box.h"
 
@@ -31,6 +32,29 @@ void FreeEnvironmentList(char** list) {
   host::MemFree(list);
 }
 
+namespace {
+
+// A line's characters as the file holds them: the child is a host program
+// and sees the strings as they were written, so a UTF-8 file's characters,
+// decoded into the code page for editing, are encoded back.
+size_t FileLength(const char* bytes, size_t count, bool utf8) {
+  if (!utf8) return count;
+  size_t length = 0;
+  for (size_t i = 0; i < count; ++i)
+    length += host::Utf8LengthOfCp437(static_cast<uint8_t>(bytes[i]));
+  return length;
+}
+
+void CopyAsInFile(const char* bytes, size_t count, bool utf8, char* out) {
+  if (utf8) {
+    host::EncodeCp437AsUtf8(bytes, count, out);
+  } else {
+    std::memcpy(out, bytes, count);
+  }
+}
+
+}  // namespace
+
 char** ReadEnvironmentList(const char* fileName) {
   editor::EditWindow* text = OpenEnvironmentText(fileName);
   if (text == nullptr) return nullptr;
@@ -39,6 +63,7 @@ char** ReadEnvironmentList(const char* fileName) {
     CloseEnvironmentText(text);
     return nullptr;
   }
+  const bool utf8 = text->format.utf8;
   size_t count = 0;
   list[0] = nullptr;
   for (uint16_t i = 0; i < text->lineCount; ++i) {
@@ -46,7 +71,9 @@ char** ReadEnvironmentList(const char* fileName) {
     if (line.length == 0) continue;
     const bool continues = line.text[0] == '+' && count > 0;
     const size_t before = continues ? std::strlen(list[count - 1]) : 0;
-    const size_t added = continues ? line.length - 1u : line.length;
+    const char* piece = continues ? line.text + 1 : line.text;
+    const size_t pieceLength = continues ? line.length - 1u : line.length;
+    const size_t added = FileLength(piece, pieceLength, utf8);
     auto* string = static_cast<char*>(host::MemAlloc(before + added + 1));
     if (string == nullptr) {
       FreeEnvironmentList(list);
@@ -54,7 +81,7 @@ char** ReadEnvironmentList(const char* fileName) {
       return nullptr;
     }
     if (continues) std::memcpy(string, list[count - 1], before);
-    std::memcpy(string + before, continues ? line.text + 1 : line.text, added);
+    CopyAsInFile(piece, pieceLength, utf8, string + before);
     string[before + added] = '\0';
     if (continues) {
       host::MemFree(list[count - 1]);

@@ -17,8 +17,9 @@ inline constexpr uint16_t kEnvironmentCapacity = 100;  // lines of the file's te
 editor::EditWindow* OpenEnvironmentText(const char* fileName);
 void CloseEnvironmentText(editor::EditWindow* text);
 
-// The strings of the file, in file order, as a list ended by a null entry:
-// the child program's whole environment. An empty list (the file missing or
+// The strings of the file, in file order and in its bytes (the characters
+// of a UTF-8 file in UTF-8), as a list ended by a null entry: the child
+// program's whole environment. An empty list (the file missing or
 // without strings) means the child inherits the program's environment.
 // Null when memory ran out. Release it with FreeEnvironmentList.
 [[nodiscard]] char** ReadEnvironmentList(const char* fileName);

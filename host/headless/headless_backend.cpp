@@ -15,6 +15,9 @@ namespace {
 // finish: about eighteen minutes of virtual time, far more than any script
 // waits on purpose, and little enough real time for a test to fail fast.
 constexpr uint32_t kIdleLimitTicks = 20'000;
+// A test's handler that answers every wait keeps a program that never ends
+// going for ever; no test needs its script refilled anywhere near this often.
+constexpr int kMostRefills = 1'000;
 
 constexpr int kMinRows = 24;
 constexpr int kMinColumns = 80;
@@ -130,12 +133,20 @@ void HeadlessBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTick
     TakeNextResize();
     return;
   }
-  if (script_.empty() && timeoutTicks > 0) {
-    if (exhausted_) exhausted_(*this);
-    if (script_.empty()) {
-      WaitWithoutScript(timeoutTicks);
-      return;
+  if (script_.empty() && timeoutTicks > 0 && exhausted_) {
+    exhausted_(*this);
+    if (!script_.empty() && ++refills_ > kMostRefills) {
+      std::fprintf(stderr,
+                   "headless backend: the program still waits after %d refills of its script\n",
+                   kMostRefills);
+      std::abort();
     }
+  }
+  // A poll without a wait is no sign of life: a wait loop polls before each
+  // wait, and must not keep the idle time from ever adding up.
+  if (script_.empty()) {
+    if (timeoutTicks > 0) WaitWithoutScript(timeoutTicks);
+    return;
   }
   idleWithoutScript_ = 0;
   if (!script_.empty() && script_.front().due > now_ && timeoutTicks > 0) {

@@ -46,7 +46,8 @@ class HeadlessBackend : public Backend {
   // --- Clock.
 
   // Called when the program waits and the script is empty; by default the
-  // run aborts after a long virtual idle time (a test that never ends).
+  // run aborts after a long virtual idle time (a test that never ends), and
+  // also once the handler has refilled the script a thousand times.
   void OnScriptExhausted(std::function<void(HeadlessBackend&)> handler);
 
   // --- Child programs. Each run is recorded; by default the child really
@@ -109,6 +110,7 @@ class HeadlessBackend : public Backend {
   uint32_t scriptTime_ = 0;  // due time for the next scripted event
   uint32_t now_ = 0;
   uint32_t idleWithoutScript_ = 0;
+  int refills_ = 0;  // times the exhausted handler gave the script more
   std::function<void(HeadlessBackend&)> exhausted_;
   VideoState shown_;
   int presents_ = 0;

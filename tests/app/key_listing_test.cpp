@@ -25,13 +25,15 @@ std::vector<std::string> LinesOf(const std::string& text) {
 }
 
 // The listing is the tables: one line per editor binding and per main
-// command, under two headings, with keys, name and description.
+// command, and the macro key, under three headings, with keys, name and
+// description.
 TEST(KeyListingTest, OneLinePerBindingAndCommand) {
   const std::vector<std::string> lines = LinesOf(KeyListing(ui::keys::AltX));
   const std::size_t editorLines = editor::EditorKeyBindings().size();
-  ASSERT_EQ(lines.size(), 2 + editorLines + MainCommands().size());
+  ASSERT_EQ(lines.size(), 2 + editorLines + MainCommands().size() + 2);
   EXPECT_EQ(lines[0], "Editor:");
   EXPECT_EQ(lines[1 + editorLines], "Main screen:");
+  EXPECT_EQ(lines[lines.size() - 2], "Everywhere:");
 
   const std::set<std::string> expected = {
       "  ^K^B                  SetBlockBegin         set the block begin",
@@ -42,6 +44,8 @@ TEST(KeyListingTest, OneLinePerBindingAndCommand) {
       "  Alt+X, Alt+F4         Quit                  close every window and end the program",
       "  Ctrl+F7               NextTexError          go to the next error of the last TeX run",
       "  menu                  About                 the About box",
+      "  Alt+F1                Macros                the macro list; while recording, end the "
+      "recording",
   };
   for (const std::string& line : expected) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;

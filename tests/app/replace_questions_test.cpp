@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "app/command_loop.h"
 #include "app/file_commands.h"
+#include "app/tex_commands.h"
 #include "ring_test_support.h"
 
 namespace app {
@@ -50,7 +54,10 @@ TEST_F(ReplaceQuestionsTest, APartialLoadSaysSoAndItsFirstSaveAsks) {
   } causes[] = {
       {"more lines than the text's rows", Numbered(150), "Not enough memory."},
       {"a NUL", "ab\0cd\r\nef"s, kPartial},
-      {"bytes after a Ctrl-Z", "ab\x1a" "cd", kPartial},
+      {"bytes after a Ctrl-Z",
+       "ab\x1a"
+       "cd",
+       kPartial},
       {"a line split into pieces", std::string(300, 'x'), kPartial},
   };
   const struct {
@@ -95,7 +102,7 @@ TEST_F(ReplaceQuestionsTest, AFileChangedOnDiskIsNotOverwrittenWithoutAQuestion)
   const struct {
     const char* what;
     bool changeOnDisk;
-    bool saveAs;  // choose the same file in the Save dialog
+    bool saveAs;   // choose the same file in the Save dialog
     uint16_t key;  // 0: no question expected
     bool written;
   } cases[] = {
@@ -120,6 +127,55 @@ TEST_F(ReplaceQuestionsTest, AFileChangedOnDiskIsNotOverwrittenWithoutAQuestion)
     EXPECT_TRUE(answers_.empty()) << "every answer was asked for";
     FreeRing(ring_);
     screens_.clear();
+  }
+}
+
+// The save before a tool run is the File menu's save, questions and all:
+// overwriting the rest of a partly loaded file or another program's changes
+// unasked would lose them. Whatever the answer, the tool then runs on the
+// file as it is on disk, so nothing it is given is half-written.
+TEST_F(ReplaceQuestionsTest, TheSaveBeforeAToolAsksTooAndTheToolRunsAfterIt) {
+  std::filesystem::create_directories(root_ / "none");  // on PATH
+  const std::filesystem::path program = root_ / "none" / "probe";
+  std::ofstream(program) << "#!/bin/sh\n";
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  const std::string partial = "ab\0cd\r\nef"s;
+  const std::string other = "another program's\r\nlonger version";
+  const struct {
+    const char* what;
+    bool partialLoad;
+    uint16_t key;
+    const char* question;
+    bool written;
+  } cases[] = {
+      {"partial load, Esc", true, kEsc, kPartial, false},
+      {"partial load, Save anyway", true, kSaveAnyway, kPartial, true},
+      {"changed on disk, Esc", false, kEsc, kChanged, false},
+      {"changed on disk, Save anyway", false, kSaveAnyway, kChanged, true},
+  };
+  int runs = 0;
+  backend_.OnChildRun([&runs](const host::ChildProgram&) { return ++runs, 0; });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("TOOL.TEX", c.partialLoad ? partial : "first\r\nversion");
+    editor::EditWindow& text = Loaded("TOOL.TEX");
+    Modify(text);
+    if (!c.partialLoad) WriteFile("TOOL.TEX", other);
+    const std::string before = ReadFile("TOOL.TEX");
+    screens_.clear();
+    Answer({c.key});
+    CommandLoop loop;
+    loop.ring = ring_;
+    loop.settings = settings_;
+    std::strcpy(settings_->tools.entries[1].program, "probe");
+    loop.command = kCmdFirstTool + 1;  // F7, whose entry saves first
+    const int runsBefore = runs;
+    RunToolCommand(loop);
+    EXPECT_TRUE(Shown(c.question));
+    EXPECT_EQ(ReadFile("TOOL.TEX") != before, c.written);
+    EXPECT_EQ((text.flags & editor::kModifiedFlag) == 0, c.written);
+    EXPECT_EQ(runs, runsBefore + 1);
+    FreeRing(ring_);
   }
 }
 

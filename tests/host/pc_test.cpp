@@ -130,5 +130,31 @@ TEST(Memory, TheNthAllocationFailsOnceOrFromThenOn) {
   for (void* p : {a, c, d}) MemFree(p);
 }
 
+// A wait loop polls for a key before each wait; the polls must not keep the
+// idle time after the script from adding up, or a test that waits for
+// input nobody scripted spins instead of failing.
+TEST(HeadlessWithoutScript, AProgramThatWaitsForAKeyIsStopped) {
+  EXPECT_DEATH(
+      {
+        HeadlessBackend backend;
+        PcInit(backend);
+        static_cast<void>(BiosReadKey());
+      },
+      "waits for input after its script ended");
+}
+
+// A handler that answers every wait must not keep a program that never
+// ends going.
+TEST(HeadlessWithoutScript, AProgramThatNeverEndsIsStoppedThoughEachWaitIsAnswered) {
+  EXPECT_DEATH(
+      {
+        HeadlessBackend backend;
+        PcInit(backend);
+        backend.OnScriptExhausted([](HeadlessBackend& b) { b.Key(0x1C0D); });
+        for (;;) static_cast<void>(BiosReadKey());
+      },
+      "still waits after 1000 refills");
+}
+
 }  // namespace
 }  // namespace host

@@ -11,6 +11,15 @@ set -u
 program=$(realpath "${1:?usage: program_in_tmux_test.sh PATH-TO-velkrum-en}")
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_harness.sh"
 
+# GNU screen detaches when its terminal goes away, and would keep the
+# program running; its session has a name of its own so that it can be ended.
+screen_session="velkrum-program-$$-$RANDOM"
+end_screen() {
+  command -v screen >/dev/null 2>&1 && screen -S "$screen_session" -X quit >/dev/null 2>&1
+  harness_cleanup
+}
+trap end_screen EXIT
+
 row_of() { pane_row "$1" | sed 's/ *$//'; }
 row_is() { [ "$(row_of "$1")" = "$2" ]; }
 # A text row without the scroll bar in the last column.
@@ -93,7 +102,7 @@ poll "Alt+X did not end the program with status 0" pane_shows "status 0"
 if command -v screen >/dev/null 2>&1; then
   on_tmux kill-session -t t
   on_tmux new-session -d -s t -x 80 -y 26 -c "$scratch" \
-    env -u STY -u VELKRUM_MOUSE LANG=C.UTF-8 LC_ALL=C.UTF-8 screen -q -U sh -c \
+    env -u STY -u VELKRUM_MOUSE LANG=C.UTF-8 LC_ALL=C.UTF-8 screen -q -U -S "$screen_session" sh -c \
     '"$0"; echo "status $?"; exec sleep 60' "$program" ||
     fail "tmux could not start GNU screen"
   poll "the program did not start inside GNU screen" pane_shows "Noname.TEX"
@@ -103,6 +112,8 @@ if command -v screen >/dev/null 2>&1; then
   on_tmux send-keys -t t x
   sleep 0.5
   pane_shows "status" && fail "Esc and then x ended the program inside GNU screen"
+  on_tmux send-keys -t t M-x
+  poll "Alt+X did not end the program inside GNU screen" pane_shows "status 0"
 fi
 
 echo "PASS"

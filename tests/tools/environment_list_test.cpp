@@ -42,6 +42,10 @@ TEST_F(EnvironmentListTest, LinesBecomeStringsAndPlusLinesContinueThem) {
       {"\n\n+FIRST=1\n", {"+FIRST=1"}},
       {"A=1\n+\n", {"A=1"}},
       {"HOME=/home/ann\n", {"HOME=/home/ann"}},
+      // The child sees the file's bytes: UTF-8 stays UTF-8 (though edited in
+      // the code page), and a file of another encoding is taken byte for byte.
+      {"TEXINPUTS=./Bücher//\n+:/Übungen\n", {"TEXINPUTS=./Bücher//:/Übungen"}},
+      {"TEXINPUTS=./B\xFC" "cher\n", {"TEXINPUTS=./B\xFC" "cher"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -143,6 +143,50 @@ TEST_F(RunProgramTest, TheInterpreterRunsTheOneProgramItNames) {
   EXPECT_FALSE(fs::exists(scratch_.Root() / "Velkrum.FND"));
 }
 
+// The command line is in the code page (file names in their DOS view, with
+// a stand-in and hex digits for what the code page cannot show); a host
+// program gets UTF-8 and the host's own names.
+TEST_F(RunProgramTest, WordsAndFoundNamesReachTheChildInUtf8) {
+  Script("args", "printf '%s\\n' \"$@\" > ARGS.TXT");
+  fs::create_directory(scratch_.Root() / "Bücher");
+  for (const char* name : {"Übung.tex", "Bücher/Satz.tex", "caf\xE2\x80\x94.tex"}) {
+    std::ofstream(scratch_.Root() / name) << "";
+  }
+  struct Case {
+    const char* program;
+    const char* line;
+    const char* arguments;
+  };
+  const Case cases[] = {
+      {"args",
+       "\x9A"
+       "bung \"Gr\x81\xE1"
+       "e aus M\x81nchen\"",
+       "Übung\nGrüße aus München\n"},
+      {"args",
+       "caf\xFE"
+       "E2\xFE"
+       "80\xFE"
+       "94 \xFEx\xFE"
+       "4",
+       "caf—\n■x■4\n"},
+      {"COMMAND.COM",
+       "/c args \x9A"
+       "bung.tex *.tex",
+       "Übung.tex\ncaf—.tex\nÜbung.tex\n"},
+      {"COMMAND.COM",
+       "/c args B\x81"
+       "cher\\*.TEX \x9A*.none",
+       "Bücher/Satz.tex\nÜ*.none\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    fs::remove(scratch_.Root() / "ARGS.TXT");
+    EXPECT_EQ(Run(c.program, c.line), 0);
+    EXPECT_EQ(Read("ARGS.TXT"), c.arguments);
+  }
+}
+
 TEST_F(RunProgramTest, InterpreterRedirectionsAndOddLines) {
   Script("upper", "tr a-z A-Z");
   std::ofstream(scratch_.Root() / "in.txt") << "hello\n";
@@ -227,7 +271,8 @@ TEST_F(RunProgramTest, ChildStartsCleanReadsEndOfFileAndSeesOnlyThreeDescriptors
   for (std::string name, mask; signals >> name >> mask;) {
     EXPECT_EQ(std::stoull(mask, nullptr, 16) & ((1ull << 31) - 1), 0u) << name;
   }
-  EXPECT_NE(Read("signals.txt").find("SigIgn:"), std::string::npos);}
+  EXPECT_NE(Read("signals.txt").find("SigIgn:"), std::string::npos);
+}
 
 TEST_F(RunProgramTest, HandOverOnlyFromTheStartupWindow) {
   backend_.OnChildRun([](const host::ChildProgram&) { return 7; });

@@ -184,6 +184,8 @@ TEST_F(FileSelectTest, EnterAcceptsTheTypedName) {
       {"*.C?", "REPORT", "TEX\\REPORT.", "TEX\\*.C?"},
       {"*.TEX", "NOEXT.", "TEX\\NOEXT.", "TEX\\*.TEX"},
       {"*.TEX", "pics\\fig.sty", "TEX\\Pics\\fig.sty", "TEX\\Pics\\*.TEX"},
+      {"*.TEX", "pics/fig.sty", "TEX\\Pics\\fig.sty", "TEX\\Pics\\*.TEX"},
+      {"*.TEX", "../NEW", "NEW.TEX", "*.TEX"},
       {"*.TEX", "..\\NEW", "NEW.TEX", "*.TEX"},
   };
   for (const Case& c : cases) {

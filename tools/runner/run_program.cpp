@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/child_program.h"
+#include "host/cp437_utf8.h"
 #include "host/dos.h"
 #include "host/dos_names.h"
 #include "host/pc.h"
@@ -38,6 +39,36 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A word of a DOS command line is in the code page; the child is a host
+// program and gets its words, as it gets names, in UTF-8. A byte the DOS
+// view of a name shows as a stand-in and two hex digits is that byte again,
+// so a file name handed on reaches the child as the host's own.
+std::string HostWord(std::string_view dosWord) {
+  std::string word;
+  for (size_t i = 0; i < dosWord.size();) {
+    const size_t standIn = dosWord.find(host::kNameStandIn, i);
+    const size_t end = standIn == std::string_view::npos ? dosWord.size() : standIn;
+    word += host::HostNameOfDosName(dosWord.substr(i, end - i));
+    if (end == dosWord.size()) break;
+    const int high = end + 2 < dosWord.size() ? HexDigit(dosWord[end + 1]) : -1;
+    const int low = high >= 0 ? HexDigit(dosWord[end + 2]) : -1;
+    if (low < 0) {
+      word += host::HostNameOfDosName(dosWord.substr(end, 1));
+      i = end + 1;
+    } else {
+      word += static_cast<char>(high << 4 | low);
+      i = end + 3;
+    }
+  }
+  return word;
+}
+
 // "/c REST" (any case): REST; otherwise false.
 bool CommandAfterSwitch(std::string_view line, std::string_view* rest) {
   if (line.size() < 2 || line[0] != '/' || (line[1] != 'c' && line[1] != 'C')) return false;
@@ -62,10 +93,10 @@ void ExpandWildcard(const std::string& mask, std::vector<std::string>& arguments
   host::DosFindRecord record;
   for (bool found = host::DosFindFirst(mask.c_str(), 0, &record); found;
        found = host::DosFindNext(&record)) {
-    names.push_back(prefix + record.name);
+    names.push_back(prefix + HostWord(record.name));
   }
   if (names.empty()) {
-    arguments.push_back(mask);
+    arguments.push_back(HostWord(mask));
     return;
   }
   std::sort(names.begin(), names.end());
@@ -89,7 +120,7 @@ int RunInterpreterLine(std::string_view line, host::ChildProgram& child) {
     if (IsWildcard(word)) {
       ExpandWildcard(word.text, child.arguments);
     } else {
-      child.arguments.push_back(word.text);
+      child.arguments.push_back(HostWord(word.text));
     }
   }
   child.input = command.input;
@@ -134,8 +165,8 @@ int RunProgram(const char* program, const char* commandLine, char* const* enviro
   }
   if (!FindProgram(name.c_str(), &child.path)) return kRunNotFound;
   child.arguments.push_back(child.path);
-  for (DosWord& word : SplitDosArguments(commandLine))
-    child.arguments.push_back(std::move(word.text));
+  for (const DosWord& word : SplitDosArguments(commandLine))
+    child.arguments.push_back(HostWord(word.text));
   return host::DosExecChild(child);
 }
 

@@ -28,6 +28,9 @@ inline constexpr int kRunScreenNotPrepared = -3;
 // (window 0) is current, the child gets the terminal; otherwise it runs
 // with /dev/null for what it does not redirect, and the screen stays.
 //
+// The command line is in the code page, as DOS names are; the child, a host
+// program, gets its words in UTF-8 (see host/cp437_utf8.h).
+//
 // `environment` is a list of "NAME=value" strings ended by a null entry:
 // the child's whole environment. Null, or an empty list: the child gets the
 // host environment the program runs in.

@@ -170,6 +170,10 @@ bool HasWildcard(const char* text) {
 uint16_t TakeTypedText(FileSelection& selection, int part, uint16_t key) {
   char typed[host::kDosPathSize];
   CopyPath(typed, FieldText(selection, part));
+  // The DOS view takes '/' as a separator too, the path operations only
+  // '\': a typed "sub/name" would stay one name, and a tool would be handed
+  // "sub/name" in the directory above.
+  std::replace(typed, typed + std::strlen(typed), '/', '\\');
   char typedName[host::kDosPathSize];
   char directory[host::kDosPathSize];
   CopyPath(directory, typed);
