@@ -36,7 +36,6 @@ constexpr size_t kMostWatchedSignals =
 // One signal the terminal watches, and the action it had before.
 struct WatchedSignal {
   int signal;
-  bool endRequest;
   bool installed;
   struct sigaction previous;
 };
@@ -181,7 +180,7 @@ void OnContinueSignal(int) {
 void Watch(int signal, bool endRequest) {
   if (tty.watchedCount == tty.watched.size()) return;
   WatchedSignal& watched = tty.watched[tty.watchedCount++];
-  watched = {signal, endRequest, false, {}};
+  watched = {signal, false, {}};
   struct sigaction action {};
   action.sa_handler = endRequest ? OnEndRequest : OnFatalSignal;  // no SA_RESTART: it ends a wait
   sigfillset(&action.sa_mask);
