@@ -13,6 +13,10 @@
 
 namespace host {
 
+// The smallest terminal the program's screen fits on.
+inline constexpr int kMinScreenRows = 24;
+inline constexpr int kMinScreenColumns = 80;
+
 struct ScreenGeometry {
   bool usable = false;    // false: no terminal, or one too small
   // When not usable: what is needed, as the rest of a line that begins with

@@ -19,8 +19,6 @@ constexpr uint32_t kIdleLimitTicks = 20'000;
 // going for ever; no test needs its script refilled anywhere near this often.
 constexpr int kMostRefills = 1'000;
 
-constexpr int kMinRows = 24;
-constexpr int kMinColumns = 80;
 constexpr uint16_t kEnterKeystroke = 0x1C0D;
 constexpr uint16_t kTabKeystroke = 0x0F09;
 
@@ -169,7 +167,7 @@ void HeadlessBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTick
 }
 
 bool HeadlessBackend::TooSmall() const {
-  return terminalRows_ < kMinRows || terminalColumns_ < kMinColumns;
+  return terminalRows_ < kMinScreenRows || terminalColumns_ < kMinScreenColumns;
 }
 
 void HeadlessBackend::ApplyResize(const Scripted& step) {

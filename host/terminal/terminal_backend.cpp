@@ -11,8 +11,6 @@
 namespace host {
 namespace {
 
-constexpr int kMinRows = 24;
-constexpr int kMinColumns = 80;
 constexpr int kMaxCells = 255;  // rows and columns are bytes on the PC
 constexpr double kTicksPerSecond = 18.2065;
 // Keys kept while the terminal is too small: far more than anyone types
@@ -71,9 +69,9 @@ TerminalBackend::TerminalBackend() : start_(std::chrono::steady_clock::now()) {
     return;
   }
   ReadTerminalSize();
-  if (terminalRows_ < kMinRows || terminalColumns_ < kMinColumns) {
-    geometry_.problem = "needs a terminal of at least " + std::to_string(kMinColumns) +
-                        " columns and " + std::to_string(kMinRows) + " rows (this one has " +
+  if (terminalRows_ < kMinScreenRows || terminalColumns_ < kMinScreenColumns) {
+    geometry_.problem = "needs a terminal of at least " + std::to_string(kMinScreenColumns) +
+                        " columns and " + std::to_string(kMinScreenRows) + " rows (this one has " +
                         std::to_string(terminalColumns_) + " × " + std::to_string(terminalRows_) +
                         ").";
     return;
@@ -114,7 +112,7 @@ void TerminalBackend::EnterScreen() {
 }
 
 bool TerminalBackend::TooSmall() const {
-  return terminalRows_ < kMinRows || terminalColumns_ < kMinColumns;
+  return terminalRows_ < kMinScreenRows || terminalColumns_ < kMinScreenColumns;
 }
 
 void TerminalBackend::FollowResize() {
@@ -131,8 +129,9 @@ void TerminalBackend::FollowResize() {
 // frame after it is a whole one.
 void TerminalBackend::ShowSizeRequest() {
   if (requestShown_) return;
-  std::string request = "Please enlarge the terminal to at least " + std::to_string(kMinColumns) +
-                        " x " + std::to_string(kMinRows) + ".";
+  std::string request = "Please enlarge the terminal to at least " +
+                        std::to_string(kMinScreenColumns) + " x " + std::to_string(kMinScreenRows) +
+                        ".";
   if (terminalColumns_ > 0 && request.size() > static_cast<size_t>(terminalColumns_)) {
     request.resize(static_cast<size_t>(terminalColumns_));
   }
