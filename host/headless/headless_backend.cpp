@@ -147,7 +147,7 @@ void HeadlessBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTick
     return;
   }
   idleWithoutScript_ = 0;
-  if (!script_.empty() && script_.front().due > now_ && timeoutTicks > 0) {
+  if (script_.front().due > now_ && timeoutTicks > 0) {
     now_ = std::min(now_ + timeoutTicks, script_.front().due);
   }
   while (endSignal_ == 0 && !script_.empty() && script_.front().due <= now_) {
