@@ -9,11 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <string_view>
 
 #include "host/memory.h"
 #include "host/program_search.h"
@@ -71,7 +69,6 @@ bool AwaitEnd(pid_t lpr, int waitMs, int* status) {
     poll(nullptr, 0, kEndPollMs);
   }
 }
-
 
 // Writes all of `data`; false when lpr no longer reads. A closed pipe gives
 // EPIPE here instead of a SIGPIPE that would end the program.
