@@ -181,6 +181,9 @@ inline constexpr uint16_t MouseRightHeld = 0xFC00;
 // The wheel, one notch per key, at the pointer position (MouseClickPos).
 inline constexpr uint16_t MouseWheelUp = 0xF900;
 inline constexpr uint16_t MouseWheelDown = 0xFA00;
+constexpr bool IsWheel(uint16_t key) {
+  return key == MouseWheelUp || key == MouseWheelDown;
+}
 // Only from ReadKeyOrResize: the terminal has a new size, and the main
 // screen is to be laid out anew before anything else is drawn. A key
 // source passes it on like any key; a recording has no use for it.

@@ -4,6 +4,7 @@
 
 #include "lang/edition.h"
 #include "ui/control_class.h"
+#include "ui/controls/date_field.h"
 #include "ui/controls/file_list.h"
 #include "ui/controls/item_group.h"
 #include "ui/controls/list_box.h"
@@ -11,7 +12,6 @@
 #include "ui/controls/static_text.h"
 #include "ui/controls/switch_field.h"
 #include "ui/controls/text_field.h"
-#include "ui/controls/date_field.h"
 #include "ui/dialog.h"
 #include "ui/menus.h"
 #include "ui/resource_set.h"
@@ -81,10 +81,6 @@ bool DataIs(uint16_t dataSize, std::size_t bytes) {
 template <std::size_t kBytes>
 bool LeafFits(const void* node, uint16_t) {
   return IsLeafOfAtLeast(node, kBytes);
-}
-
-bool StaticTextFits(const void* node, uint16_t) {
-  return IsLeafOfAtLeast(node, sizeof(StaticTextNode));
 }
 
 bool FrameBoxFits(const void* node, uint16_t dataSize) {
@@ -162,25 +158,25 @@ bool SwitchFieldFits(const void* node, uint16_t dataSize);
 
 using ControlFits = bool (*)(const void* node, uint16_t dataSize);
 constexpr ControlFits kFits[kControlClassCount] = {
-    StaticTextFits,          // kStaticText
-    LeafFits<sizeof(CharRowNode)>,  // kCharRow
-    FrameBoxFits,            // kFrameBox
-    TextFieldFits,           // kTextField
-    NumberFieldFits<4>,      // kUInt32Field
-    NumberFieldFits<2>,      // kUInt16Field
-    NumberFieldFits<1>,      // kUInt8Field
-    ButtonRowFits,           // kItemGroup
-    FileListFits,            // kFileList
-    ListBoxFits,             // kListBox
-    NumberFieldFits<4>,      // kInt32Field
-    NumberFieldFits<2>,      // kInt16Field
-    NumberFieldFits<1>,      // kInt8Field
-    DateFieldFits,           // kDateField
-    ScrollBarFits,           // kScrollBar
-    MenuBarFits,             // kMenuBar
-    EditorWindowFits,        // kEditorWindow
-    SwitchFieldFits,         // kSwitchField
-    MenuListFits,            // kMenuList
+    LeafFits<sizeof(StaticTextNode)>,  // kStaticText
+    LeafFits<sizeof(CharRowNode)>,     // kCharRow
+    FrameBoxFits,                      // kFrameBox
+    TextFieldFits,                     // kTextField
+    NumberFieldFits<4>,                // kUInt32Field
+    NumberFieldFits<2>,                // kUInt16Field
+    NumberFieldFits<1>,                // kUInt8Field
+    ButtonRowFits,                     // kItemGroup
+    FileListFits,                      // kFileList
+    ListBoxFits,                       // kListBox
+    NumberFieldFits<4>,                // kInt32Field
+    NumberFieldFits<2>,                // kInt16Field
+    NumberFieldFits<1>,                // kInt8Field
+    DateFieldFits,                     // kDateField
+    ScrollBarFits,                     // kScrollBar
+    MenuBarFits,                       // kMenuBar
+    EditorWindowFits,                  // kEditorWindow
+    SwitchFieldFits,                   // kSwitchField
+    MenuListFits,                      // kMenuList
 };
 
 // The switch's own byte comes first in the slot, then the wrapped
@@ -235,8 +231,7 @@ bool ButtonRowFits(const void* node, uint16_t dataSize) {
   for (std::size_t i = 1; i < children; ++i) {
     if (!LabelledLeafFits(list[i], sizeof(GroupItem), offsetof(GroupItem, hotIndex))) return false;
   }
-  const std::size_t needed =
-      (header.type & kGroupSingleChoice) != 0 ? 1 : (header.count + 7u) / 8u;
+  const std::size_t needed = (header.type & kGroupSingleChoice) != 0 ? 1 : (header.count + 7u) / 8u;
   return dataSize != kDataPointer && ItemDataBytes(dataSize) >= needed;
 }
 

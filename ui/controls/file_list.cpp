@@ -148,10 +148,6 @@ int PartAt(const FileListNode& node, const FileSelection& selection, uint16_t po
   return -1;
 }
 
-bool IsWheel(uint16_t key) {
-  return key == keys::MouseWheelUp || key == keys::MouseWheelDown;
-}
-
 bool IsForwardKey(uint16_t key) {
   return key == keys::Tab || key == keys::Right || key == keys::Down;
 }
@@ -428,7 +424,7 @@ uint16_t FileListRun(void* node, uint8_t* data, uint8_t* changed) {
   }
 
   // A click or a wheel notch that gave the list the focus is acted on first.
-  uint16_t pending = entry == keys::MouseLeftPress || IsWheel(entry) ? entry : 0;
+  uint16_t pending = entry == keys::MouseLeftPress || keys::IsWheel(entry) ? entry : 0;
   uint16_t key = 0;
   for (;;) {
     const bool pendingClick = pending == keys::MouseLeftPress;
@@ -456,7 +452,7 @@ uint16_t FileListRun(void* node, uint8_t* data, uint8_t* changed) {
       } else {
         leaving = !pendingClick && KeySetHas(saved, keys::MouseLeftPress >> 8);
       }
-    } else if (IsWheel(key)) {
+    } else if (keys::IsWheel(key)) {
       // The list under the pointer takes the notch; elsewhere it is nothing.
       const int under = PartAt(fileNode, selection, MouseClickPos(0));
       if (under == kFilesPart || under == kDirectoriesPart) {
@@ -481,7 +477,7 @@ uint16_t FileListRun(void* node, uint8_t* data, uint8_t* changed) {
 
 bool FileListHitTest(void* node, uint16_t key, uint16_t mousePosition) {
   const auto& fileNode = *static_cast<const FileListNode*>(node);
-  if (IsWheel(key)) {
+  if (keys::IsWheel(key)) {
     return InsideList(fileNode.files, mousePosition) ||
            InsideList(fileNode.directories, mousePosition);
   }

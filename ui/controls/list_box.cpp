@@ -334,9 +334,7 @@ uint16_t ListBoxRun(void* node, uint8_t* data, uint8_t* changed) {
   run.Remember();
   run.Select(entered);
   list.DrawItem(run.Selection(), Screen().scheme.highlight);
-  const bool entryIsMouse = entryKey == keys::MouseLeftPress || entryKey == keys::MouseWheelUp ||
-                            entryKey == keys::MouseWheelDown;
-  uint16_t pending = entryIsMouse ? entryKey : 0;
+  uint16_t pending = entryKey == keys::MouseLeftPress || keys::IsWheel(entryKey) ? entryKey : 0;
 
   uint16_t key = 0;
   for (bool done = false; !done;) {
@@ -362,7 +360,7 @@ uint16_t ListBoxRun(void* node, uint8_t* data, uint8_t* changed) {
 
 bool ListBoxHitTest(void* node, uint16_t key, uint16_t mousePosition) {
   const List list(node);
-  if (key == keys::MouseWheelUp || key == keys::MouseWheelDown) return list.Under(mousePosition);
+  if (keys::IsWheel(key)) return list.Under(mousePosition);
   return key == keys::MouseLeftPress &&
          (list.ItemAt(mousePosition) >= 0 || list.OnBar(mousePosition));
 }

@@ -23,8 +23,8 @@ struct ListHeader {
 static_assert(sizeof(ListHeader) == 11);
 #pragma pack(pop)
 
-inline constexpr uint8_t kListClickChooses =
-    0x04;                                      // a click on an item ends the run with keys::Chosen
+// A click on an item ends the run with keys::Chosen.
+inline constexpr uint8_t kListClickChooses = 0x04;
 inline constexpr uint8_t kListFocused = 0x80;  // while a run lasts
 
 // The slot is the selected index (uint16_t).
