@@ -113,6 +113,7 @@ uint16_t ScrWriteText(const char* text, uint8_t column, uint8_t row, uint16_t co
   const int x = AbsoluteColumn(column, mode);
   const int y = AbsoluteRow(row, mode);
   count = OnScreen(x, y, CutCount(x, count, mode));
+  if (count == 0) return 0;
   uint16_t* cell = CellAt(x, y);
   uint16_t written = 0;
   for (; written < count && text[written] != '\0'; ++written) {
