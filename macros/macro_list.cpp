@@ -6,6 +6,14 @@
 #include "macros/macro_module.h"
 
 namespace macros {
+namespace {
+
+void FreeMacro(Macro* macro) {
+  host::MemFree(macro->keys);
+  host::MemFree(macro);
+}
+
+}  // namespace
 
 FoundMacro FindMacro(const char* name, TriggerPair trigger) {
   Macro* predecessor = nullptr;
@@ -50,8 +58,7 @@ MacroStatus DeleteMacro(const char* name, TriggerPair trigger) {
   if (found.macro == nullptr) return kMacroNotFound;
   if (found.macro == Module().playing) return kMacroPlaying;
   (found.predecessor != nullptr ? found.predecessor->next : Module().list) = found.macro->next;
-  host::MemFree(found.macro->keys);
-  host::MemFree(found.macro);
+  FreeMacro(found.macro);
   return kMacroDone;
 }
 
@@ -78,8 +85,7 @@ Macro* NthMacro(int index) {
 void FreeMacroList() {
   while (Module().list != nullptr) {
     Macro* next = Module().list->next;
-    host::MemFree(Module().list->keys);
-    host::MemFree(Module().list);
+    FreeMacro(Module().list);
     Module().list = next;
   }
   Module().playing = nullptr;
