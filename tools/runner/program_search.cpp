@@ -19,6 +19,12 @@ bool IsFile(const char* dosPath) {
   return host::DosGetAttributes(dosPath, &attributes) && (attributes & host::kDosDirectory) == 0;
 }
 
+// Where the file name starts, past any drive or directory part.
+size_t NameStart(std::string_view path) {
+  const size_t separator = path.find_last_of("\\/:");
+  return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
 // Puts `directory` and `name` together into `candidate`; false when the
 // name is too long for the search.
 bool Join(std::string_view directory, std::string_view name,
@@ -38,9 +44,7 @@ bool Join(std::string_view directory, std::string_view name,
 // look-up of a name that is not there as written reads the directory.
 bool TestWithExtensions(std::string_view base, bool hasExtension,
                         char (&candidate)[host::kDosPathSize]) {
-  const size_t nameStart = base.find_last_of("\\/:") == std::string_view::npos
-                               ? 0
-                               : base.find_last_of("\\/:") + 1;
+  const size_t nameStart = NameStart(base);
   const std::string_view directory = base.substr(0, nameStart);
   const std::string_view name = base.substr(nameStart);
   if (hasExtension) return Join(directory, name, candidate) && IsFile(candidate);
@@ -68,8 +72,7 @@ bool TestWithExtensions(std::string_view base, bool hasExtension,
 }
 
 bool FindDosProgram(std::string_view name, char (&found)[host::kDosPathSize]) {
-  const size_t nameStart =
-      name.find_last_of("\\/:") == std::string_view::npos ? 0 : name.find_last_of("\\/:") + 1;
+  const size_t nameStart = NameStart(name);
   const std::string_view fileName = name.substr(nameStart);
   const bool hasExtension = fileName.find('.') != std::string_view::npos;
   if (TestWithExtensions(name, hasExtension, found)) return true;
