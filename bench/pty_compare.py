@@ -2,7 +2,8 @@
 """Velkrum, vim and nano side by side in a pseudo-terminal of 80 x 25.
 
 Each editor gets the same files and the same keys, round after round in
-turn (A B C A B C ...), and the medians of the rounds are printed:
+turn, in an order shuffled anew each round (so that no editor always runs
+just after the same other), and the medians of the rounds are printed:
 
   start_ms     from the start of the process to the last byte of its first
                screen (the output then stays quiet for a while), small file
@@ -25,6 +26,7 @@ import fcntl
 import re
 import os
 import pty
+import random
 import select
 import shutil
 import signal
@@ -213,9 +215,12 @@ def main():
         large = large_file(directory)
         table = editors(velkrum)
         results = {name: [] for name in table}
+        order = random.Random(1)
         for _ in range(rounds):
-            for name, editor in table.items():
-                results[name].append(one_round(editor, small, large, env))
+            names = list(table)
+            order.shuffle(names)
+            for name in names:
+                results[name].append(one_round(table[name], small, large, env))
         keys = ["start_ms", "rss_small", "rss_large", "scroll_bytes", "scroll_ascii", "quit_ms"]
         print(f"medians of {rounds} rounds, {COLUMNS} x {ROWS}")
         print("editor   " + "".join(f"{k:>14}" for k in keys))

@@ -1,7 +1,9 @@
 #include "host/dos_names.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
@@ -47,15 +49,62 @@ bool Exists(const std::string& hostPath) {
   return lstat(hostPath.c_str(), &info) == 0;
 }
 
-// Listings of directories read for the any-case match, so that a directory
-// is read once however many names are looked for in it (at start-up every
-// PATH directory is searched for two files, and /bin is often /usr/bin). A
-// listing stands for its directory while the directory's modification time
-// is the one it had when it was read; and only a directory left unchanged
-// for a while is kept, since a change within the same tick of the file
-// system's clock would not change that time.
-// Each name is kept with the length of its DOS view, so that a lookup
-// passes over the names of other lengths without looking at them.
+// What is learnt about a directory for the any-case match is kept, so that
+// a directory is read once however many names are looked for in it (at
+// start-up every PATH directory is searched for two files, and /bin is
+// often /usr/bin). It stands for its directory while the directory's
+// modification time is the one it had when it was learnt; and only a
+// directory left unchanged for a while is kept, since a change within the
+// same tick of the file system's clock would not change that time.
+struct DirectoryState {
+  dev_t device;
+  ino_t inode;
+  struct timespec modified;
+
+  static DirectoryState Of(const struct stat& info) {
+    return {info.st_dev, info.st_ino, info.st_mtim};
+  }
+  bool Is(const struct stat& info) const {
+    return device == info.st_dev && inode == info.st_ino &&
+           modified.tv_sec == info.st_mtim.tv_sec && modified.tv_nsec == info.st_mtim.tv_nsec;
+  }
+};
+constexpr time_t kSettledSeconds = 2;
+constexpr std::size_t kMostKept = 64;
+
+bool Settled(const struct stat& directory) {
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return directory.st_mtim.tv_sec + kSettledSeconds < now.tv_sec;
+}
+
+// Keeps the newest kMostKept records of T, each with a `state`.
+template <typename T>
+class Kept {
+ public:
+  const T* Find(const struct stat& directory, auto&& also) const {
+    for (const T& record : records_) {
+      if (record.state.Is(directory) && also(record)) return &record;
+    }
+    return nullptr;
+  }
+  const T& Add(T record) {
+    if (records_.size() == kMostKept) records_.erase(records_.begin());
+    records_.push_back(std::move(record));
+    return records_.back();
+  }
+  void Clear() {
+    records_.clear();
+    records_.shrink_to_fit();
+  }
+
+ private:
+  std::vector<T> records_;
+};
+
+// A directory's entries, "." and ".." included. Each name is kept with the
+// length of its DOS view, so that a lookup passes over the names of other
+// lengths without looking at them.
 struct EntryNames {
   struct Entry {
     std::uint32_t at;       // in `text`
@@ -74,53 +123,110 @@ struct EntryNames {
 };
 
 struct Listing {
-  dev_t device;
-  ino_t inode;
-  struct timespec modified;
+  DirectoryState state;
   EntryNames names;
 };
-constexpr std::size_t kMaxListings = 64;
-constexpr time_t kSettledSeconds = 2;
 
-std::vector<Listing>& Listings() {
-  static std::vector<Listing> listings;
+// The answer for one name in a directory that was not read.
+struct Spelling {
+  DirectoryState state;
+  std::string component;
+  std::string match;
+};
+
+Kept<Listing>& Listings() {
+  static Kept<Listing> listings;
   return listings;
 }
 
-const Listing* CachedListing(const struct stat& directory) {
-  for (const Listing& listing : Listings()) {
-    if (listing.device == directory.st_dev && listing.inode == directory.st_ino &&
-        listing.modified.tv_sec == directory.st_mtim.tv_sec &&
-        listing.modified.tv_nsec == directory.st_mtim.tv_nsec) {
-      return &listing;
-    }
-  }
-  return nullptr;
+Kept<Spelling>& Spellings() {
+  static Kept<Spelling> spellings;
+  return spellings;
 }
 
-// The names of a directory's entries, "." and ".." included; null when the
-// directory cannot be read. Valid until the next call.
-const EntryNames* NamesIn(const std::string& directory) {
+const Listing* CachedListing(const struct stat& directory) {
+  return Listings().Find(directory, [](const Listing&) { return true; });
+}
+
+// The names of the entries of the directory `path`, whose status is `info`;
+// null when the directory cannot be read. Valid until the next call.
+const EntryNames* NamesIn(const char* path, const struct stat& info) {
   static EntryNames uncached;
-  const char* path = directory.empty() ? "." : directory.c_str();
-  struct stat info;
-  if (stat(path, &info) != 0) return nullptr;
   if (const Listing* listing = CachedListing(info)) return &listing->names;
   DIR* dir = opendir(path);
   if (dir == nullptr) return nullptr;
   EntryNames names;
   while (const dirent* entry = readdir(dir)) names.Add(entry->d_name);
   closedir(dir);
-  struct timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  if (info.st_mtim.tv_sec + kSettledSeconds < now.tv_sec) {
-    std::vector<Listing>& listings = Listings();
-    if (listings.size() == kMaxListings) listings.erase(listings.begin());
-    listings.push_back({info.st_dev, info.st_ino, info.st_mtim, std::move(names)});
-    return &listings.back().names;
-  }
+  if (Settled(info)) return &Listings().Add({DirectoryState::Of(info), std::move(names)}).names;
   uncached = std::move(names);
   return &uncached;
+}
+
+// Only names of ASCII have views of printable ASCII, so the host names seen
+// as such a component are exactly its spellings in capitals and small
+// letters: 2^k of them for k letters. Looking one up costs a lookup in the
+// kernel's cache of names (0.75 us here); reading a directory costs in
+// proportion to its size, and much more per entry where the file system
+// hashes its directories (ext4 builds a tree of every name on each read:
+// 0.7 ms for /usr/bin, 1,550 entries in 45 KB, about 48 bytes a lookup).
+// A listing serves every later name, and the start-up looks for two: a
+// lookup is counted as 96 bytes of directory.
+constexpr off_t kDirectoryBytesPerLookup = 96;
+constexpr int kMostLettersSpelled = 12;
+
+int LettersOfSpellableName(std::string_view component) {
+  int letters = 0;
+  for (char c : component) {
+    if (c < 0x20 || c > 0x7E) return -1;
+    if (std::isalpha(static_cast<unsigned char>(c))) ++letters;
+  }
+  return letters;
+}
+
+bool SpellingsAreFewer(std::string_view component, const struct stat& directory) {
+  const int letters = LettersOfSpellableName(component);
+  return letters >= 0 && letters <= kMostLettersSpelled && S_ISDIR(directory.st_mode) &&
+         (off_t{1} << letters) * kDirectoryBytesPerLookup <= directory.st_size;
+}
+
+// The smallest existing spelling of `component` in the directory `path`;
+// empty when none exists; nullopt when the directory cannot be searched.
+// Capitals sort before small letters, so counting up with the first letter
+// as the highest bit tries the spellings in ascending order.
+std::optional<std::string> SmallestExistingSpelling(const char* path, std::string_view component) {
+  const int directory = open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (directory < 0) return std::nullopt;
+  std::string candidate(component);
+  std::vector<std::size_t> letters;
+  for (std::size_t i = 0; i < candidate.size(); ++i) {
+    if (std::isalpha(static_cast<unsigned char>(candidate[i]))) letters.push_back(i);
+  }
+  std::string match;
+  const std::uint32_t count = std::uint32_t{1} << letters.size();
+  for (std::uint32_t spelling = 0; spelling < count && match.empty(); ++spelling) {
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+      const bool small = (spelling >> (letters.size() - 1 - i)) & 1u;
+      const auto c = static_cast<unsigned char>(candidate[letters[i]]);
+      candidate[letters[i]] = static_cast<char>(small ? std::tolower(c) : std::toupper(c));
+    }
+    struct stat info;
+    if (fstatat(directory, candidate.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) match = candidate;
+  }
+  close(directory);
+  return match;
+}
+
+std::optional<std::string> MatchBySpelling(const char* path, const struct stat& info,
+                                           std::string_view component) {
+  const Spelling* known = Spellings().Find(
+      info, [component](const Spelling& record) { return record.component == component; });
+  if (known != nullptr) return known->match;
+  std::optional<std::string> match = SmallestExistingSpelling(path, component);
+  if (match && Settled(info)) {
+    Spellings().Add({DirectoryState::Of(info), std::string(component), *match});
+  }
+  return match;
 }
 
 // The entry of `directory` whose DOS view is `component` apart from case;
@@ -129,7 +235,13 @@ const EntryNames* NamesIn(const std::string& directory) {
 // cannot be read.
 std::optional<std::string> MatchIgnoringCase(const std::string& directory,
                                              std::string_view component) {
-  const EntryNames* names = NamesIn(directory);
+  const char* path = directory.empty() ? "." : directory.c_str();
+  struct stat info;
+  if (stat(path, &info) != 0) return std::nullopt;
+  if (CachedListing(info) == nullptr && SpellingsAreFewer(component, info)) {
+    return MatchBySpelling(path, info, component);
+  }
+  const EntryNames* names = NamesIn(path, info);
   if (names == nullptr) return std::nullopt;
   std::string match;
   for (const EntryNames::Entry& entry : names->entries) {
@@ -226,8 +338,8 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 void ForgetDirectoryListings() {
-  Listings().clear();
-  Listings().shrink_to_fit();
+  Listings().Clear();
+  Spellings().Clear();
 }
 
 bool HostPathOf(std::string_view dosPath, std::string* hostPath) {

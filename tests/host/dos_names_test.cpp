@@ -2,6 +2,7 @@
 // stand-ins for what the code page cannot show, a trailing dot as no
 // extension.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -164,6 +165,46 @@ TEST_F(DosNamesTest, NamesMatchedWithoutRegardToCaseFollowTheDirectory) {
     EXPECT_EQ(Opened(dos + "C.TEX"), "a");
     EXPECT_EQ(Opened(dos + "A.TEX"), "(not found)");
   }
+}
+
+// In a directory as large as /usr/bin the names are looked for spelling
+// by spelling instead of reading the directory; the answers must be those
+// of a reading.
+TEST_F(DosNamesTest, LargeDirectoriesAnswerAsIfRead) {
+  DosInit();
+  const fs::path directory = "large";
+  fs::create_directory(directory);
+  for (int i = 0; i < 1000; ++i) {
+    WriteFile(directory / ("filler-name-long-enough-to-take-space-" + std::to_string(i)), "");
+  }
+  WriteFile(directory / "eDIT.RSC", "second");
+  WriteFile(directory / "Edit.Rsc", "smallest");
+  WriteFile(directory / "a1-b.tex", "digits");
+  WriteFile(directory / "r\xC3\xA9sum\xC3\xA9.tex", "accents");
+  fs::last_write_time(directory, fs::last_write_time(directory) - std::chrono::hours(1));
+  struct stat info;
+  ASSERT_EQ(stat(directory.c_str(), &info), 0);
+  ASSERT_GE(info.st_size, 16384) << "too small to be looked for spelling by spelling";
+
+  struct Case {
+    const char* dos;
+    const char* opens;
+  };
+  const Case cases[] = {
+      {"large\\EDIT.RSC", "smallest"},
+      {"large\\edit.rsc", "smallest"},
+      {"LARGE\\EDIT.RSC", "smallest"},
+      {"large\\A1-B.TEX", "digits"},
+      {"large\\R\x82SUM\x82.TEX", "accents"},
+      {"large\\NEW.TEX", "(not found)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dos);
+    EXPECT_EQ(Opened(c.dos), c.opens);
+  }
+  // What was learnt of the directory goes with its change.
+  WriteFile(directory / "new.tex", "new");
+  EXPECT_EQ(Opened("large\\NEW.TEX"), "new");
 }
 
 TEST(Cp437Utf8Test, CheckFedInPiecesAgreesWithTheWhole) {
