@@ -283,15 +283,15 @@ void ScreenRenderer::Restart(std::string& out) {
 // The best move of whole rows, or, where the terminal has left and right
 // margins, of rows without their first or last column when that saves more
 // (a scroll bar or a frame beside the text stays in place).
-std::optional<RowMove> ScreenRenderer::NextRowMove() const {
+std::optional<RowMove> ScreenRenderer::NextRowMove(std::span<const uint32_t> shown) const {
   const int lastRowBonus = rows_ == terminalRows_ ? kLastRowBonus : 0;
   std::optional<RowMove> best =
-      FindRowMove(shown_, target_, rows_, columns_, kRowMoveCost, {}, lastRowBonus);
+      FindRowMove(shown, target_, rows_, columns_, kRowMoveCost, {}, lastRowBonus);
   if (!caps_.leftRightMargins || caps_.linuxConsole || columns_ < 3) return best;
   const int marginCost = kMarginsCost + (marginMode_ ? 0 : kMarginModeCost);
   for (const ColumnSpan span : {ColumnSpan{0, columns_ - 2}, ColumnSpan{1, columns_ - 2}}) {
     const std::optional<RowMove> confined = FindRowMove(
-        shown_, target_, rows_, columns_, kRowMoveCost + marginCost, span, lastRowBonus);
+        shown, target_, rows_, columns_, kRowMoveCost + marginCost, span, lastRowBonus);
     if (confined && (!best || confined->saving - marginCost > best->saving)) best = confined;
   }
   return best;
@@ -299,7 +299,7 @@ std::optional<RowMove> ScreenRenderer::NextRowMove() const {
 
 void ScreenRenderer::MoveRows(std::string& out) {
   for (int moves = 0; moves < kMaxRowMovesPerFrame; ++moves) {
-    const std::optional<RowMove> found = NextRowMove();
+    const std::optional<RowMove> found = NextRowMove(shown_);
     if (!found) return;
     const RowMove& move = *found;
     const bool confined = move.left > 0 || move.right < columns_ - 1;
@@ -331,6 +331,19 @@ void ScreenRenderer::MoveRows(std::string& out) {
         SetPen(exposedPen, out);
       }
     }
+    // Rows the move leaves alone above it that start in the pen now held
+    // are painted on the cursor's way down to the region, not after it;
+    // unless another move follows, which may carry them.
+    std::vector<int> above;
+    for (int row = 0; pen_ && row < move.top; ++row) {
+      if (FirstChangedPen(row) == pen_) above.push_back(row);
+    }
+    if (!above.empty() && moves + 1 < kMaxRowMovesPerFrame) {
+      std::vector<uint32_t> moved = shown_;
+      ApplyRowMove(move, moved, columns_, ErasedCell());
+      if (NextRowMove(moved)) above.clear();
+    }
+    for (const int row : above) PaintRow(row, out);
     if (confined) {
       // Setting the margins homes the cursor on some terminals.
       if (!marginMode_) out += "\x1b[?69h";
@@ -510,8 +523,63 @@ std::optional<Pen> ScreenRenderer::FirstChangedPen(int row) const {
   return LookOf(*changed.second).pen;
 }
 
+// With the cursor above in the row's last column (a scroll bar painted
+// downward) that cell may be cheaper to reach first, straight down, than
+// after the rest of the row: both orders are tried and the shorter kept.
 void ScreenRenderer::PaintRow(int row, std::string& out) {
-  ShiftRow(row, out);
+  const int last = columns_ - 1;
+  const size_t start = static_cast<size_t>(row) * columns_;
+  const auto cells = [&](std::vector<uint32_t>& grid) {
+    return std::span<uint32_t>(grid).subspan(start, static_cast<size_t>(columns_));
+  };
+  // When the cell before it changes too, left to right reaches it anyway.
+  const bool lastCellFirstMayPay =
+      cursor_.row >= 0 && cursor_.row < row && cursor_.column == last && last > 0 &&
+      shown_[start + last] != target_[start + last] &&
+      shown_[start + last - 1] == target_[start + last - 1] &&
+      !std::equal(shown_.begin() + static_cast<ptrdiff_t>(start),
+                  shown_.begin() + static_cast<ptrdiff_t>(start + last),
+                  target_.begin() + static_cast<ptrdiff_t>(start));
+  if (!lastCellFirstMayPay) {
+    ShiftRow(row, out);
+    PaintRowCells(row, out);
+    return;
+  }
+  // Each order is painted in turn from the same state; the row's cells, the
+  // cursor and the pen after the first are kept aside in case it wins.
+  const TerminalCursor cursorBefore = cursor_;
+  const std::optional<Pen> penBefore = pen_;
+  const bool charsetBefore = alternateCharset_;
+  const auto row_cells = cells(shown_);
+  rowBefore_.assign(row_cells.begin(), row_cells.end());
+  std::string& leftFirst = trialBytes_[0];
+  std::string& lastFirst = trialBytes_[1];
+  leftFirst.clear();
+  lastFirst.clear();
+  ShiftRow(row, leftFirst);
+  PaintRowCells(row, leftFirst);
+  const TerminalCursor cursorLeftFirst = cursor_;
+  const std::optional<Pen> penLeftFirst = pen_;
+  const bool charsetLeftFirst = alternateCharset_;
+  rowAfter_.assign(row_cells.begin(), row_cells.end());
+  cursor_ = cursorBefore;
+  pen_ = penBefore;
+  alternateCharset_ = charsetBefore;
+  std::ranges::copy(rowBefore_, row_cells.begin());
+  PaintCell(row, last, lastFirst);
+  PaintRowCells(row, lastFirst);
+  if (leftFirst.size() <= lastFirst.size()) {
+    cursor_ = cursorLeftFirst;
+    pen_ = penLeftFirst;
+    alternateCharset_ = charsetLeftFirst;
+    std::ranges::copy(rowAfter_, row_cells.begin());
+    out += leftFirst;
+  } else {
+    out += lastFirst;
+  }
+}
+
+void ScreenRenderer::PaintRowCells(int row, std::string& out) {
   for (int column = 0; column < columns_; ++column) {
     const size_t index = static_cast<size_t>(row) * columns_ + column;
     if (shown_[index] == target_[index]) continue;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,11 +45,13 @@ class ScreenRenderer {
 
   void UseScheme(const VideoState& next);
   void Restart(std::string& out);
-  std::optional<RowMove> NextRowMove() const;
+  std::optional<RowMove> NextRowMove(std::span<const uint32_t> shown) const;
   void MoveRows(std::string& out);
   void ShiftRow(int row, std::string& out);
   void PaintChanges(std::string& out);
   void PaintRow(int row, std::string& out);
+  // The row's changed cells, left to right.
+  void PaintRowCells(int row, std::string& out);
   // The pen of the row's first cell that differs from the terminal's.
   std::optional<Pen> FirstChangedPen(int row) const;
   bool EraseBlanks(int row, int column, std::string& out);
@@ -91,6 +94,10 @@ class ScreenRenderer {
   bool alternateCharset_ = false;
   bool marginMode_ = false;  // DECLRMM is on: CSI s sets the left and right margins
   TerminalCursor cursor_;
+  // PaintRow's trials of two orders: a row's cells and the bytes of each.
+  std::vector<uint32_t> rowBefore_;
+  std::vector<uint32_t> rowAfter_;
+  std::array<std::string, 2> trialBytes_;
   std::optional<bool> cursorVisible_;
   std::optional<CursorStyle> cursorStyle_;
 };

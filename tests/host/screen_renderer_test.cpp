@@ -345,7 +345,9 @@ TEST(ScreenRendererTest, ScrollBarStaysInPlaceWhereTheTerminalHasMargins) {
     size_t mostBytes;  // for each scroll of a row
   };
   const Case cases[] = {
-      {"no margins: the bar's cells are painted anew", false, 0, 125},
+      // The new last row's bar cell is written first, straight down from the
+      // cell above it, and its text after a carriage return.
+      {"no margins: the bar's cells are painted anew", false, 0, 117},
       {"a bar at the right margin", true, 0, 105},
       {"between a frame and a bar", true, 1, 105},
   };
@@ -382,7 +384,7 @@ TEST(ScreenRendererTest, ScrollBarStaysInPlaceWhereTheTerminalHasMargins) {
 // Numbered lines differ from their neighbours in a digit or two, so a
 // region that leaves the window's first or last row in place scores about
 // as well as the whole window; the one that reaches the last row needs no
-// region set and wins.
+// region set and wins. The rows it leaves above are patched on the way down.
 TEST(ScreenRendererTest, NumberedLinesScrollWithoutSettingARegion) {
   VideoState video;
   video.Resize(25, 80);
@@ -404,7 +406,7 @@ TEST(ScreenRendererTest, NumberedLinesScrollWithoutSettingARegion) {
   const std::string bytes = r.Show(video);
   EXPECT_TRUE(ShowsInColour(r.terminal, video));
   EXPECT_EQ(bytes.find("\x1b[r"), std::string::npos) << bytes;
-  EXPECT_LE(bytes.size(), 80u) << bytes;
+  EXPECT_LE(bytes.size(), 72u) << bytes;
 }
 
 TEST(ScreenRendererTest, TwoWindowsScrollingInOneFrameAreTwoScrolls) {
