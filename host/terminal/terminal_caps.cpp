@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "host/terminal/terminfo_search.h"
+
 namespace host {
 namespace {
 
@@ -78,6 +80,11 @@ bool IsDigits(std::string_view text) {
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;
   }
   return true;
+}
+
+std::string StringCap(const TerminfoFile& file, const char* capname) {
+  const char* value = file.String(capname);
+  return value ? std::string(value) : std::string();
 }
 
 }  // namespace
@@ -165,50 +172,33 @@ DecoderConfig DecoderConfigFor(uint8_t erase, const TerminfoEntry& terminfo,
   return config;
 }
 
-}  // namespace host
-
-// <term.h> defines many short lower-case macros (columns, lines, bell...);
-// it comes last so that nothing above can collide with them.
-#include <term.h>
-
-namespace host {
-namespace {
-
-const char* StringCapOrNull(const char* capname) {
-  const char* value = tigetstr(capname);
-  // tigetstr answers (char*)-1 for a name that is not a string capability.
-  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
-}
-
-std::string StringCap(const char* capname) {
-  const char* value = StringCapOrNull(capname);
-  return value ? std::string(value) : std::string();
-}
-
-}  // namespace
-
-TerminfoEntry ReadTerminfo(int fd) {
+TerminfoEntry ReadTerminfo(int /*fd*/) {
   TerminfoEntry entry;
-  int status = 0;
-  // status 1: the entry was found (0: TERM unknown, -1: no terminfo database).
-  setupterm(nullptr, fd, &status);
-  if (status != 1) return entry;
+  const char* term = std::getenv("TERM");
+  const TerminfoFile file =
+      FindTerminfo(term ? term : "", [](const char* name) { return std::getenv(name); });
+  if (!file.found()) return entry;
+  auto has = [&](const char* capname) { return !StringCap(file, capname).empty(); };
+  // A generic entry (a modem line, a network) names no terminal; only one
+  // that can still place the cursor and clear the screen is of use.
+  if (file.Flag("gn") && !((has("cup") || (has("cud1") && has("home"))) && has("clear"))) {
+    return entry;
+  }
   entry.found = true;
-  entry.colours = tigetnum("colors");
-  entry.acsc = StringCap("acsc");
-  entry.acsOff = StringCap("rmacs");
-  entry.acsSwitch = !StringCap("smacs").empty() && !entry.acsOff.empty();
-  entry.keypadOn = StringCap("smkx");
-  entry.keypadOff = StringCap("rmkx");
-  entry.keys = TerminfoKeys(StringCapOrNull);
-  entry.backColourErase = tigetflag("bce") > 0;
-  entry.eraseCharacters = !StringCap("ech").empty();
-  entry.insertCharacters = !StringCap("ich").empty() || !StringCap("ich1").empty();
-  entry.deleteCharacters = !StringCap("dch").empty() || !StringCap("dch1").empty();
-  entry.insertDeleteLines = !StringCap("il1").empty() && !StringCap("dl1").empty();
-  entry.deferredWrap = tigetflag("xenl") > 0;
-  entry.cursorAddressing = !StringCap("cup").empty();
-  del_curterm(cur_term);
+  entry.colours = file.Number("colors");
+  entry.acsc = StringCap(file, "acsc");
+  entry.acsOff = StringCap(file, "rmacs");
+  entry.acsSwitch = has("smacs") && !entry.acsOff.empty();
+  entry.keypadOn = StringCap(file, "smkx");
+  entry.keypadOff = StringCap(file, "rmkx");
+  entry.keys = TerminfoKeys([&](const char* capname) { return file.String(capname); });
+  entry.backColourErase = file.Flag("bce");
+  entry.eraseCharacters = has("ech");
+  entry.insertCharacters = has("ich") || has("ich1");
+  entry.deleteCharacters = has("dch") || has("dch1");
+  entry.insertDeleteLines = has("il1") && has("dl1");
+  entry.deferredWrap = file.Flag("xenl");
+  entry.cursorAddressing = has("cup");
   return entry;
 }
 

@@ -47,7 +47,7 @@ using EnvironmentLookup = std::function<const char*(const char* name)>;
 using StringCapLookup = std::function<const char*(const char* capname)>;
 
 struct TerminfoEntry {
-  bool found = false;      // setupterm knew the terminal named by TERM
+  bool found = false;      // the terminfo entry named by TERM was read
   int colours = -1;        // "colors"; -1 when absent
   std::string acsc;        // line drawing character pairs
   bool acsSwitch = false;  // both smacs and rmacs exist
@@ -64,7 +64,7 @@ struct TerminfoEntry {
   std::vector<std::pair<std::string, uint16_t>> keys;
 };
 
-// Reads the terminfo entry named by TERM for the terminal open on `fd`.
+// Reads the terminfo entry named by TERM; the terminal on `fd` is not asked.
 TerminfoEntry ReadTerminfo(int fd);
 
 // The key strings of a terminfo entry with the BIOS keystroke each stands
