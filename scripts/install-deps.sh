@@ -4,7 +4,7 @@
 # otherwise it prints the apt-get line to run and stops.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang pkg-config libncurses-dev
+packages=(cmake ninja-build g++ clang pkg-config libncurses-dev ncurses-term
           libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux screen
           dpkg-dev lintian man-db)
 
