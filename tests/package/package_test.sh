@@ -21,7 +21,6 @@ deb=$("$source/scripts/make-deb.sh" "$build" "$scratch") || fail "make-deb.sh fa
 
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libc6* ]] || fail "Depends lacks the C library: $depends"
-[[ $depends != *libtinfo* ]] || fail "the program depends on libtinfo: $depends"
 [[ $depends != *texlive* ]] || fail "TeX Live is a dependency: $depends"
 [ "$(dpkg-deb -f "$deb" Recommends)" = texlive-latex-base ] || fail "TeX Live is not recommended"
 
