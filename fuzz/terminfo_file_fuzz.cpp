@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "host/terminal/terminfo_file.h"
 
@@ -17,7 +18,7 @@ void Check(bool condition) {
 // Names an entry may define itself, beside the standard ones.
 constexpr const char* kOwnNames[] = {"kLFT5", "kRIT5", "kUP5", "kDN5", "Ms", "Se", "Ss", "AX", "RGB"};
 
-void Ask(const host::TerminfoFile& file, const char* name) {
+void Ask(const host::TerminfoFile& file, std::string_view name) {
   const bool flag = file.Flag(name);
   const int number = file.Number(name);
   const char* text = file.String(name);

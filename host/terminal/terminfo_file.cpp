@@ -1,5 +1,6 @@
 #include "host/terminal/terminfo_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace host {
@@ -16,37 +17,38 @@ constexpr int kCancelled = -2;
 
 using Kind = TerminfoCapKind;
 // Places in the standard order of flags, numbers and strings (the order of
-// <term.h>), for the names the program asks for.
+// <term.h>), for the names the program asks for, sorted by name.
 constexpr StandardTerminfoCap kStandardCaps[] = {
-    {"xenl", Kind::Flag, 4},     {"gn", Kind::Flag, 6},       {"bce", Kind::Flag, 28},
-    {"colors", Kind::Number, 13},
-    {"clear", Kind::String, 5},  {"cup", Kind::String, 10},   {"cud1", Kind::String, 11},
-    {"home", Kind::String, 12},  {"dch1", Kind::String, 21},  {"dl1", Kind::String, 22},
-    {"smacs", Kind::String, 25}, {"ech", Kind::String, 37},   {"rmacs", Kind::String, 38},
-    {"ich1", Kind::String, 52},  {"il1", Kind::String, 53},   {"kdch1", Kind::String, 59},
-    {"kcud1", Kind::String, 61}, {"kf1", Kind::String, 66},   {"kf10", Kind::String, 67},
-    {"kf2", Kind::String, 68},   {"kf3", Kind::String, 69},   {"kf4", Kind::String, 70},
-    {"kf5", Kind::String, 71},   {"kf6", Kind::String, 72},   {"kf7", Kind::String, 73},
-    {"kf8", Kind::String, 74},   {"kf9", Kind::String, 75},   {"khome", Kind::String, 76},
-    {"kich1", Kind::String, 77}, {"kcub1", Kind::String, 79}, {"knp", Kind::String, 81},
-    {"kpp", Kind::String, 82},   {"kcuf1", Kind::String, 83}, {"kcuu1", Kind::String, 87},
-    {"rmkx", Kind::String, 88},  {"smkx", Kind::String, 89},  {"dch", Kind::String, 105},
-    {"ich", Kind::String, 108},  {"acsc", Kind::String, 146}, {"kcbt", Kind::String, 148},
-    {"kend", Kind::String, 164}, {"kent", Kind::String, 165},
-    {"kf11", Kind::String, 216}, {"kf12", Kind::String, 217}, {"kf13", Kind::String, 218},
-    {"kf14", Kind::String, 219}, {"kf15", Kind::String, 220}, {"kf16", Kind::String, 221},
-    {"kf17", Kind::String, 222}, {"kf18", Kind::String, 223}, {"kf19", Kind::String, 224},
-    {"kf20", Kind::String, 225}, {"kf21", Kind::String, 226}, {"kf22", Kind::String, 227},
-    {"kf23", Kind::String, 228}, {"kf24", Kind::String, 229}, {"kf25", Kind::String, 230},
-    {"kf26", Kind::String, 231}, {"kf27", Kind::String, 232}, {"kf28", Kind::String, 233},
-    {"kf29", Kind::String, 234}, {"kf30", Kind::String, 235}, {"kf31", Kind::String, 236},
+    {"acsc", Kind::String, 146}, {"bce", Kind::Flag, 28}, {"clear", Kind::String, 5},
+    {"colors", Kind::Number, 13}, {"cud1", Kind::String, 11}, {"cup", Kind::String, 10},
+    {"dch", Kind::String, 105}, {"dch1", Kind::String, 21}, {"dl1", Kind::String, 22},
+    {"ech", Kind::String, 37}, {"gn", Kind::Flag, 6}, {"home", Kind::String, 12},
+    {"ich", Kind::String, 108}, {"ich1", Kind::String, 52}, {"il1", Kind::String, 53},
+    {"kcbt", Kind::String, 148}, {"kcub1", Kind::String, 79}, {"kcud1", Kind::String, 61},
+    {"kcuf1", Kind::String, 83}, {"kcuu1", Kind::String, 87}, {"kdch1", Kind::String, 59},
+    {"kend", Kind::String, 164}, {"kent", Kind::String, 165}, {"kf1", Kind::String, 66},
+    {"kf10", Kind::String, 67}, {"kf11", Kind::String, 216}, {"kf12", Kind::String, 217},
+    {"kf13", Kind::String, 218}, {"kf14", Kind::String, 219}, {"kf15", Kind::String, 220},
+    {"kf16", Kind::String, 221}, {"kf17", Kind::String, 222}, {"kf18", Kind::String, 223},
+    {"kf19", Kind::String, 224}, {"kf2", Kind::String, 68}, {"kf20", Kind::String, 225},
+    {"kf21", Kind::String, 226}, {"kf22", Kind::String, 227}, {"kf23", Kind::String, 228},
+    {"kf24", Kind::String, 229}, {"kf25", Kind::String, 230}, {"kf26", Kind::String, 231},
+    {"kf27", Kind::String, 232}, {"kf28", Kind::String, 233}, {"kf29", Kind::String, 234},
+    {"kf3", Kind::String, 69}, {"kf30", Kind::String, 235}, {"kf31", Kind::String, 236},
     {"kf32", Kind::String, 237}, {"kf33", Kind::String, 238}, {"kf34", Kind::String, 239},
-    {"kf35", Kind::String, 240}, {"kf36", Kind::String, 241},
-    {"kf49", Kind::String, 254}, {"kf50", Kind::String, 255}, {"kf51", Kind::String, 256},
-    {"kf52", Kind::String, 257}, {"kf53", Kind::String, 258}, {"kf54", Kind::String, 259},
-    {"kf55", Kind::String, 260}, {"kf56", Kind::String, 261}, {"kf57", Kind::String, 262},
-    {"kf58", Kind::String, 263}, {"kf59", Kind::String, 264}, {"kf60", Kind::String, 265},
+    {"kf35", Kind::String, 240}, {"kf36", Kind::String, 241}, {"kf4", Kind::String, 70},
+    {"kf49", Kind::String, 254}, {"kf5", Kind::String, 71}, {"kf50", Kind::String, 255},
+    {"kf51", Kind::String, 256}, {"kf52", Kind::String, 257}, {"kf53", Kind::String, 258},
+    {"kf54", Kind::String, 259}, {"kf55", Kind::String, 260}, {"kf56", Kind::String, 261},
+    {"kf57", Kind::String, 262}, {"kf58", Kind::String, 263}, {"kf59", Kind::String, 264},
+    {"kf6", Kind::String, 72}, {"kf60", Kind::String, 265}, {"kf7", Kind::String, 73},
+    {"kf8", Kind::String, 74}, {"kf9", Kind::String, 75}, {"khome", Kind::String, 76},
+    {"kich1", Kind::String, 77}, {"knp", Kind::String, 81}, {"kpp", Kind::String, 82},
+    {"rmacs", Kind::String, 38}, {"rmkx", Kind::String, 88}, {"smacs", Kind::String, 25},
+    {"smkx", Kind::String, 89}, {"xenl", Kind::Flag, 4},
 };
+static_assert(std::ranges::is_sorted(kStandardCaps, {}, &StandardTerminfoCap::name),
+              "looked up by halving");
 
 // A signed little-endian number of `size` bytes (2 or 4) at `at`.
 int SignedAt(std::string_view bytes, size_t at, size_t size) {
@@ -173,10 +175,10 @@ bool TerminfoFile::ReadOwnCaps(TerminfoReader& in) {
 
   own_.reserve(names);
   for (size_t i = 0; i < flags; ++i) {
-    own_.push_back({0, Kind::Flag, static_cast<int8_t>(bytes[flagsAt + i])});
+    own_.push_back({0, 0, Kind::Flag, static_cast<int8_t>(bytes[flagsAt + i])});
   }
   for (size_t i = 0; i < numbers; ++i) {
-    own_.push_back({0, Kind::Number, SignedAt(bytes, numbersAt + i * numberSize_, numberSize_)});
+    own_.push_back({0, 0, Kind::Number, SignedAt(bytes, numbersAt + i * numberSize_, numberSize_)});
   }
   size_t namesAt = tableAt;
   for (size_t i = 0; i < strings; ++i) {
@@ -189,7 +191,7 @@ bool TerminfoFile::ReadOwnCaps(TerminfoReader& in) {
       value = static_cast<int>(at);
       namesAt += std::strlen(bytes.data() + at) + 1;
     }
-    own_.push_back({0, Kind::String, value});
+    own_.push_back({0, 0, Kind::String, value});
   }
   for (size_t i = 0; i < names; ++i) {
     const int offset = SignedAt(bytes, offsetsAt + 2 * (strings + i), 2);
@@ -197,22 +199,23 @@ bool TerminfoFile::ReadOwnCaps(TerminfoReader& in) {
     const size_t at = namesAt + static_cast<size_t>(offset);
     if (!TerminatedText(bytes, at, tableEnd)) return false;
     own_[i].nameAt = at;
+    own_[i].nameLength = std::strlen(bytes.data() + at);
   }
   return true;
 }
 
 const StandardTerminfoCap* TerminfoFile::FindStandard(std::string_view name,
                                                       TerminfoCapKind kind) const {
-  for (const StandardTerminfoCap& cap : kStandardCaps) {
-    if (cap.kind == kind && name == cap.name) return &cap;
-  }
-  return nullptr;
+  const auto* cap = std::ranges::lower_bound(kStandardCaps, name, {}, &StandardTerminfoCap::name);
+  return cap != std::end(kStandardCaps) && cap->name == name && cap->kind == kind ? cap : nullptr;
 }
 
 const TerminfoFile::OwnCap* TerminfoFile::FindOwn(std::string_view name,
                                                   TerminfoCapKind kind) const {
   for (const OwnCap& cap : own_) {
-    if (cap.kind == kind && name == std::string_view(bytes_.data() + cap.nameAt)) return &cap;
+    if (cap.kind == kind && name == std::string_view(bytes_.data() + cap.nameAt, cap.nameLength)) {
+      return &cap;
+    }
   }
   return nullptr;
 }

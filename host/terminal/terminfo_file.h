@@ -19,7 +19,7 @@ enum class TerminfoCapKind : uint8_t { Flag, Number, String };
 // A capability of the standard order, which every entry shares: its place
 // among the entry's flags, numbers or strings.
 struct StandardTerminfoCap {
-  const char* name;
+  std::string_view name;
   TerminfoCapKind kind;
   uint16_t index;
 };
@@ -43,10 +43,11 @@ class TerminfoFile {
 
  private:
   // A capability named by the entry: its name is the text at `nameAt` in
-  // bytes_; `value` is the flag, the number, or the offset of the string in
+  // bytes_, `nameLength` long; `value` is the flag, the number, or the offset of the string in
   // bytes_ (-1 when absent).
   struct OwnCap {
     size_t nameAt;
+    size_t nameLength;
     TerminfoCapKind kind;
     int value;
   };

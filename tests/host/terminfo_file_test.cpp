@@ -344,12 +344,12 @@ TEST(TerminfoFileTest, AgreesWithLibtinfoOnEveryInstalledEntry) {
       if (status != 1) continue;
       ExpectSameEntry(ourEntry, ReferenceEntry());
       for (const StandardTerminfoCap& cap : StandardTerminfoCaps()) {
-        SCOPED_TRACE(cap.name);
+        SCOPED_TRACE(std::string(cap.name));
         switch (cap.kind) {
-          case Kind::Flag: EXPECT_EQ(ours.Flag(cap.name), ReferenceFlag(cap.name) > 0); break;
-          case Kind::Number: EXPECT_EQ(ours.Number(cap.name), ReferenceNumber(cap.name)); break;
+          case Kind::Flag: EXPECT_EQ(ours.Flag(cap.name), ReferenceFlag(cap.name.data()) > 0); break;
+          case Kind::Number: EXPECT_EQ(ours.Number(cap.name), ReferenceNumber(cap.name.data())); break;
           case Kind::String:
-            EXPECT_EQ(Text(ours.String(cap.name)), Text(ReferenceString(cap.name)));
+            EXPECT_EQ(Text(ours.String(cap.name)), Text(ReferenceString(cap.name.data())));
             break;
         }
       }
