@@ -343,7 +343,10 @@ void ScreenRenderer::MoveRows(std::string& out) {
       ApplyRowMove(move, moved, columns_, ErasedCell());
       if (NextRowMove(moved)) above.clear();
     }
+    const std::optional<Pen> scrollPen = pen_;
     for (const int row : above) PaintRow(row, out);
+    // A row may end in another pen; the exposed rows are erased in this one.
+    if (scrollPen && !(pen_ == scrollPen)) SetPen(*scrollPen, out);
     if (confined) {
       // Setting the margins homes the cursor on some terminals.
       if (!marginMode_) out += "\x1b[?69h";
