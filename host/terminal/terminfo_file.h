@@ -28,6 +28,8 @@ struct StandardTerminfoCap {
 // looked for among the entry's own names only.
 std::span<const StandardTerminfoCap> StandardTerminfoCaps();
 
+class TerminfoReader;
+
 class TerminfoFile {
  public:
   // The entry of a file that could not be read: nothing is found.
@@ -53,7 +55,7 @@ class TerminfoFile {
   };
 
   bool ReadSections();
-  bool ReadOwnCaps(class TerminfoReader& in);
+  bool ReadOwnCaps(TerminfoReader& in);
   const OwnCap* FindOwn(std::string_view name, TerminfoCapKind kind) const;
   const StandardTerminfoCap* FindStandard(std::string_view name, TerminfoCapKind kind) const;
 

@@ -143,7 +143,7 @@ struct EntryWriter {
 };
 
 // Indices in the standard order.
-constexpr int kXenl = 4, kGn = 6, kBce = 28, kColors = 13, kCup = 10, kEch = 37, kIch = 108,
+constexpr int kXenl = 4, kGn = 6, kBce = 28, kColors = 13, kCup = 10, kEch = 37,
               kKf10 = 67, kKf60 = 265;
 
 EntryWriter RichEntry(bool wideNumbers) {
