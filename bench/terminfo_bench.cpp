@@ -20,7 +20,7 @@ constexpr const char* kTerminal = "xterm-256color";
 void BM_ReadTerminfo(benchmark::State& state) {
   setenv("TERM", kTerminal, 1);
   for (auto _ : state) {
-    host::TerminfoEntry entry = host::ReadTerminfo(0);
+    host::TerminfoEntry entry = host::ReadTerminfo();
     if (!entry.found) {
       state.SkipWithError("no terminfo entry for xterm-256color");
       break;

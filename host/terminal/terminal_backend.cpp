@@ -58,7 +58,7 @@ TerminalBackend::TerminalBackend() : start_(std::chrono::steady_clock::now()) {
     geometry_.problem = "needs a terminal (it could not open /dev/tty).";
     return;
   }
-  TerminfoEntry terminfo = ReadTerminfo(TtyDescriptor());
+  TerminfoEntry terminfo = ReadTerminfo();
   // A terminal terminfo does not know is taken for a modern emulator; one it
   // knows without cursor addressing (a dumb or hard-copy terminal) cannot
   // show a full screen at all.

@@ -172,7 +172,7 @@ DecoderConfig DecoderConfigFor(uint8_t erase, const TerminfoEntry& terminfo,
   return config;
 }
 
-TerminfoEntry ReadTerminfo(int /*fd*/) {
+TerminfoEntry ReadTerminfo() {
   TerminfoEntry entry;
   const char* term = std::getenv("TERM");
   const TerminfoFile file =

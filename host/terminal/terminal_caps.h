@@ -64,8 +64,8 @@ struct TerminfoEntry {
   std::vector<std::pair<std::string, uint16_t>> keys;
 };
 
-// Reads the terminfo entry named by TERM; the terminal on `fd` is not asked.
-TerminfoEntry ReadTerminfo(int fd);
+// Reads the terminfo entry named by TERM.
+TerminfoEntry ReadTerminfo();
 
 // The key strings of a terminfo entry with the BIOS keystroke each stands
 // for; capabilities the entry lacks are left out.

@@ -339,7 +339,7 @@ TEST(TerminfoFileTest, AgreesWithLibtinfoOnEveryInstalledEntry) {
       setenv("TERMINFO", database, 1);
       setenv("TERM", name.c_str(), 1);
       const int status = ReferenceSetup(name.c_str(), devNull);
-      const TerminfoEntry ourEntry = ReadTerminfo(devNull);
+      const TerminfoEntry ourEntry = ReadTerminfo();
       EXPECT_EQ(ourEntry.found, status == 1);
       if (status != 1) continue;
       ExpectSameEntry(ourEntry, ReferenceEntry());
