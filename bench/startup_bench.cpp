@@ -24,7 +24,9 @@
 
 #include "app/program.h"
 #include "bench/rendering_backend.h"
+#include "host/dos.h"
 #include "host/pc.h"
+#include "ui/find_on_path.h"
 
 namespace {
 
@@ -149,3 +151,16 @@ BENCHMARK(BM_StartupToFirstFrame)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Of that start, the search along PATH for the resource and configuration
+// files (neither is there), each run with nothing learnt of the
+// directories before.
+void BM_FindStartupFilesOnPath(benchmark::State& state) {
+  setenv("PATH", kDebianPath, 1);
+  for (auto _ : state) {
+    host::DosInit();
+    benchmark::DoNotOptimize(ui::FindOnPath("EDIT.RSC"));
+    benchmark::DoNotOptimize(ui::FindOnPath("EDIT.CFG"));
+  }
+}
+BENCHMARK(BM_FindStartupFilesOnPath)->Unit(benchmark::kMicrosecond);
