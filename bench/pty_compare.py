@@ -163,41 +163,32 @@ def editors(velkrum):
     }
 
 
-def one_round(editor, small, large, env):
-    figures = {}
-    session = Session(editor["argv"] + [small], env, editor.get("modes", ()))
+def one_file(editor, path, env):
+    """Start, resident memory, the bytes of one scroll and the quit time."""
+    session = Session(editor["argv"] + [path], env, editor.get("modes", ()))
     try:
         _, last = session.read_until_quiet()
-        figures["start_ms"] = (last - session.start) * 1000
-        figures["rss_small"] = session.rss_kib()
+        start_ms = (last - session.start) * 1000
+        rss = session.rss_kib()
         # Far enough down that every editor scrolls on the next line.
         for _ in range(30):
             session.send(editor["down"])
             session.read_until_quiet(quiet=0.03)
         session.send(editor["down"])
         scrolled, _ = session.read_until_quiet()
-        figures["scroll_bytes"] = len(scrolled)
-        session.send(editor["quit"])
-        session.wait_exit()
-    finally:
-        session.close()
-
-    session = Session(editor["argv"] + [large], env, editor.get("modes", ()))
-    try:
-        session.read_until_quiet()
-        figures["rss_large"] = session.rss_kib()
-        for _ in range(30):
-            session.send(editor["down"])
-            session.read_until_quiet(quiet=0.03)
-        session.send(editor["down"])
-        scrolled, _ = session.read_until_quiet()
-        figures["scroll_ascii"] = len(scrolled)
         sent = time.monotonic()
         session.send(editor["quit"])
-        figures["quit_ms"] = (session.wait_exit() - sent) * 1000
+        quit_ms = (session.wait_exit() - sent) * 1000
     finally:
         session.close()
-    return figures
+    return start_ms, rss, len(scrolled), quit_ms
+
+
+def one_round(editor, small, large, env):
+    start_ms, rss_small, scroll_bytes, _ = one_file(editor, small, env)
+    _, rss_large, scroll_ascii, quit_ms = one_file(editor, large, env)
+    return {"start_ms": start_ms, "rss_small": rss_small, "rss_large": rss_large,
+            "scroll_bytes": scroll_bytes, "scroll_ascii": scroll_ascii, "quit_ms": quit_ms}
 
 
 def main():

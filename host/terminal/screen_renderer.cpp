@@ -532,9 +532,6 @@ std::optional<Pen> ScreenRenderer::FirstChangedPen(int row) const {
 void ScreenRenderer::PaintRow(int row, std::string& out) {
   const int last = columns_ - 1;
   const size_t start = static_cast<size_t>(row) * columns_;
-  const auto cells = [&](std::vector<uint32_t>& grid) {
-    return std::span<uint32_t>(grid).subspan(start, static_cast<size_t>(columns_));
-  };
   // When the cell before it changes too, left to right reaches it anyway.
   const bool lastCellFirstMayPay =
       cursor_.row >= 0 && cursor_.row < row && cursor_.column == last && last > 0 &&
@@ -548,34 +545,37 @@ void ScreenRenderer::PaintRow(int row, std::string& out) {
     PaintRowCells(row, out);
     return;
   }
-  // Each order is painted in turn from the same state; the row's cells, the
-  // cursor and the pen after the first are kept aside in case it wins.
-  const TerminalCursor cursorBefore = cursor_;
-  const std::optional<Pen> penBefore = pen_;
-  const bool charsetBefore = alternateCharset_;
-  const auto row_cells = cells(shown_);
-  rowBefore_.assign(row_cells.begin(), row_cells.end());
+  // Each order is painted in turn from the same state: what painting
+  // changes is the row's cells, the cursor, the pen and the character set.
+  struct Held {
+    TerminalCursor cursor;
+    std::optional<Pen> pen;
+    bool alternateCharset;
+  };
+  const auto hold = [&](std::vector<uint32_t>& cells) {
+    cells.assign(shown_.begin() + static_cast<ptrdiff_t>(start),
+                 shown_.begin() + static_cast<ptrdiff_t>(start + columns_));
+    return Held{cursor_, pen_, alternateCharset_};
+  };
+  const auto restore = [&](const Held& held, const std::vector<uint32_t>& cells) {
+    cursor_ = held.cursor;
+    pen_ = held.pen;
+    alternateCharset_ = held.alternateCharset;
+    std::ranges::copy(cells, shown_.begin() + static_cast<ptrdiff_t>(start));
+  };
   std::string& leftFirst = trialBytes_[0];
   std::string& lastFirst = trialBytes_[1];
   leftFirst.clear();
   lastFirst.clear();
+  const Held before = hold(rowBefore_);
   ShiftRow(row, leftFirst);
   PaintRowCells(row, leftFirst);
-  const TerminalCursor cursorLeftFirst = cursor_;
-  const std::optional<Pen> penLeftFirst = pen_;
-  const bool charsetLeftFirst = alternateCharset_;
-  rowAfter_.assign(row_cells.begin(), row_cells.end());
-  cursor_ = cursorBefore;
-  pen_ = penBefore;
-  alternateCharset_ = charsetBefore;
-  std::ranges::copy(rowBefore_, row_cells.begin());
+  const Held afterLeftFirst = hold(rowAfter_);
+  restore(before, rowBefore_);
   PaintCell(row, last, lastFirst);
   PaintRowCells(row, lastFirst);
   if (leftFirst.size() <= lastFirst.size()) {
-    cursor_ = cursorLeftFirst;
-    pen_ = penLeftFirst;
-    alternateCharset_ = charsetLeftFirst;
-    std::ranges::copy(rowAfter_, row_cells.begin());
+    restore(afterLeftFirst, rowAfter_);
     out += leftFirst;
   } else {
     out += lastFirst;

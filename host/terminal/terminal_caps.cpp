@@ -178,7 +178,10 @@ TerminfoEntry ReadTerminfo() {
   const TerminfoFile file =
       FindTerminfo(term ? term : "", [](const char* name) { return std::getenv(name); });
   if (!file.found()) return entry;
-  auto has = [&](const char* capname) { return !StringCap(file, capname).empty(); };
+  auto has = [&](const char* capname) {
+    const char* value = file.String(capname);
+    return value != nullptr && *value != '\0';
+  };
   // A generic entry (a modem line, a network) names no terminal; only one
   // that can still place the cursor and clear the screen is of use.
   if (file.Flag("gn") && !((has("cup") || (has("cud1") && has("home"))) && has("clear"))) {
