@@ -68,8 +68,8 @@ inline constexpr uint8_t kReadLineEnd = 0x02;   // the last piece read ended its
 // ui::kErrorCannotCreate (also for a file the user may not write, and for
 // anything but a regular file) or ui::kErrorDiskFull; on failure the file on
 // disk is as it was (or, should putting back a file written in place fail,
-// host::DosKeptCopyOfFailedWrite names its old content). A save sets the text's fileStamp to the new file's and
-// clears partialLoad.
+// host::DosKeptCopyOfFailedWrite names its old content). A save sets the
+// text's fileStamp to the new file's and clears partialLoad.
 [[nodiscard]] uint8_t SaveText(EditWindow* window);
 
 // Writes the text as SaveText does to a new file `dosPath`, which must not
