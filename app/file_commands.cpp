@@ -10,9 +10,16 @@
 #include "ui/char_convert.h"
 #include "ui/controls/file_select.h"
 #include "ui/message_box.h"
+#include "ui/resource_set.h"
+#include "ui/screen.h"
 
 namespace app {
 namespace {
+
+constexpr uint16_t kEditorOkButtonRow = 0;  // in the editor set
+// What a message box line holds on the smallest screen.
+constexpr std::size_t kMessageLength = 72;
+constexpr char kCutMark[] = "...";
 
 // A host::MemAlloc copy of `text`; null when `text` is null or memory short.
 char* CopyOf(const char* text) {
@@ -21,6 +28,38 @@ char* CopyOf(const char* text) {
   auto* copy = static_cast<char*>(host::MemAlloc(size));
   if (copy != nullptr) std::memcpy(copy, text, size);
   return copy;
+}
+
+// Tells where the copy of the old text is that a failed save left; nothing
+// when it left none. A name too long for the line keeps its end, which
+// tells the file.
+void TellWhereTheOldTextIs() {
+  const char* copy = host::DosKeptCopyOfFailedWrite();
+  if (*copy == '\0') return;
+  const char* intro = lang::Texts().oldTextKeptIn;
+  char text[kMessageLength + 1];
+  const std::size_t introLength = std::strlen(intro);
+  const std::size_t room = kMessageLength - introLength;
+  std::size_t length = std::strlen(copy);
+  std::memcpy(text, intro, introLength);
+  char* end = text + introLength;
+  if (length > room) {
+    std::memcpy(end, kCutMark, sizeof kCutMark - 1);
+    end += sizeof kCutMark - 1;
+    copy += length - (room - (sizeof kCutMark - 1));
+    length = room - (sizeof kCutMark - 1);
+  }
+  std::memcpy(end, copy, length);
+  end[length] = '\0';
+  if (!ui::PushMemorySource(lang::EditorSet())) {
+    ui::Beep();
+    return;
+  }
+  void* buttons = ui::LoadResource(kEditorOkButtonRow);
+  const uint8_t answer = buttons != nullptr ? ui::MessageBox(text, buttons) : ui::kNoMessageBox;
+  ui::FreeResource(buttons);
+  ui::PopSource();
+  if (answer == ui::kNoMessageBox) ui::Beep();
 }
 
 // A text whose contents were replaced is shown from its start.
@@ -70,6 +109,7 @@ uint8_t SaveFile(editor::EditWindow& text, bool alwaysAsk) {
   }
   if (result == ui::kErrorCannotCreate || result == ui::kErrorDiskFull) {
     ui::ReportError(result);
+    TellWhereTheOldTextIs();
     return 0;
   }
   return 1;

@@ -62,7 +62,7 @@ EditWindow* CreateText(uint32_t capacity) {
 }
 
 TextFormat NewTextFormat() {
-  return TextFormat{host::LocaleIsUtf8(), false, false};
+  return TextFormat{host::LocaleIsUtf8(), true, false};
 }
 
 bool ReserveLines(EditWindow* window, uint32_t count) {

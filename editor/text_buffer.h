@@ -101,7 +101,8 @@ static_assert(std::is_standard_layout_v<EditWindow>);
 // a capacity can be refused rather than cut).
 [[nodiscard]] EditWindow* CreateText(uint32_t capacity);
 
-// The format a text without a file gets: UTF-8 when the locale is, CR LF.
+// The format a text without a file gets: UTF-8 when the locale is, and the
+// host's own line end, LF.
 TextFormat NewTextFormat();
 
 // Makes room in the table for `count` lines (at most the capacity). False,

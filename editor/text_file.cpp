@@ -1,7 +1,6 @@
 #include "editor/text_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "editor/editor_state.h"
@@ -19,10 +18,8 @@ constexpr int kCarriageReturn = 0x0D;
 constexpr int kLineFeed = 0x0A;
 constexpr int kCtrlZ = 0x1A;
 
-constexpr char kBackupExtension[] = ".BAK";
-// The backup name of any name that fits a path field fits; a longer name is
-// saved without a backup.
-constexpr std::size_t kBackupNameSize = host::kDosPathSize + sizeof kBackupExtension;
+// Added to the whole name, so that no two files share a backup.
+constexpr char kBackupSuffix[] = ".BAK";
 
 // The block through which files are read and written: the cost per byte is
 // then a scan of memory rather than a call into the stream, and the host is
@@ -305,35 +302,6 @@ void StoreLine(EditWindow* window, uint16_t line, LineRecord* record) {
   *record = LineRecord{};
 }
 
-bool SameNameIgnoringCase(const char* a, const char* b) {
-  while (*a != '\0' && std::toupper(static_cast<unsigned char>(*a)) ==
-                           std::toupper(static_cast<unsigned char>(*b))) {
-    ++a;
-    ++b;
-  }
-  return *a == '\0' && *b == '\0';
-}
-
-// The backup name of a file; false when there is none: the name does not
-// fit, or the file is a backup already (it would be its own backup).
-bool BackupName(const char* fileName, char* backupName) {
-  const char* name = fileName;
-  for (const char* p = fileName; *p != '\0'; ++p) {
-    if (*p == '\\' || *p == '/') name = p + 1;
-  }
-  // Trailing dots are no extension ("A.TXT." is A.TXT, whose backup is A.BAK).
-  const char* end = name + std::strlen(name);
-  while (end > name && end[-1] == '.') --end;
-  if (end == name) end = name + std::strlen(name);
-  const char* dot = end;
-  while (dot > name && dot[-1] != '.') --dot;
-  const std::size_t stem = static_cast<std::size_t>((dot > name ? dot - 1 : end) - fileName);
-  if (stem + sizeof kBackupExtension > kBackupNameSize) return false;
-  std::memcpy(backupName, fileName, stem);
-  std::memcpy(backupName + stem, kBackupExtension, sizeof kBackupExtension);
-  return !SameNameIgnoringCase(backupName, fileName);
-}
-
 // The characters of `line` from column `from` up to column `to`, both cut
 // at the line's end.
 void WritePart(BlockWriter* writer, const LineRecord& line, uint32_t from, uint32_t to) {
@@ -432,11 +400,9 @@ uint8_t LoadText(EditWindow* window) {
 
 uint8_t SaveText(EditWindow* window) {
   const char* name = window->fileName;
-  char backup[kBackupNameSize];
-  const bool backups =
-      (Editor().optionFlags & kOptionBackupCopies) != 0 && BackupName(name, backup);
+  const bool backups = (Editor().optionFlags & kOptionBackupCopies) != 0;
   const uint8_t result = SaveResultOf(
-      host::DosWriteFileSafely(name, WriteWholeText, window, backups ? backup : nullptr));
+      host::DosWriteFileSafely(name, WriteWholeText, window, backups ? kBackupSuffix : nullptr));
   if (result == 0) {
     window->fileStamp = host::DosGetFileStamp(name);
     window->partialLoad = false;

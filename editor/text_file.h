@@ -60,14 +60,16 @@ inline constexpr uint8_t kReadLineEnd = 0x02;   // the last piece read ended its
 // file on disk is replaced only by a completely written new one, which keeps
 // the old one's permissions; a symbolic link keeps leading to it. With the
 // option "make backup copies" the old file is kept under the backup name:
-// the file name cut at its last '.' after its last '\' or '/' (when there
-// is one) followed by ".BAK", so REPORT.TEX keeps REPORT.BAK and README
-// README.BAK; trailing dots are no extension (README. is README, A.TXT.
-// keeps A.BAK); a file named like its own backup gets none. Returns 0,
+// the file's whole name on disk followed by ".BAK", so x.tex keeps
+// x.tex.BAK and x.bib x.bib.BAK (trailing dots are no part of a name:
+// README. keeps README.BAK). A file with more than one link, or in a folder
+// that may not be written, is written in place once its old content is safe
+// (host::DosWriteFileSafely). Returns 0,
 // ui::kErrorCannotCreate (also for a file the user may not write, and for
 // anything but a regular file) or ui::kErrorDiskFull; on failure the file on
-// disk is as it was. A save sets the text's fileStamp to the new file's and
-// clears partialLoad.
+// disk is as it was (or, should putting back a file written in place fail,
+// host::DosKeptCopyOfFailedWrite names its old content). A save sets the
+// text's fileStamp to the new file's and clears partialLoad.
 [[nodiscard]] uint8_t SaveText(EditWindow* window);
 
 // Writes the text as SaveText does to a new file `dosPath`, which must not

@@ -11,6 +11,7 @@
 #include "host/dos.h"
 #include "host/dos_names.h"
 #include "host/dos_printer.h"
+#include "host/file_replace.h"
 #include "host/file_sync.h"
 
 namespace host {
@@ -23,14 +24,18 @@ bool IsPrinterName(const char* dosPath) {
   return SameNameIgnoringCase(dosPath, "prn");
 }
 
+}  // namespace
+
 std::string DirectoryOf(const std::string& hostPath) {
   const size_t slash = hostPath.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
-// Where writing to `hostPath` really goes: the file itself, or the end of the
-// chain of symbolic links that starts there (which need not exist yet).
+std::string InDirectory(const std::string& directory, const std::string& name) {
+  return (directory == "/" ? "" : directory) + "/" + name;
+}
+
 std::string WriteTarget(std::string hostPath) {
   for (int i = 0; i < kMaxLinksFollowed; ++i) {
     struct stat info;
@@ -43,6 +48,39 @@ std::string WriteTarget(std::string hostPath) {
   }
   return hostPath;
 }
+
+bool CopyUnderFreshName(const std::string& source, mode_t mode, const std::string& prefix,
+                        std::string* name) {
+  const int in = open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) return false;
+  *name = prefix + "XXXXXX";
+  const int out = mkostemp(name->data(), O_CLOEXEC);
+  bool ok = out >= 0;
+  char buffer[64 * 1024];
+  while (ok) {
+    const ssize_t got = read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < got;) {
+      const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      ok = put > 0;
+      if (ok) done += put;
+    }
+  }
+  close(in);
+  if (out >= 0) {
+    ok = ok && fchmod(out, mode & 07777) == 0 && fsync(out) == 0;
+    ok = close(out) == 0 && ok;
+    if (!ok) unlink(name->c_str());
+  }
+  return ok;
+}
+
+namespace {
 
 // Gives a file the owner and group of `old`, or only its group when the user
 // may not give files away; true when either worked.
@@ -105,45 +143,12 @@ std::FILE* OpenRegularFile(const std::string& hostPath, const char* mode) {
 bool LinkUnderFreshName(const std::string& existing, const std::string& directory,
                         std::string* name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    *name = (directory == "/" ? "" : directory) + "/.velkrum-backup-" +
+    *name = InDirectory(directory, ".velkrum-backup-") +
             std::to_string(static_cast<long>(getpid())) + "-" + std::to_string(attempt);
     if (link(existing.c_str(), name->c_str()) == 0) return true;
     if (errno != EEXIST) return false;
   }
   return false;
-}
-
-// A copy of `source` (mode `mode`) under a new hidden name in `directory`,
-// on the disk before it is used.
-bool CopyUnderFreshName(const std::string& source, mode_t mode, const std::string& directory,
-                        std::string* name) {
-  const int in = open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (in < 0) return false;
-  *name = (directory == "/" ? "" : directory) + "/.velkrum-XXXXXX";
-  const int out = mkostemp(name->data(), O_CLOEXEC);
-  bool ok = out >= 0;
-  char buffer[64 * 1024];
-  while (ok) {
-    const ssize_t got = read(in, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ok = got == 0;
-      break;
-    }
-    for (ssize_t done = 0; ok && done < got;) {
-      const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      ok = put > 0;
-      if (ok) done += put;
-    }
-  }
-  close(in);
-  if (out >= 0) {
-    ok = ok && fchmod(out, mode & 07777) == 0 && fsync(out) == 0;
-    ok = close(out) == 0 && ok;
-    if (!ok) unlink(name->c_str());
-  }
-  return ok;
 }
 
 // The old file's content under a hidden name beside the backup, ready to
@@ -154,7 +159,7 @@ bool PrepareBackup(const std::string& target, const struct stat& old, const std:
                    std::string* prepared) {
   const std::string directory = DirectoryOf(backup);
   return LinkUnderFreshName(target, directory, prepared) ||
-         CopyUnderFreshName(target, old.st_mode, directory, prepared);
+         CopyUnderFreshName(target, old.st_mode, InDirectory(directory, ".velkrum-"), prepared);
 }
 
 }  // namespace
@@ -184,31 +189,13 @@ bool DosRenameFile(const char* oldPath, const char* newPath) {
   return rename(oldHost.c_str(), newHost.c_str()) == 0;
 }
 
-std::FILE* DosCreateReplacement(const char* dosPath, char (&replacementPath)[kDosPathSize]) {
-  std::string hostPath;
-  if (!HostPathOf(dosPath, &hostPath) || hostPath.empty()) return nullptr;
-  const std::string directory = DirectoryOf(WriteTarget(hostPath));
-  std::string name = (directory == "/" ? "" : directory) + "/.velkrum-XXXXXX";
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  std::FILE* file = DosPathFromHost(name.c_str(), replacementPath, sizeof replacementPath)
-                        ? fdopen(fd, "wb")
-                        : nullptr;
-  if (file == nullptr) {
-    close(fd);
-    unlink(name.c_str());
-  }
-  return file;
+int CreateReplacement(const std::string& hostPath, std::string* name) {
+  *name = InDirectory(DirectoryOf(WriteTarget(hostPath)), ".velkrum-XXXXXX");
+  return mkostemp(name->data(), O_CLOEXEC);
 }
 
-bool DosReplaceFile(const char* replacementPath, const char* dosPath, const char* backupPath) {
-  std::string replacement;
-  std::string hostPath;
-  if (!HostPathOf(replacementPath, &replacement) || replacement.empty()) return false;
-  if (!HostPathOf(dosPath, &hostPath) || hostPath.empty()) {
-    unlink(replacement.c_str());
-    return false;
-  }
+bool ReplaceHostFile(const std::string& replacement, const std::string& hostPath,
+                     const std::string* backup) {
   const std::string target = WriteTarget(hostPath);
   struct stat old;
   const bool oldExists = stat(target.c_str(), &old) == 0;
@@ -228,10 +215,9 @@ bool DosReplaceFile(const char* replacementPath, const char* dosPath, const char
     unlink(replacement.c_str());
     return false;
   }
-  std::string backup;
   std::string preparedBackup;
-  const bool backedUp = oldExists && backupPath != nullptr && HostPathOf(backupPath, &backup) &&
-                        !backup.empty() && PrepareBackup(target, old, backup, &preparedBackup);
+  const bool backedUp = oldExists && backup != nullptr && !backup->empty() &&
+                        PrepareBackup(target, old, *backup, &preparedBackup);
   if (rename(replacement.c_str(), target.c_str()) != 0) {
     if (backedUp) unlink(preparedBackup.c_str());
     unlink(replacement.c_str());
@@ -242,10 +228,39 @@ bool DosReplaceFile(const char* replacementPath, const char* dosPath, const char
   // (A rename between two links of one file leaves both; the hidden one
   // goes either way.)
   if (backedUp) {
-    rename(preparedBackup.c_str(), backup.c_str());
+    rename(preparedBackup.c_str(), backup->c_str());
     unlink(preparedBackup.c_str());
   }
   return true;
+}
+
+std::FILE* DosCreateReplacement(const char* dosPath, char (&replacementPath)[kDosPathSize]) {
+  std::string hostPath;
+  if (!HostPathOf(dosPath, &hostPath) || hostPath.empty()) return nullptr;
+  std::string name;
+  const int fd = CreateReplacement(hostPath, &name);
+  if (fd < 0) return nullptr;
+  std::FILE* file = DosPathFromHost(name.c_str(), replacementPath, sizeof replacementPath)
+                        ? fdopen(fd, "wb")
+                        : nullptr;
+  if (file == nullptr) {
+    close(fd);
+    unlink(name.c_str());
+  }
+  return file;
+}
+
+bool DosReplaceFile(const char* replacementPath, const char* dosPath, const char* backupPath) {
+  std::string replacement;
+  std::string hostPath;
+  if (!HostPathOf(replacementPath, &replacement) || replacement.empty()) return false;
+  if (!HostPathOf(dosPath, &hostPath) || hostPath.empty()) {
+    unlink(replacement.c_str());
+    return false;
+  }
+  std::string backup;
+  const bool backups = backupPath != nullptr && HostPathOf(backupPath, &backup);
+  return ReplaceHostFile(replacement, hostPath, backups ? &backup : nullptr);
 }
 
 }  // namespace host

@@ -8,10 +8,15 @@
 
 #include "host/dos.h"
 #include "host/dos_names.h"
+#include "host/file_replace.h"
 #include "host/file_sync.h"
+#include "host/in_place_write.h"
 
 namespace host {
 namespace {
+
+// The DOS path of the old content a failed write in place left, or empty.
+std::string g_keptCopy;
 
 // Whether `hostPath` may be written over: nothing there yet (a dangling
 // symbolic link included: the save creates its target), or a regular file
@@ -22,16 +27,22 @@ bool MayReplace(const std::string& hostPath) {
   return S_ISREG(info.st_mode) && access(hostPath.c_str(), W_OK) == 0;
 }
 
-// Creates the replacement and has `write` fill it; its DOS name is in
-// `replacementPath` when the result is kWritten.
-SafeWriteResult WriteReplacement(const char* dosPath, FileContentWriter write,
-                                 const void* context, char (&replacementPath)[kDosPathSize]) {
-  std::FILE* file = DosCreateReplacement(dosPath, replacementPath);
-  if (file == nullptr) return SafeWriteResult::kCannotCreate;
+// Creates the replacement for `hostPath` and has `write` fill it; its host
+// path is in `replacement` when the result is kWritten.
+SafeWriteResult WriteReplacement(const std::string& hostPath, FileContentWriter write,
+                                 const void* context, std::string* replacement) {
+  const int fd = CreateReplacement(hostPath, replacement);
+  if (fd < 0) return SafeWriteResult::kCannotCreate;
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    close(fd);
+    unlink(replacement->c_str());
+    return SafeWriteResult::kCannotCreate;
+  }
   const bool written = write(file, context);
   // The close writes what the stream still holds, and fails when that fails.
   if (std::fclose(file) != 0 || !written) {
-    DosDeleteFile(replacementPath);
+    unlink(replacement->c_str());
     return SafeWriteResult::kWriteFailed;
   }
   return SafeWriteResult::kWritten;
@@ -61,32 +72,41 @@ SafeWriteResult PlaceNewFile(const std::string& replacement, const std::string& 
 }  // namespace
 
 SafeWriteResult DosWriteFileSafely(const char* dosPath, FileContentWriter write,
-                                   const void* context, const char* backupPath) {
+                                   const void* context, const char* backupSuffix) {
+  g_keptCopy.clear();
   std::string hostPath;
   if (!HostPathOf(dosPath, &hostPath) || hostPath.empty() || !MayReplace(hostPath)) {
     return SafeWriteResult::kCannotCreate;
   }
-  char replacementPath[kDosPathSize];
-  const SafeWriteResult written = WriteReplacement(dosPath, write, context, replacementPath);
+  const std::string backup = backupSuffix != nullptr ? hostPath + backupSuffix : "";
+  const std::string* keptBackup = backupSuffix != nullptr ? &backup : nullptr;
+  const std::string target = WriteTarget(hostPath);
+  struct stat old;
+  if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && NeedsWriteInPlace(target, old)) {
+    std::string kept;
+    const SafeWriteResult result = WriteInPlace(target, old, keptBackup, write, context, &kept);
+    if (!kept.empty()) g_keptCopy = DosFormOf(kept);
+    return result;
+  }
+  std::string replacement;
+  const SafeWriteResult written = WriteReplacement(hostPath, write, context, &replacement);
   if (written != SafeWriteResult::kWritten) return written;
-  return DosReplaceFile(replacementPath, dosPath, backupPath) ? SafeWriteResult::kWritten
-                                                              : SafeWriteResult::kCannotCreate;
+  return ReplaceHostFile(replacement, hostPath, keptBackup) ? SafeWriteResult::kWritten
+                                                            : SafeWriteResult::kCannotCreate;
 }
 
-SafeWriteResult DosWriteNewFile(const char* dosPath, FileContentWriter write,
-                                const void* context) {
+const char* DosKeptCopyOfFailedWrite() {
+  return g_keptCopy.c_str();
+}
+
+SafeWriteResult DosWriteNewFile(const char* dosPath, FileContentWriter write, const void* context) {
   std::string hostPath;
   if (!HostPathOf(dosPath, &hostPath) || hostPath.empty()) return SafeWriteResult::kCannotCreate;
   struct stat info;
   if (lstat(hostPath.c_str(), &info) == 0) return SafeWriteResult::kNameTaken;
-  char replacementPath[kDosPathSize];
-  const SafeWriteResult written = WriteReplacement(dosPath, write, context, replacementPath);
-  if (written != SafeWriteResult::kWritten) return written;
   std::string replacement;
-  if (!HostPathOf(replacementPath, &replacement) || replacement.empty()) {
-    DosDeleteFile(replacementPath);
-    return SafeWriteResult::kCannotCreate;
-  }
+  const SafeWriteResult written = WriteReplacement(hostPath, write, context, &replacement);
+  if (written != SafeWriteResult::kWritten) return written;
   return PlaceNewFile(replacement, hostPath);
 }
 

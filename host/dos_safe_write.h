@@ -13,7 +13,8 @@ enum class SafeWriteResult : uint8_t {
   // Nothing was written: the name is not usable (an invalid drive, a
   // directory that does not exist or may not be written), or it names a
   // file the user may not write, or anything but a regular file (a
-  // directory, device, FIFO or socket, also behind a symbolic link).
+  // directory, device, FIFO or socket, also behind a symbolic link), or
+  // the old content of a file to be written in place could be kept nowhere.
   kCannotCreate,
   // A write or the close failed (a full disk, the file size limit).
   kWriteFailed,
@@ -27,12 +28,25 @@ using FileContentWriter = bool (*)(std::FILE* file, const void* context);
 
 // Replaces the file `dosPath` (or creates it) with what `write` writes:
 // the content goes to a replacement beside the real file and takes its
-// place only when all of it reached the disk (DosCreateReplacement and
-// DosReplaceFile). With `backupPath` (may be null) the old content is kept
-// under that name. On any result but kWritten the file on disk, and an
-// older backup, are exactly as they were, and nothing is left behind.
+// place only when all of it reached the disk. With `backupSuffix` (may be
+// null) the old content is kept under the file's host name (its own bytes,
+// whatever they are) with the suffix added. On any result but kWritten the
+// file on disk, and an older backup, are exactly as they were, and nothing
+// is left behind.
+// A file with more than one hard link, or in a folder the user may not
+// write, is written in place instead, so that every name keeps leading to
+// it (host/in_place_write.h): its old content is first kept on the disk,
+// in the backup or in the user's state directory, and when it cannot be the
+// result is kCannotCreate with nothing written. Should putting the old
+// content back after a failed write fail too, DosKeptCopyOfFailedWrite
+// says where it is.
 [[nodiscard]] SafeWriteResult DosWriteFileSafely(const char* dosPath, FileContentWriter write,
-                                                 const void* context, const char* backupPath);
+                                                 const void* context, const char* backupSuffix);
+
+// The DOS path of the copy of the old content that the last
+// DosWriteFileSafely left for the user, its file being damaged; empty when
+// the last write left none.
+const char* DosKeptCopyOfFailedWrite();
 
 // Creates `dosPath`, which must not exist, with what `write` writes,
 // written as safely: the name appears only with the whole content, and

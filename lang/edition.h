@@ -24,6 +24,8 @@ struct EditionTexts {
   const char* saveTitle;    // titles of the file selection dialog
   const char* loadTitle;
   const char* mainFileTitle;
+  // Before the name of the copy a failed save left of a file's old text.
+  const char* oldTextKeptIn;
   const char* statusLine;  // words of the editor's status line
   const char* statusColumn;
   const char* statusInsert;

@@ -12,6 +12,7 @@ constexpr EditionTexts kGerman = {
     .saveTitle = "Datei sichern",
     .loadTitle = "Datei laden",
     .mainFileTitle = "Hauptdatei ausw\x84hlen",
+    .oldTextKeptIn = "Der alte Text liegt in ",
     .statusLine = "Zeile",
     .statusColumn = "Spalte",
     .statusInsert = "Einf\x81gen",

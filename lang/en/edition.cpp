@@ -10,6 +10,7 @@ constexpr EditionTexts kEnglish = {
     .saveTitle = "Save",
     .loadTitle = "Load",
     .mainFileTitle = "Select Mainfile",
+    .oldTextKeptIn = "The old text is kept in ",
     .statusLine = "Line",
     .statusColumn = "Column",
     .statusInsert = "Insert",

@@ -85,7 +85,7 @@ TEST_F(EmergencyCopiesTest, AnEndFromOutsideCopiesEveryModifiedTextWhereverThePr
         ::testing::ExitedWithCode(128 + c.signal), "");
 
     // Named after the text's name as it was given.
-    EXPECT_EQ(ReadFile("paper/CH1.TEX.save"), "first chapter\r\ntyped");
+    EXPECT_EQ(ReadFile("paper/CH1.TEX.save"), "first chapter\ntyped");
     EXPECT_EQ(ReadFile("paper/ch2.tex.save.2"), "second");
     EXPECT_EQ(ReadFile("paper/ch2.tex.save"), "an older copy");
     EXPECT_FALSE(fs::exists("paper/ch3.tex.save"));

@@ -173,7 +173,7 @@ TEST_F(RingTest, LoadIntoNewWindowOpensTheFileAfterTheCurrentText) {
 
 TEST_F(RingTest, ClearAsksThenEmptiesAndRenames) {
   editor::EditWindow& text = Open("A.TEX", {"one", "two"}, true);
-  text.format.lfLineEnds = true;  // as loaded from a file with LF line ends and a mark
+  text.format.lfLineEnds = false;  // as loaded from a file with CR LF line ends and a mark
   text.format.byteOrderMark = true;
   ClearWindow(text);  // Esc
   EXPECT_EQ(Lines(text), (TextLines{"one", "two"}));
@@ -184,7 +184,7 @@ TEST_F(RingTest, ClearAsksThenEmptiesAndRenames) {
   EXPECT_STREQ(text.fileName, "Noname.TEX");
   EXPECT_EQ(text.flags & editor::kModifiedFlag, 0);
   // A new text: the line ends and byte order mark of a loaded one are gone.
-  EXPECT_FALSE(text.format.lfLineEnds);
+  EXPECT_TRUE(text.format.lfLineEnds);
   EXPECT_FALSE(text.format.byteOrderMark);
 }
 

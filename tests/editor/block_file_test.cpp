@@ -165,7 +165,7 @@ struct WriteCase {
 
 TEST_F(BlockFileTest, WriteBlockFileWritesTheBlock) {
   const WriteCase cases[] = {
-      {"replaces a longer file", true, "OUT.TEX", 0, "cdef\r\nxy", ""},
+      {"replaces a longer file", true, "OUT.TEX", 0, "cdef\nxy", ""},
       {"cancelled", false, "OUT.TEX", 0, "older and longer content", ""},
       {"cannot be created", true, "missing\\OUT.TEX", 0, "older and longer content",
        "File cannot be created."},
@@ -220,6 +220,7 @@ TEST_F(BlockFileTest, PrintBlockSendsCrCrLfBetweenLines) {
   fs::permissions(root_ / "bin" / "lpr", fs::perms::owner_all);
   setenv("PATH", (root_ / "bin").c_str(), 1);
   Load({"abc", "de", "fgh"});
+  Window().format.lfLineEnds = false;  // as loaded from a file with CR LF line ends
   Window().blockBegin() = {1, 0};
   Window().blockEnd() = {2, 2};
   EXPECT_THAT(MessageOf([&] { PrintBlock(Window()); }), IsEmpty());

@@ -176,7 +176,7 @@ TEST_F(TextFileFormatTest, NewTextsFollowTheLocale) {
       ASSERT_TRUE(InsertText(window, 0, 0, &typed));
       ASSERT_TRUE(InsertLines(window, 1, 1));
       ASSERT_EQ(SaveText(window), 0);
-      EXPECT_EQ(ReadFile(window->fileName), c.saved + "\r\n");
+      EXPECT_EQ(ReadFile(window->fileName), c.saved + "\n");
     }
   }
 }

@@ -346,30 +346,39 @@ struct BackupCase {
   bool backups;
   std::vector<std::pair<std::string, std::string>> after;  // every file of the directory
   bool slashes = false;  // the name is typed with '/' rather than '\'
+  const char* shownAs = nullptr;  // the name as the text carries it, when not `saveAs`
 };
 
 TEST_F(TextFileTest, SaveTextKeepsTheOldFileAsItsBackup) {
   const BackupCase cases[] = {
-      {"the extension is replaced, an older backup goes", "a", "REPORT.TEX",
-       {{"REPORT.TEX", "old"}, {"REPORT.BAK", "older"}}, true,
-       {{"REPORT.TEX", "new"}, {"REPORT.BAK", "old"}}},
+      {"the whole name and .BAK, an older backup goes", "a", "REPORT.TEX",
+       {{"REPORT.TEX", "old"}, {"REPORT.TEX.BAK", "older"}}, true,
+       {{"REPORT.TEX", "new"}, {"REPORT.TEX.BAK", "old"}}},
       {"a name without extension, in a directory with one", "b.d", "README",
        {{"README", "old"}}, true, {{"README", "new"}, {"README.BAK", "old"}}},
       {"the same, typed with slashes", "b2.d", "README", {{"README", "old"}}, true,
        {{"README", "new"}, {"README.BAK", "old"}}, true},
-      {"only the last extension", "c", "archive.tar.gz", {{"archive.tar.gz", "old"}}, true,
-       {{"archive.tar.gz", "new"}, {"archive.tar.BAK", "old"}}},
+      {"every extension stays", "c", "archive.tar.gz", {{"archive.tar.gz", "old"}}, true,
+       {{"archive.tar.gz", "new"}, {"archive.tar.gz.BAK", "old"}}},
       {"no old file, no backup", "d", "NEW.TEX", {}, true, {{"NEW.TEX", "new"}}},
-      {"backups off", "e", "REPORT.TEX", {{"REPORT.TEX", "old"}, {"REPORT.BAK", "older"}}, false,
-       {{"REPORT.TEX", "new"}, {"REPORT.BAK", "older"}}},
-      {"a backup is not its own backup", "f", "notes.bak", {{"notes.bak", "old"}}, true,
-       {{"notes.bak", "new"}}},
-      {"names are found apart from case", "g", "REPORT.TEX", {{"report.tex", "old"}}, true,
-       {{"report.tex", "new"}, {"REPORT.BAK", "old"}}},
-      {"a trailing dot is no extension", "h", "README.", {{"README", "old"}}, true,
+      {"backups off", "e", "REPORT.TEX",
+       {{"REPORT.TEX", "old"}, {"REPORT.TEX.BAK", "older"}}, false,
+       {{"REPORT.TEX", "new"}, {"REPORT.TEX.BAK", "older"}}},
+      {"a backup has a backup of its own", "f", "notes.bak", {{"notes.bak", "old"}}, true,
+       {{"notes.bak", "new"}, {"notes.bak.BAK", "old"}}},
+      {"names are found apart from case, the backup follows the name on disk", "g",
+       "REPORT.TEX", {{"report.tex", "old"}}, true,
+       {{"report.tex", "new"}, {"report.tex.BAK", "old"}}},
+      {"a trailing dot is no part of the name", "h", "README.", {{"README", "old"}}, true,
        {{"README", "new"}, {"README.BAK", "old"}}},
       {"a trailing dot after an extension", "i", "A.TXT.", {{"A.TXT", "old"}}, true,
-       {{"A.TXT", "new"}, {"A.BAK", "old"}}},
+       {{"A.TXT", "new"}, {"A.TXT.BAK", "old"}}},
+      {"files of one stem keep their own backups", "j", "x.bib",
+       {{"x.tex", "text"}, {"x.tex.BAK", "text backup"}, {"x.bib", "old"}}, true,
+       {{"x.tex", "text"}, {"x.tex.BAK", "text backup"}, {"x.bib", "new"}, {"x.bib.BAK", "old"}}},
+      {"a name that is not UTF-8 keeps its bytes", "k", "bad\xFF.tex",
+       {{"bad\xFF.tex", "old"}}, true, {{"bad\xFF.tex", "new"}, {"bad\xFF.tex.BAK", "old"}},
+       false, "bad\xFE" "FF.tex"},
   };
   for (const BackupCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -379,6 +388,7 @@ TEST_F(TextFileTest, SaveTextKeepsTheOldFileAsItsBackup) {
     Editor().optionFlags = c.backups ? kOptionBackupCopies : 0;
     EditWindow* window = TextOf({"new"}, directory / c.saveAs);
     if (c.slashes) Name(window, (directory / c.saveAs).string());
+    if (c.shownAs != nullptr) Name(window, DosName(directory) + "\\" + c.shownAs);
     EXPECT_EQ(SaveText(window), 0);
     Names expected;
     for (const auto& [name, content] : c.after) {
@@ -400,7 +410,7 @@ TEST_F(TextFileTest, SaveTextKeepsPermissionsAndWritesThroughLinks) {
   Editor().optionFlags = 0;
   ASSERT_EQ(SaveText(window), 0);
   EXPECT_TRUE(fs::is_symlink(Path("work/MAIN.TEX")));
-  EXPECT_EQ(ReadFile(Path("real/MAIN.TEX")), "new\r\ntext");
+  EXPECT_EQ(ReadFile(Path("real/MAIN.TEX")), "new\ntext");
   EXPECT_EQ(fs::status(Path("real/MAIN.TEX")).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(Entries(Path("real")), Names{"MAIN.TEX"});
@@ -411,7 +421,7 @@ TEST_F(TextFileTest, SaveTextKeepsPermissionsAndWritesThroughLinks) {
   Name(window, DosName(Path("work/NEW.TEX")));
   ASSERT_EQ(SaveText(window), 0);
   EXPECT_TRUE(fs::is_symlink(Path("work/NEW.TEX")));
-  EXPECT_EQ(ReadFile(Path("real/NEW.TEX")), "new\r\ntext");
+  EXPECT_EQ(ReadFile(Path("real/NEW.TEX")), "new\ntext");
 }
 
 TEST_F(TextFileTest, SaveTextThatFailsPartWayLeavesTheOldFile) {
@@ -419,7 +429,7 @@ TEST_F(TextFileTest, SaveTextThatFailsPartWayLeavesTheOldFile) {
   std::string bytes;
   for (int i = 0; i < 200; ++i) {
     lines.push_back("line " + std::to_string(i) + std::string(40, 'x'));
-    bytes += (i > 0 ? "\r\n" : "") + lines.back();
+    bytes += (i > 0 ? "\n" : "") + lines.back();
   }
   const std::string old = "the old text\r\n";
   // Past the first byte, at the stream's buffer size, and at the very last byte.
@@ -465,7 +475,7 @@ TEST_F(TextFileTest, SaveTextThatCannotCreateLeavesEverythingAsItWas) {
   };
   const Case cases[] = {
       {"a FIFO as the file name", DosName(Path("FIFO.TEX")), false},
-      {"a directory without write permission", DosName(Path("locked/A.TEX")), true},
+      {"a new file in a directory without write permission", DosName(Path("locked/B.TEX")), true},
       {"a file without write permission", DosName(Path("READONLY.TEX")), true},
       {"a missing directory", DosName(Path("missing/A.TEX")), false},
       {"a directory as the file name", DosName(Path("DIR.TEX")), false},
@@ -610,6 +620,7 @@ TEST_F(TextFileTest, WriteBlockWritesTheBlockCutAtLineEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EditWindow* window = NewText(Path("unused"));
+    window->format.lfLineEnds = false;  // as loaded from a file with CR LF line ends
     Fill(window, c.lines);
     window->blockBegin() = c.begin;
     window->blockEnd() = c.end;

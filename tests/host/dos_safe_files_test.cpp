@@ -2,18 +2,23 @@
 // program: only regular files are opened or replaced, backups leave no gap,
 // and new files never take a name that is in use.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "host/dos.h"
 #include "host/dos_safe_write.h"
@@ -38,7 +43,7 @@ class DosSafeFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     DosInit();
-    scratch_.emplace("velkrum-dos-safe", std::initializer_list<const char*>{});
+    scratch_.emplace("velkrum-dos-safe", std::initializer_list<const char*>{"XDG_STATE_HOME"});
     root_ = scratch_->Root();
     // Whatever waits for ever here ends the test instead of hanging it.
     alarm(20);
@@ -112,8 +117,7 @@ TEST_F(DosSafeFilesTest, OnlyRegularFilesAreReplaced) {
   const size_t before = Entries();
   for (const char* name : kOddNames) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(DosWriteFileSafely(name, WriteText, "new", nullptr),
-              SafeWriteResult::kCannotCreate);
+    EXPECT_EQ(DosWriteFileSafely(name, WriteText, "new", nullptr), SafeWriteResult::kCannotCreate);
     char replacementPath[kDosPathSize];
     std::FILE* replacement = DosCreateReplacement(name, replacementPath);
     ASSERT_NE(replacement, nullptr);
@@ -142,16 +146,16 @@ TEST_F(DosSafeFilesTest, SafeWritesKeepTheOldFileAndItsBackupOnFailure) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteFile(root_ / "a.tex", "old content");
-    WriteFile(root_ / "a.bak", "older backup");
+    WriteFile(root_ / "a.tex.bak", "older backup");
     SafeWriteResult result;
     {
       std::optional<FileSizeLimit> limit;
       if (c.sizeLimit != 0) limit.emplace(c.sizeLimit);
-      result = DosWriteFileSafely("A.TEX", WriteText, "new content", "A.BAK");
+      result = DosWriteFileSafely("A.TEX", WriteText, "new content", ".bak");
     }
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(ReadFile(root_ / "a.tex"), c.file);
-    EXPECT_EQ(ReadFile(root_ / "a.bak"), c.backup);
+    EXPECT_EQ(ReadFile(root_ / "a.tex.bak"), c.backup);
     EXPECT_EQ(Entries(), 2u);
   }
 }
@@ -161,8 +165,8 @@ TEST_F(DosSafeFilesTest, SafeWritesKeepTheOldFileAndItsBackupOnFailure) {
 // older backup are both untouched then.
 TEST_F(DosSafeFilesTest, AReplacementThatCannotTakeTheNameCostsNoBackup) {
   const fs::path elsewhere = "/dev/shm";
-  struct stat here{};
-  struct stat there{};
+  struct stat here {};
+  struct stat there {};
   if (stat(root_.c_str(), &here) != 0 || stat(elsewhere.c_str(), &there) != 0 ||
       here.st_dev == there.st_dev) {
     GTEST_SKIP() << "needs a second file system at " << elsewhere;
@@ -186,20 +190,20 @@ TEST_F(DosSafeFilesTest, AReplacementThatCannotTakeTheNameCostsNoBackup) {
 // name that cannot be had the save still happens.
 TEST_F(DosSafeFilesTest, BackupsAreTheOldFileAndNeverLeaveTheNameEmpty) {
   WriteFile(root_ / "a.tex", "old content");
-  struct stat old{};
+  struct stat old {};
   ASSERT_EQ(stat((root_ / "a.tex").c_str(), &old), 0);
-  ASSERT_EQ(DosWriteFileSafely("a.tex", WriteText, "new content", "a.bak"),
+  ASSERT_EQ(DosWriteFileSafely("a.tex", WriteText, "new content", ".bak"),
             SafeWriteResult::kWritten);
-  struct stat backup{};
-  ASSERT_EQ(stat((root_ / "a.bak").c_str(), &backup), 0);
+  struct stat backup {};
+  ASSERT_EQ(stat((root_ / "a.tex.bak").c_str(), &backup), 0);
   EXPECT_EQ(backup.st_ino, old.st_ino);
-  EXPECT_EQ(ReadFile(root_ / "a.bak"), "old content");
+  EXPECT_EQ(ReadFile(root_ / "a.tex.bak"), "old content");
 
-  fs::create_directories(root_ / "b.bak" / "full");
+  fs::create_directories(root_ / "b.tex.bak" / "full");
   WriteFile(root_ / "b.tex", "old b");
-  EXPECT_EQ(DosWriteFileSafely("b.tex", WriteText, "new b", "b.bak"), SafeWriteResult::kWritten);
+  EXPECT_EQ(DosWriteFileSafely("b.tex", WriteText, "new b", ".bak"), SafeWriteResult::kWritten);
   EXPECT_EQ(ReadFile(root_ / "b.tex"), "new b");
-  EXPECT_TRUE(fs::is_directory(root_ / "b.bak" / "full"));
+  EXPECT_TRUE(fs::is_directory(root_ / "b.tex.bak" / "full"));
   EXPECT_EQ(Entries(), 4u) << "no hidden backup left behind";
 }
 
@@ -268,6 +272,185 @@ TEST_F(DosSafeFilesTest, AStampChangesWithEveryNewStateOfTheFile) {
     const DosFileStamp now = DosGetFileStamp("a.tex");
     EXPECT_NE(now, previous);
     previous = now;
+  }
+}
+
+// What a write saw when it began: how many files besides the one written
+// held the old content then (the copy that must be on the disk by then).
+struct Look {
+  const char* text;
+  std::vector<fs::path> places;  // where a copy may be
+  std::string old;
+  int copies = -1;  // -1: the write never began
+};
+
+bool WriteAfterLooking(std::FILE* file, const void* context) {
+  auto* look = const_cast<Look*>(static_cast<const Look*>(context));
+  std::set<ino_t> holding;
+  for (const fs::path& place : look->places) {
+    if (!fs::exists(place)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(place)) {
+      struct stat info {};
+      if (entry.is_regular_file() && stat(entry.path().c_str(), &info) == 0 &&
+          ReadFile(entry.path()) == look->old) {
+        holding.insert(info.st_ino);
+      }
+    }
+  }
+  look->copies = static_cast<int>(holding.size()) - 1;
+  return WriteText(file, look->text);
+}
+
+size_t FilesIn(const fs::path& directory) {
+  if (!fs::exists(directory)) return 0;
+  return static_cast<size_t>(
+      std::distance(fs::directory_iterator(directory), fs::directory_iterator()));
+}
+
+constexpr char kOld[] = "old content";
+constexpr char kNew[] = "the new content, longer";
+constexpr rlim_t kRoomForTheOldOnly = 16;
+
+// A file with a second name keeps both: it is written in place, and only
+// once its old content is on the disk elsewhere.
+TEST_F(DosSafeFilesTest, HardLinkedFilesAreWrittenInPlaceOnceTheOldTextIsSafe) {
+  WriteFile(root_ / "blocker", "a file where the state directory would be");
+  struct Case {
+    const char* what;
+    bool backups;
+    bool stateDirectory;
+    rlim_t sizeLimit;  // 0: none
+    SafeWriteResult result;
+    const char* file;
+    const char* backup;  // a.tex.bak afterwards
+    int copiesWhenWriting;
+  };
+  const Case cases[] = {
+      {"the backup is a copy, made first", true, true, 0, SafeWriteResult::kWritten, kNew, kOld, 1},
+      {"the backup alone is enough", true, false, 0, SafeWriteResult::kWritten, kNew, kOld, 1},
+      {"without backups, a copy in the state directory", false, true, 0, SafeWriteResult::kWritten,
+       kNew, "older backup", 1},
+      {"no copy can be made: refused", false, false, 0, SafeWriteResult::kCannotCreate, kOld,
+       "older backup", -1},
+      {"a write that fails part way puts the old text back", false, true, kRoomForTheOldOnly,
+       SafeWriteResult::kWriteFailed, kOld, "older backup", 1},
+      {"the same with backups: the older backup stays", true, true, kRoomForTheOldOnly,
+       SafeWriteResult::kWriteFailed, kOld, "older backup", 1},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = std::to_string(++number);
+    const fs::path folder = root_ / name;
+    const fs::path state = root_ / ("state" + name);
+    fs::create_directory(folder);
+    WriteFile(folder / "a.tex", kOld);
+    WriteFile(folder / "a.tex.bak", "older backup");
+    fs::create_hard_link(folder / "a.tex", folder / "other.tex");
+    setenv("XDG_STATE_HOME", (c.stateDirectory ? state : root_ / "blocker" / "state").c_str(), 1);
+    const DosFileStamp before = DosGetFileStamp((name + "\\a.tex").c_str());
+    Look look{kNew, {folder, state}, kOld};
+    SafeWriteResult result;
+    {
+      std::optional<FileSizeLimit> limit;
+      if (c.sizeLimit != 0) limit.emplace(c.sizeLimit);
+      result = DosWriteFileSafely((name + "\\a.tex").c_str(), WriteAfterLooking, &look,
+                                  c.backups ? ".bak" : nullptr);
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(look.copies, c.copiesWhenWriting);
+    EXPECT_EQ(ReadFile(folder / "a.tex"), c.file);
+    EXPECT_EQ(ReadFile(folder / "other.tex"), c.file);
+    EXPECT_TRUE(fs::equivalent(folder / "a.tex", folder / "other.tex"));
+    EXPECT_EQ(fs::hard_link_count(folder / "a.tex"), 2u);
+    EXPECT_EQ(ReadFile(folder / "a.tex.bak"), c.backup);
+    if (result != SafeWriteResult::kWritten) {
+      EXPECT_EQ(DosGetFileStamp((name + "\\a.tex").c_str()), before);
+    }
+    EXPECT_EQ(FilesIn(folder), 3u) << "no hidden copy left behind";
+    EXPECT_EQ(FilesIn(state / "velkrum"), 0u) << "the copy goes once the write is safe";
+    EXPECT_STREQ(DosKeptCopyOfFailedWrite(), "");
+  }
+}
+
+// Runs `save` in a child that may write `file` but not its folder. Root
+// may write every folder, so a child of root becomes the user nobody, who
+// then owns the file and `state`; anyone else takes the folder's write
+// permission away for the child's time. False when that cannot be had.
+bool SaveWithoutFolderWrite(const fs::path& file, const fs::path& state,
+                            const std::function<SafeWriteResult()>& save, SafeWriteResult* result) {
+  const fs::path folder = file.parent_path();
+  const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
+  if (geteuid() == 0) {
+    if (nobody == nullptr) return false;
+    fs::create_directories(state);
+    if (chown(file.c_str(), nobody->pw_uid, nobody->pw_gid) != 0 ||
+        chown(state.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
+      return false;
+    }
+  } else {
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+  }
+  const uid_t uid = nobody != nullptr ? nobody->pw_uid : 0;
+  const gid_t gid = nobody != nullptr ? nobody->pw_gid : 0;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (nobody != nullptr && (setgid(gid) != 0 || setuid(uid) != 0)) _exit(100);
+    if (access(folder.c_str(), W_OK) == 0) _exit(101);
+    _exit(static_cast<int>(save()));
+  }
+  int status = 0;
+  const bool ran = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                   WEXITSTATUS(status) < 100;
+  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+  *result = static_cast<SafeWriteResult>(WEXITSTATUS(status));
+  return ran;
+}
+
+TEST_F(DosSafeFilesTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
+  WriteFile(root_ / "blocker", "a file where the state directory would be");
+  struct Case {
+    const char* what;
+    bool stateDirectory;
+    rlim_t sizeLimit;  // 0: none
+    SafeWriteResult result;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"saved, the copy in the state directory only", true, 0, SafeWriteResult::kWritten, kNew},
+      {"no copy can be made: refused", false, 0, SafeWriteResult::kCannotCreate, kOld},
+      {"a write that fails part way puts the old text back", true, kRoomForTheOldOnly,
+       SafeWriteResult::kWriteFailed, kOld},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = std::to_string(++number);
+    const fs::path folder = root_ / name;
+    const fs::path state = root_ / ("state" + name);
+    fs::create_directory(folder);
+    WriteFile(folder / "a.tex", kOld);
+    struct stat before {};
+    ASSERT_EQ(stat((folder / "a.tex").c_str(), &before), 0);
+    setenv("XDG_STATE_HOME", (c.stateDirectory ? state : root_ / "blocker" / "state").c_str(), 1);
+    const std::string dosName = name + "\\a.tex";
+    SafeWriteResult result{};
+    const bool ran = SaveWithoutFolderWrite(
+        folder / "a.tex", state,
+        [&] {
+          std::optional<FileSizeLimit> limit;
+          if (c.sizeLimit != 0) limit.emplace(c.sizeLimit);
+          return DosWriteFileSafely(dosName.c_str(), WriteText, kNew, ".bak");
+        },
+        &result);
+    if (!ran) GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(ReadFile(folder / "a.tex"), c.file);
+    struct stat after {};
+    ASSERT_EQ(stat((folder / "a.tex").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(FilesIn(folder), 1u) << "no backup where the folder takes none";
+    EXPECT_EQ(FilesIn(state / "velkrum"), 0u);
   }
 }
 
