@@ -32,6 +32,10 @@ const char* ProgramName() {
   return "velkrum-de";
 }
 
+const char* LanguageCode() {
+  return "de";
+}
+
 const EditionTexts& Texts() {
   return kGerman;
 }
