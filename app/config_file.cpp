@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "app/editor_options.h"
+#include "app/settings_files.h"
 #include "host/dos.h"
 #include "host/dos_safe_write.h"
-#include "ui/find_on_path.h"
 #include "ui/message_box.h"
 #include "ui/resource_set.h"
 #include "ui/screen.h"
@@ -179,7 +179,7 @@ void ReadConfigSections(Settings& settings, ConfigReader& reader) {
 void ReadConfiguration(Settings& settings, const char* name) {
   SetSettingsDefaults(settings);
   ApplyEditorOptions(settings.editor);
-  const char* found = ui::FindOnPath(name);
+  const char* found = FindSettingsFile(name, true);
   CopyField(settings.configFileName, kOptionsPathSize, found != nullptr ? found : name);
   if (found == nullptr) return;
   std::FILE* file = host::DosOpen(settings.configFileName, "rb");
@@ -221,9 +221,12 @@ bool WriteConfigSections(const Settings& settings, std::FILE* file) {
          WriteLine(file, editor.defaultMask) && WriteNumbers(file, numbers, 4);
 }
 
-bool SaveOptions(const Settings& settings) {
-  const bool saved = host::DosWriteFileSafely(settings.configFileName, WriteSettings, &settings,
-                                              nullptr) == host::SafeWriteResult::kWritten;
+bool SaveOptions(Settings& settings) {
+  const char* target = SettingsFileForWriting(settings.configFileName);
+  const bool saved =
+      target != nullptr && host::DosWriteFileSafely(target, WriteSettings, &settings, nullptr) ==
+                               host::SafeWriteResult::kWritten;
+  if (saved) CopyField(settings.configFileName, kOptionsPathSize, target);
   if (!saved && ui::MessageBoxRes(kConfigNotSavedText, kOkRow) == ui::kNoMessageBox) ui::Beep();
   return saved;
 }

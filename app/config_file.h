@@ -31,7 +31,8 @@ struct ConfigReader {
 bool ReadConfigLine(ConfigReader& reader, char* buffer, int room);
 
 // Sets the defaults and applies the editor options; then looks for `name`
-// as given and along PATH, and reads the first file that opens. Each section
+// as FindSettingsFile does (as given, along PATH, then in the user's and the
+// installation's folders), and reads the first file that opens. Each section
 // is read only when the one before it was read completely: a short pattern
 // or tool list keeps what was read, a broken key word or editor section
 // falls back to its defaults. The editor options are applied again at the
@@ -44,10 +45,12 @@ void ReadConfigSections(Settings& settings, ConfigReader& reader);
 // Writes the four sections; false when a write fails.
 [[nodiscard]] bool WriteConfigSections(const Settings& settings, std::FILE* file);
 
-// Writes the file named by the configuration file name. The old file is
+// Writes the file named by the configuration file name, or, when that is
+// the installation's copy, a file of that name in the user's configuration
+// folder, which becomes the configuration file name. The old file is
 // replaced only when the new one was written completely. A failure shows
 // "Configuration file cannot be saved." (a beep when even that cannot be
 // shown) and returns false.
-bool SaveOptions(const Settings& settings);
+bool SaveOptions(Settings& settings);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/key_word_search.h"
 #include "app/select_text.h"
+#include "app/settings_files.h"
 #include "tools/runner/run_program.h"
 #include "tools/tool_run.h"
 
@@ -11,7 +12,8 @@ void ViewWithPreviewer(const Settings& settings, const char* name, uint8_t start
   for (int i = 0; i < settings.tools.count; ++i) {
     const tools::ToolEntry& entry = settings.tools.entries[i];
     if (tools::ToolKindOf(entry.flags) == tools::kToolPreviewer) {
-      tools::RunToolEntry(entry, name, settings.editor.environmentFile, startupWindow);
+      tools::RunToolEntry(entry, name, SettingsFileToRead(settings.editor.environmentFile),
+                          startupWindow);
       return;
     }
   }

@@ -1,6 +1,7 @@
 #include "app/macro_commands.h"
 
 #include "app/editor_options.h"
+#include "app/settings_files.h"
 #include "macros/macro_file.h"
 #include "macros/macro_management.h"
 #include "ui/message_box.h"
@@ -9,7 +10,9 @@ namespace app {
 namespace {
 
 void HandMacroFileName(const Settings& settings) {
-  if (!macros::SetMacroFileName(settings.editor.macroFile)) ui::ReportError(ui::kErrorNoMemory);
+  if (!macros::SetMacroFileName(SettingsFileToRead(settings.editor.macroFile))) {
+    ui::ReportError(ui::kErrorNoMemory);
+  }
 }
 
 }  // namespace
@@ -24,7 +27,12 @@ void LoadMacrosAtStartUp(const Settings& settings) {
 }
 
 void SaveMacros(const Settings& settings) {
-  macros::SaveMacrosReporting(settings.editor.macroFile);
+  const char* target = SettingsFileForWriting(SettingsFileToRead(settings.editor.macroFile));
+  if (target == nullptr) {
+    ui::ReportError(ui::kErrorCannotCreate);
+    return;
+  }
+  macros::SaveMacrosReporting(target);
 }
 
 void EditorOptionsCommand(Settings& settings) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/file_commands.h"
+#include "app/settings_files.h"
 #include "editor/text_file.h"
 #include "host/memory.h"
 #include "host/pc.h"
@@ -53,6 +54,14 @@ void EditEnvironment(ui::ModalDialog& dialog, editor::EditWindow& text) {
     const uint16_t key = dialog.Run(reinterpret_cast<uint8_t*>(&record));
     if (key == ui::keys::Esc || record.button != kEnvironmentOk) return;
     if ((text.flags & editor::kModifiedFlag) == 0) return;
+    // The installation's copy is never written; its replacement goes to the
+    // user's folder, where it is found from then on.
+    const char* target = SettingsFileForWriting(text.fileName);
+    if (target == nullptr) {
+      ui::ReportError(ui::kErrorCannotCreate);
+      continue;
+    }
+    std::strcpy(text.fileName, target);
     const uint8_t result = editor::SaveText(&text);
     if (result == 0) return;
     ui::ReportError(result);
@@ -106,7 +115,8 @@ void RunToolCommand(CommandLoop& loop) {
   if ((entry.flags & tools::kToolAutoSave) != 0 && (text->flags & editor::kModifiedFlag) != 0) {
     SaveFile(*text, false);
   }
-  tools::RunToolEntry(entry, ToolFile(loop), loop.settings->editor.environmentFile,
+  tools::RunToolEntry(entry, ToolFile(loop),
+                      SettingsFileToRead(loop.settings->editor.environmentFile),
                       loop.startupWindow);
   // A TeX run leaves the log whose errors the error key walks.
   if (tools::ToolKindOf(entry.flags) == tools::kToolTeX) {
@@ -151,7 +161,10 @@ void TexEnvironment(CommandLoop& loop) {
   {
     ui::ModalDialog dialog(kTexEnvironmentResource);
     if (!dialog) return;
-    text = tools::OpenEnvironmentText(loop.settings->editor.environmentFile);
+    // The text's name may change when it is saved (see EditEnvironment).
+    char name[host::kDosPathSize];
+    std::strcpy(name, SettingsFileToRead(loop.settings->editor.environmentFile));
+    text = tools::OpenEnvironmentText(name);
     if (text != nullptr) {
       EditEnvironment(dialog, *text);
       ui::WinClose(text->windowHandle);

@@ -17,6 +17,9 @@ SetImage EditorSet();
 
 // "velkrum-en" or "velkrum-de".
 const char* ProgramName();
+// The edition's language: "en" or "de". Names the installation's data
+// subfolder with the edition's own settings.
+const char* LanguageCode();
 
 // The texts the code uses directly rather than from a resource set.
 struct EditionTexts {

@@ -33,6 +33,10 @@ const char* ProgramName() {
   return "velkrum-de";
 }
 
+const char* LanguageCode() {
+  return "de";
+}
+
 const EditionTexts& Texts() {
   return kGerman;
 }

@@ -27,6 +27,8 @@ constexpr EditionTexts kEnglish = {
 
 const char* ProgramName() { return "velkrum-en"; }
 
+const char* LanguageCode() { return "en"; }
+
 const EditionTexts& Texts() { return kEnglish; }
 
 }  // namespace lang

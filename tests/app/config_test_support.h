@@ -2,7 +2,8 @@
 // What the tests of the configuration file and the option dialogs share: a
 // headless PC with screen, input, key sets and control classes, a fresh
 // Settings record, the editor state, and a private directory tree as the
-// current directory with PATH pointing nowhere.
+// current directory with PATH pointing nowhere and the user's configuration
+// folder in the tree ("config/velkrum", absent until a test makes it).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -50,12 +51,14 @@ class ConfigTest : public testsupport::HeadlessUiTest {
     editor::EditorStateInit();
     host::DosInit();
 
-    scratch_.emplace("velkrum-settings", std::initializer_list<const char*>{"PATH"});
+    scratch_.emplace("velkrum-settings", std::initializer_list<const char*>{"PATH", "XDG_CONFIG_HOME", "HOME"});
     root_ = scratch_->Root();
     fs::create_directories(root_ / "work");
     fs::create_directories(root_ / "lib");
     fs::current_path(root_ / "work");
     setenv("PATH", (root_ / "none").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+    setenv("HOME", (root_ / "home").c_str(), 1);
 
     settings_ = NewSettings();
     ASSERT_NE(settings_, nullptr);

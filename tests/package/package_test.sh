@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Packs what the build directory has built with scripts/make-deb.sh and
 # checks the package without installing it: its fields, that lintian finds
-# no error, that it holds every edition program built here with its manual
-# page and the example set-ups, and, unpacked into a scratch folder with dpkg-deb -x, that each
-# program runs from there in a terminal (tmux) and ends with Alt+X, that the
-# resource compiler compiles the English main set, and that man renders
-# every manual page without a warning.
+# no error and no warning (pedantic), that it holds every edition program
+# built here with its manual page, the example set-ups, the licence in its
+# copyright file and the installed TeX Live set-up, and, unpacked into a
+# scratch folder with dpkg-deb -x, that each program runs from there in a
+# terminal (tmux) and ends with Alt+X, that in a folder holding only a .tex
+# file it finds the installed EDIT.CFG (F7 runs LaTeX, F8 the installed
+# viewer script, Save options writes the user's folder), that the resource
+# compiler compiles the English main set, and that man renders every manual
+# page without a warning.
 set -u
 
 build=${1:?usage: package_test.sh BUILD-DIRECTORY SOURCE-DIRECTORY}
@@ -25,7 +29,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 [ "$(dpkg-deb -f "$deb" Recommends)" = texlive-latex-base ] || fail "TeX Live is not recommended"
 
 if command -v lintian >/dev/null 2>&1; then
-  lintian --fail-on error "$deb" 2>/dev/null || fail "lintian reports errors"
+  findings=$(lintian --pedantic "$deb" 2>/dev/null | grep -E '^[EW]:')
+  [ -z "$findings" ] || fail "lintian reports: $findings"
 fi
 
 root=$scratch/root
@@ -38,7 +43,12 @@ for program in "${programs[@]}"; do
   [ -x "$root/usr/bin/$program" ] || fail "the package lacks $program"
   [ -f "$root/usr/share/man/man1/$program.1.gz" ] || fail "the package lacks $program(1)"
 done
-[ -f "$root/usr/share/doc/velkrum/copyright" ] || fail "the package lacks its copyright file"
+grep -qx 'License: GPL-3.0-or-later' "$root/usr/share/doc/velkrum/copyright" ||
+  fail "the copyright file does not name GPL-3.0-or-later"
+for script in velkrum-dvi-view velkrum-dvi-print; do
+  [ -x "$root/usr/bin/$script" ] || fail "the package lacks $script on PATH"
+done
+[ -f "$root/usr/share/velkrum/EDIT.CFG" ] || fail "the package lacks the installed EDIT.CFG"
 if [ -d "$source/examples" ]; then
   while IFS= read -r example; do
     [ -f "$root/usr/share/doc/velkrum/examples/$example" ] || fail "the package lacks example $example"
@@ -71,5 +81,43 @@ for program in "${programs[@]}"; do
   on_tmux send-keys -t "$session" M-x
   poll "Alt+X did not end $program with status 0" pane_shows "status 0"
 done
+
+# Installed and used without copying anything: a folder with a .tex file only.
+declare -A previewer_title=([velkrum-en]="Previewer Options" [velkrum-de]=Previewer-Optionen)
+if command -v latex >/dev/null 2>&1; then
+  for program in "${programs[@]}"; do
+    [ "$program" = velkrum-rsc ] && continue
+    session=tex-${program#velkrum-}
+    pane=$session
+    folder=$scratch/$session
+    mkdir -p "$folder" "$scratch/home-$session"
+    printf '\\documentclass{article}\n\\begin{document}\nInstalled set-up works.\n\\end{document}\n' \
+      >"$folder/doc.tex"
+    open_session -s "$session" -x 80 -y 25 -c "$folder" \
+      env -u DISPLAY PATH="$root/usr/bin:/usr/bin:/bin" HOME="$scratch/home-$session" \
+      XDG_CONFIG_HOME="$scratch/config-$session" PAGER="tee $folder/viewed" \
+      sh -c '"$0" doc.tex; echo "status $?"; exec sleep 60' "$root/usr/bin/$program"
+    poll "$program did not show the text" pane_shows "Installed set-up works."
+    on_tmux send-keys -t "$session" F7
+    poll "F7 of the installed EDIT.CFG did not run LaTeX" file_written "$folder/doc.dvi"
+    poll "$program did not come back after F7" pane_row_has 0 "${help_title[$program]}"
+    on_tmux send-keys -t "$session" F8
+    poll "F8 did not ask for the previewer's options" pane_shows "${previewer_title[$program]}"
+    on_tmux send-keys -t "$session" Enter
+    poll "F8 did not run the installed viewer script" file_written "$folder/viewed"
+    grep -q "Installed set-up works" "$folder/viewed" || fail "the viewer showed: $(cat "$folder/viewed")"
+    poll "$program did not come back after F8" pane_row_has 0 "${help_title[$program]}"
+    # Options/Save options, the entry seventh below the first.
+    on_tmux send-keys -t "$session" M-o Down Down Down Down Down Down Down Enter
+    poll "Save options did not write the user's folder" \
+      file_written "$scratch/config-$session/velkrum/EDIT.CFG"
+    # The same settings; the program writes its lines with CR LF.
+    cmp -s "$root/usr/share/velkrum/EDIT.CFG" \
+      <(tr -d '\r' <"$scratch/config-$session/velkrum/EDIT.CFG") ||
+      fail "Save options changed what it had read"
+    on_tmux send-keys -t "$session" M-x
+    poll "Alt+X did not end $program with status 0" pane_shows "status 0"
+  done
+fi
 
 echo "PASS"

@@ -1,0 +1,29 @@
+#pragma once
+// The folders where Linux keeps a program's settings, in DOS form: the
+// user's configuration folder and the installation's own data folder. The
+// settings files are looked for there after the working directory and PATH.
+#include "host/dos.h"
+
+namespace host {
+
+// "$XDG_CONFIG_HOME/velkrum" when that variable holds an absolute path, else
+// "$HOME/.config/velkrum". False when neither gives a path that fits a path
+// field. The folder need not exist.
+bool DosUserConfigDirectory(char (&path)[kDosPathSize]);
+
+// "share/velkrum" beside the folder that holds the running program (for
+// /usr/bin/velkrum-en, /usr/share/velkrum), so that an unpacked or moved
+// installation finds its own files. False when the program's own path is
+// unknown or too long.
+bool DosInstallationDataDirectory(char (&path)[kDosPathSize]);
+
+// Makes DosInstallationDataDirectory take `hostPath` as the running
+// program's path (null: the kernel's answer again), so that tests can give
+// each run an installation of its own.
+void SetProgramPathForTesting(const char* hostPath);
+
+// Creates the folder and every missing folder above it, new ones readable by
+// the user alone. True when it exists as a folder afterwards.
+bool DosMakeDirectories(const char* dosPath);
+
+}  // namespace host
