@@ -43,4 +43,19 @@ struct EditionTexts {
 };
 const EditionTexts& Texts();
 
+// The words of the key listing (`--keys`), which goes to standard output:
+// UTF-8, unlike the screen's texts.
+struct KeyListingWords {
+  const char* editorHeading;
+  const char* mainHeading;
+  const char* everywhereHeading;
+  const char* menuOnly;  // in place of the keys of a command reached by its menu alone
+  const char* macroKey;  // what the macro key does
+};
+const KeyListingWords& KeyListing();
+// A command's description in the edition's language, by the command's name;
+// null where the edition takes the description written beside the handler.
+const char* EditorCommandDescription(const char* name);
+const char* MainCommandDescription(const char* name);
+
 }  // namespace lang
