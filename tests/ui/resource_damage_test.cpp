@@ -231,14 +231,14 @@ class ResourceDamageTest : public testsupport::HeadlessUiTest {
   std::optional<testsupport::ScratchDirectory> scratch_;
 };
 
-TEST_F(ResourceDamageTest, TheSoundSetIsTakenAndUsable) {
-  std::string said;
-  ASSERT_TRUE(PushedAsMainSet(builtIn_, &said));
-  EXPECT_EQ(said, "");
-  EXPECT_EQ(Unusable(), "");
-}
-
 TEST_F(ResourceDamageTest, ADamagedSetIsTakenOnlyWhenEveryResourceIsUsable) {
+  // The check refuses nothing sound.
+  std::string soundSaid;
+  ASSERT_TRUE(PushedAsMainSet(builtIn_, &soundSaid));
+  EXPECT_EQ(soundSaid, "");
+  EXPECT_EQ(Unusable(), "");
+  PopSource();
+
   const ImageMap map = MapOf(builtIn_);
   for (const Damage& damage : kDamages) {
     const std::vector<Bytes> images = damage.make(builtIn_, map);
@@ -255,7 +255,7 @@ TEST_F(ResourceDamageTest, ADamagedSetIsTakenOnlyWhenEveryResourceIsUsable) {
         EXPECT_EQ(said, std::string(lang::ProgramName()) +
                             ": EDIT.RSC does not fit this program; the built-in resources are "
                             "used.\n");
-        EXPECT_EQ(Unusable(), "") << "the built-in set";
+        EXPECT_EQ(TopSource()->image, lang::MainSet().bytes) << "the built-in set";
       }
       PopSource();
       if (HasFailure()) return;
