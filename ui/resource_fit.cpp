@@ -347,14 +347,16 @@ bool FitsPartOf(void* root, void* model) {
   const NodeShape shape = ShapeOf(model, &known);
   if (!shape.list) return MessageBoxTextFits(root);
   auto* const* list = static_cast<void* const*>(model);
-  if (DialogTreeFits(list))
+  if (DialogTreeFits(list)) {
     return ListSize(root) != 0 && DialogMatches(static_cast<void* const*>(root), list);
+  }
   if (ButtonRowFits(list, 1)) {
     return MessageBoxRowFits(static_cast<void* const*>(root)) &&
            GroupMatches(static_cast<void* const*>(root), list);
   }
   return ListSize(root) != 0;
 }
+
 }  // namespace
 
 bool ButtonRowFits(const void* node, uint16_t dataSize) {

@@ -187,7 +187,8 @@ bool SetIsSound(const ResourceSource& source) {
   return true;
 }
 
-enum class SetFileRead { kRead, kUnreadable, kTooLarge };
+// kNoSet: read, but of a size no set has.
+enum class SetFileRead { kRead, kUnreadable, kNoSet };
 
 // Reads a whole set file into a new block. A file of 64 KiB or more, or an
 // empty one, cannot be a set.
@@ -197,7 +198,7 @@ SetFileRead ReadSetFile(const char* dosPath, uint8_t** image, uint32_t* size) {
   SetFileRead result = SetFileRead::kUnreadable;
   long length = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
   if (length == 0 || length >= static_cast<long>(kResourceSizeLimit)) {
-    result = SetFileRead::kTooLarge;
+    result = SetFileRead::kNoSet;
   } else if (length > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
     *image = static_cast<uint8_t*>(host::MemAlloc(length));
     const bool read =
@@ -232,7 +233,7 @@ FileSet PushFile(const char* name, std::string* where = nullptr) {
   const SetFileRead read = ReadSetFile(found, &source->fileImage, &source->size);
   if (read != SetFileRead::kRead) {
     host::MemFree(source);
-    return read == SetFileRead::kTooLarge ? FileSet::kRefused : FileSet::kAbsent;
+    return read == SetFileRead::kNoSet ? FileSet::kRefused : FileSet::kAbsent;
   }
   source->image = source->fileImage;
   if (!SetIsSound(*source)) {
