@@ -216,7 +216,8 @@ TEST(HotLetters, NoDialogOrMenuOfEitherEditionHasAnUnreachableHotLetter) {
       const std::string path = std::string(VELKRUM_LANG_DIR) + "/" + edition + "/" + file;
       const std::vector<uint8_t> image = CompiledSet(path);
       ASSERT_TRUE(ui::PushMemorySource({image.data(), image.size()})) << path;
-      const uint32_t count = (image[0] << 24 | image[1] << 16 | image[2] << 8 | image[3]) / 4u;
+      const uint32_t count =
+          (static_cast<uint32_t>(image[0]) << 24 | image[1] << 16 | image[2] << 8 | image[3]) / 4;
       for (uint32_t index = 0; index < count; ++index) {
         void* root = ui::LoadResource(static_cast<uint16_t>(index));
         // Of the main set only the main screen runs inside the main screen's run.
