@@ -53,6 +53,18 @@ struct KeyListingWords {
   const char* macroKey;  // what the macro key does
 };
 const KeyListingWords& KeyListing();
+// What `--remote` says on standard error (UTF-8). Each is a format whose
+// first %s is the program's name.
+struct RemoteCallWords {
+  const char* usage;      // the usage line
+  const char* badPlace;   // %s: the argument that is no +LINE[:COLUMN]
+  const char* noFile;     // %s: the file, %s: why
+  const char* noProgram;  // %s: the folder of the sockets
+  const char* waiting;    // %s: the file
+  const char* refused;    // %s: why
+  const char* noChannel;  // %s: why (the editor itself, at start)
+};
+const RemoteCallWords& RemoteCall();
 // A command's description in the edition's language, by the command's name;
 // null where the edition takes the description written beside the handler.
 const char* EditorCommandDescription(const char* name);

@@ -1,6 +1,8 @@
 #include "ui/keyboard.h"
 
 #include "host/pc.h"
+#include "host/remote_requests.h"
+#include "ui/key_sets.h"
 #include "ui/pasted_key.h"
 #include "ui/screen.h"
 
@@ -77,8 +79,11 @@ uint16_t RepeatWhileHeld(uint16_t& held) {
 // returns the key code of either.
 uint16_t WaitForKeyOrPress(uint16_t previous) {
   for (;;) {
-    if (g_resizeDepth != 0 && g_resizeDepth == g_readDepth && host::BiosScreenSizeChanged()) {
-      return keys::ScreenResized;
+    if (g_resizeDepth != 0 && g_resizeDepth == g_readDepth) {
+      if (host::BiosScreenSizeChanged()) return keys::ScreenResized;
+      if (host::RemoteRequestWaiting() && IsExitKey(keys::RemoteRequest)) {
+        return keys::RemoteRequest;
+      }
     }
     if (host::BiosKeyWaiting()) {
       const uint16_t bios = host::BiosReadKey();

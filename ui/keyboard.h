@@ -34,8 +34,9 @@ void InputInit();
 
 uint16_t ReadKey();
 // ReadKey for the main screen's own waits: while it waits, a new terminal
-// size ends the wait with keys::ScreenResized. Everywhere else (an open
-// dialog or menu) the new size waits until the main screen reads again.
+// size ends the wait with keys::ScreenResized, and a waiting request from
+// outside with keys::RemoteRequest. Everywhere else (an open dialog or
+// menu) they wait until the main screen reads again.
 uint16_t ReadKeyOrResize();
 bool KeyPressed();
 // Character keys come out as the character alone (KeyCodeOfEvent); a pasted
