@@ -91,7 +91,8 @@ bool OpenFile(CommandLineWork& work, const char* argument) {
     // The texts' window is not laid out yet: it has the screen's rows but
     // the menu bar and the status line.
     const auto rows = static_cast<uint16_t>((ui::ScrMaxPos() >> 8) - 1);
-    const auto column = static_cast<uint16_t>(std::min<uint32_t>(work.column - 1, editor::kMaxLineLength));
+    const auto column =
+        static_cast<uint16_t>(std::min<uint32_t>(work.column - 1, editor::kMaxLineLength));
     PlaceCursor(text, work.line, column, rows);
   }
   work.line = 0;
@@ -107,7 +108,7 @@ void TakePlace(CommandLineWork& work, const char* hostArgument) {
   const PlaceArgument place = ParsePlaceArgument(hostArgument);
   if (place.line == 0) ui::ReportError(ui::kErrorInvalidRow);
   if (place.column == 0) ui::ReportError(ui::kErrorInvalidColumn);
-  work.line = place.line;
+  work.line = place.line != 0 ? place.line : 1;
   work.column = place.column != 0 ? place.column : 1;
 }
 

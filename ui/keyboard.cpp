@@ -79,16 +79,16 @@ uint16_t RepeatWhileHeld(uint16_t& held) {
 // returns the key code of either.
 uint16_t WaitForKeyOrPress(uint16_t previous) {
   for (;;) {
-    if (g_resizeDepth != 0 && g_resizeDepth == g_readDepth) {
-      if (host::BiosScreenSizeChanged()) return keys::ScreenResized;
-      if (host::RemoteRequestWaiting() && IsExitKey(keys::RemoteRequest)) {
-        return keys::RemoteRequest;
-      }
-    }
+    const bool ownWait = g_resizeDepth != 0 && g_resizeDepth == g_readDepth;
+    if (ownWait && host::BiosScreenSizeChanged()) return keys::ScreenResized;
     if (host::BiosKeyWaiting()) {
       const uint16_t bios = host::BiosReadKey();
       if (host::BiosLastKeyPasted()) g_pastedCharacter = static_cast<uint8_t>(bios & 0xFF);
       return TranslateKeystroke(bios);
+    }
+    // After the keys typed before it: they may open a dialog it then waits for.
+    if (ownWait && host::RemoteRequestWaiting() && IsExitKey(keys::RemoteRequest)) {
+      return keys::RemoteRequest;
     }
     if (const uint16_t wheel = TakeWheelKey(); wheel != 0) return wheel;
     const uint16_t now = MouseButtons();
