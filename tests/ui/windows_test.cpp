@@ -307,6 +307,35 @@ TEST_F(WindowsTest, FrameOfACoveredWindowIsDrawnBelowTheWindowsAbove) {
   EXPECT_EQ(Windows().error, kWinUnknownHandle);
 }
 
+// A window opened wholly inside the current one (a control's own window in
+// a dialog) stays in view when the outer one comes to the front, its frame
+// drawn as covered; one that reaches beyond the outer interior is covered.
+TEST_F(WindowsTest, AWindowOpenedInsideAnotherStaysInViewWhenThatComesToTheFront) {
+  const struct {
+    const char* name;
+    uint8_t column;
+    uint8_t width;
+    std::string shown;
+  } cases[] = {
+      {"wholly inside", 14, 20, "inner"},
+      {"over the edge", 40, 20, "     "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint8_t outer = OpenFramed(10, 5, 40, 10, "outer");
+    const uint8_t inner = OpenFramed(c.column, 8, c.width, 3, "inner");
+    WinSelect(outer);
+    EXPECT_EQ(Windows().current->handle, outer);
+    ExpectDrawingArea(10, 5, 40, 10);
+    EXPECT_EQ(Chars(c.column, 8, 5), c.shown);
+    EXPECT_EQ(Chars(10, 5, 5), "outer");
+    WinSelect(inner);
+    EXPECT_EQ(Chars(c.column, 8, 5), "inner");
+    EXPECT_EQ(CharAt(c.column - 1, 7), kTopLeftDouble);
+    WinCloseAll();
+  }
+}
+
 TEST_F(WindowsTest, CloseAllShowsTheStartScreen) {
   const std::vector<uint16_t> start = Snapshot();
   OpenFramed(10, 5, 20, 5, "window a");
