@@ -82,8 +82,8 @@ Claim ClaimKey(void* const* root, uint8_t* data, uint8_t& current, uint16_t key,
       return Claim::kOther;
     }
   }
-  const bool own = currentMayClaim && key != keys::MouseLeftPress &&
-                   Claims(root, data, current, key, position);
+  const bool own =
+      currentMayClaim && key != keys::MouseLeftPress && Claims(root, data, current, key, position);
   return own ? Claim::kCurrent : Claim::kNobody;
 }
 

@@ -156,7 +156,6 @@ void PlaceAlong(uint8_t& position, uint8_t& size, uint8_t last, bool framed) {
   }
 }
 
-
 // A window's rectangle with its frame, screen-absolute.
 struct Box {
   int left;
@@ -190,7 +189,8 @@ void KeepInnerPictures(ScreenWindow& w) {
     const Box b = OuterBox(*inner);
     const auto width = static_cast<uint8_t>(b.right - b.left + 1);
     for (int y = b.top; y <= b.bottom; ++y) {
-      uint16_t* row = w.contents + static_cast<std::size_t>(y - w.row) * w.width + (b.left - w.column);
+      uint16_t* row =
+          w.contents + static_cast<std::size_t>(y - w.row) * w.width + (b.left - w.column);
       ScrSaveRect(row, static_cast<uint8_t>(b.left), static_cast<uint8_t>(y), width, 1);
     }
   }

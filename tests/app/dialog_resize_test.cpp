@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,7 +60,10 @@ struct Case {
 const Case kCases[] = {
     {"file selection", {F3}, "Load", {Esc}},
     {"TeX environment, an editor window", {AltO, 't'}, "TeX Environment", {Esc}},
-    {"TeX environment with its buttons focused", {AltO, 't', ShiftTab}, "Environment for TeX", {Esc}},
+    {"TeX environment with its buttons focused",
+     {AltO, 't', ShiftTab},
+     "Environment for TeX",
+     {Esc}},
     {"menu definition, a list", {AltO, 'o'}, "Menu-Definition", {Esc}},
     {"editor options", {AltO, 'e'}, "Editor Options", {Esc}},
     {"macro management", {AltF1}, "Makro Management", {Esc}},

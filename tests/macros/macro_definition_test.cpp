@@ -69,7 +69,6 @@ TEST_F(MacroDefinitionTest, CtrlAAndCtrlBTakeTheNextKeysAndAreRestoredAfterwards
   EXPECT_EQ(std::memcmp(&allowed, ui::KeySets().allowedChars, sizeof allowed), 0);
 }
 
-
 // Opened from a screen whose exit keys take the same Alt key (a menu title,
 // a button of the dialog behind), the management dialog still gives a
 // button's Alt letter to its button while the buttons have the focus.
@@ -84,8 +83,12 @@ TEST_F(MacroDefinitionTest, AButtonsAltLetterComesBeforeTheCallersExitKeys) {
   } cases[] = {
       {"Alt+A activates", true, {AltA}, 1, false, {'1'}},
       {"Alt+D deletes", true, {AltD, Enter}, 0, false, {}},
-      {"Alt+R records from the dialog without macros", false, {AltR, 'n', CtrlA, F5, Enter}, 0,
-       true, {}},
+      {"Alt+R records from the dialog without macros",
+       false,
+       {AltR, 'n', CtrlA, F5, Enter},
+       0,
+       true,
+       {}},
   };
   ui::KeySet& exitKeys = *ui::KeySets().exitKeys;
   for (const auto& c : cases) {

@@ -492,15 +492,15 @@ TEST_F(DialogTest, ControlsThatHandBackKeysUnreadLetTheEngineWaitForTheNext) {
 // after three of them, so an engine that hands it the size for ever ends.
 TEST_F(DialogTest, ANewTerminalSizeIsAKeyOnlyForTheRunThatTakesIt) {
   static std::vector<uint16_t> seen;
-  RegisterControlClass(kProbeClass,
-                       {ProbeDraw,
-                        [](void*, uint8_t*, uint8_t*) {
-                          const uint16_t key = ReadKeyOrResize();
-                          seen.push_back(key);
-                          const auto sizes = std::count(seen.begin(), seen.end(), keys::ScreenResized);
-                          return sizes < 3 ? key : keys::Esc;
-                        },
-                        nullptr, nullptr});
+  RegisterControlClass(kProbeClass, {ProbeDraw,
+                                     [](void*, uint8_t*, uint8_t*) {
+                                       const uint16_t key = ReadKeyOrResize();
+                                       seen.push_back(key);
+                                       const auto sizes = std::count(seen.begin(), seen.end(),
+                                                                     keys::ScreenResized);
+                                       return sizes < 3 ? key : keys::Esc;
+                                     },
+                                     nullptr, nullptr});
   const struct {
     const char* name;
     bool takes;
