@@ -64,7 +64,7 @@ struct MouseStatus {
   uint16_t x = 0;        // pixels: column × 8
   uint16_t y = 0;        // pixels: row × 8
 };
-MouseStatus MouseDriverStatus();                        // function 3
+MouseStatus MouseDriverStatus();  // function 3
 void MouseDriverSetRangeX(uint16_t min, uint16_t max);  // function 7
 void MouseDriverSetRangeY(uint16_t min, uint16_t max);  // function 8
 // The wheel, as the wheel extension of later drivers counts it: takes one
