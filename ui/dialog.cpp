@@ -266,7 +266,7 @@ uint16_t RunItems(void** root, uint8_t* data, DialogCallback callback) {
         if (KeySetHas(before, static_cast<uint8_t>(result >> 8)) || IsExitChar(result)) {
           current = count;
         } else if (!usedKey) {
-          // Run again on the same key it would hand it back at once.
+          // Run again on the same key, it would hand it back at once.
           idleRuns = count + 1;
         }
       }

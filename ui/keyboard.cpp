@@ -81,8 +81,6 @@ uint16_t RepeatWhileHeld(uint16_t& held) {
   return 0;
 }
 
-// Waits for a key, a button that was not down before or a wheel notch;
-// returns the key code of either.
 void SetMouseRange() {
   const uint16_t maxPos = ScrMaxPos();
   host::MouseDriverSetRangeX(0, static_cast<uint16_t>((maxPos & 0xFF) * kPixelsPerCell + 7));
@@ -105,6 +103,8 @@ bool ScreenResizeIsKey() {
   return false;
 }
 
+// Waits for a key, a button that was not down before or a wheel notch;
+// returns the key code of either.
 uint16_t WaitForKeyOrPress(uint16_t previous) {
   for (;;) {
     if (ScreenResizeIsKey()) return keys::ScreenResized;

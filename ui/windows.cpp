@@ -241,6 +241,7 @@ void MoveIntoView(ScreenWindow& w, Move move) {
   const int height = std::min<int>(w.height, g_windows.lastRow + 1 - frame - w.row);
   CutContents(w, static_cast<uint8_t>(width), static_cast<uint8_t>(height));
 }
+
 }  // namespace
 
 WindowManager& Windows() {
