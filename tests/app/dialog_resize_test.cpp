@@ -50,32 +50,32 @@ class SpinGuardBackend : public host::HeadlessBackend {
 constexpr int kTallRows = 50;
 constexpr int kShortRows = 24;
 
+// Esc closes each of them.
 struct Case {
   const char* name;
-  std::vector<uint16_t> open;   // keys (codes) that open it from the text
-  const char* shown;            // a text that shows it is open and in view
-  std::vector<uint16_t> close;  // keys that close it
+  std::vector<uint16_t> open;  // keys (codes) that open it from the text
+  const char* shown;           // a text that shows it is open and in view
 };
 
 const Case kCases[] = {
-    {"file selection", {F3}, "Load", {Esc}},
-    {"TeX environment, an editor window", {AltO, 't'}, "TeX Environment", {Esc}},
-    {"TeX environment with its buttons focused",
-     {AltO, 't', ShiftTab},
-     "Environment for TeX",
-     {Esc}},
-    {"menu definition, a list", {AltO, 'o'}, "Menu-Definition", {Esc}},
-    {"editor options", {AltO, 'e'}, "Editor Options", {Esc}},
-    {"macro management", {AltF1}, "Makro Management", {Esc}},
-    {"help page", {AltH, 'c'}, "Cursor Movement", {Esc}},
-    {"search and replace", {CtrlQ, CtrlF}, "Search and Replace", {Esc}},
-    {"a pull-down menu", {AltF}, "Quit", {Esc}},
-    {"a message box", {AltP, 's'}, "You defined no patterns.", {Esc}},
-    {"key word search", {AltA, 's'}, "Scan files", {Esc}},
-    {"select text", {AltA, 'e'}, "Select text", {Esc}},
+    {"file selection", {F3}, "Load"},
+    {"TeX environment, an editor window", {AltO, 't'}, "TeX Environment"},
+    {"TeX environment with its buttons focused", {AltO, 't', ShiftTab}, "Environment for TeX"},
+    {"menu definition, a list", {AltO, 'o'}, "Menu-Definition"},
+    {"editor options", {AltO, 'e'}, "Editor Options"},
+    {"macro management", {AltF1}, "Makro Management"},
+    {"help page", {AltH, 'c'}, "Cursor Movement"},
+    {"search and replace", {CtrlQ, CtrlF}, "Search and Replace"},
+    {"a pull-down menu", {AltF}, "Quit"},
+    {"a message box", {AltP, 's'}, "You defined no patterns."},
+    {"key word search", {AltA, 's'}, "Scan files"},
+    {"select text, a list", {AltA, Down, Enter}, "Select Text"},
 };
 
+// In a working directory that holds a key word search's result, for the
+// list of the texts found.
 void Script(host::HeadlessBackend& backend, const Case& c) {
+  testsupport::WriteFile("Velkrum.FND", std::string("paper.tex\n"));
   backend.Text("word");
   for (uint16_t key : c.open) backend.Key(Stroke(key));
   backend.Wait(1);
@@ -103,7 +103,7 @@ TEST(DialogResizeTest, AnOpenDialogComesIntoViewAndStillCloses) {
       screens.push_back(b.ScreenText());
       rows.push_back(b.Shown().rows);
       if (screens.size() == 1) {
-        for (uint16_t key : c.close) b.Key(Stroke(key));
+        b.Key(Stroke(Esc));
         b.Text("z");
         return;
       }
