@@ -22,7 +22,7 @@ deb=$("$source/scripts/make-deb.sh" "$build" "$scratch") || fail "make-deb.sh fa
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libc6* ]] || fail "Depends lacks the C library: $depends"
 [[ $depends != *texlive* ]] || fail "TeX Live is a dependency: $depends"
-[ "$(dpkg-deb -f "$deb" Recommends)" = texlive-latex-base ] || fail "TeX Live is not recommended"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "texlive-latex-base, latexmk" ] || fail "TeX Live and latexmk are not recommended"
 
 if command -v lintian >/dev/null 2>&1; then
   lintian --fail-on error "$deb" 2>/dev/null || fail "lintian reports errors"
