@@ -102,10 +102,7 @@ void RunToolCommand(CommandLoop& loop) {
   const int index = loop.command - kCmdFirstTool;
   if (index >= loop.settings->tools.count) return;
   const ToolEntry& entry = loop.settings->tools.entries[index];
-  editor::EditWindow* text = CurrentText(loop.ring);
-  if ((entry.flags & tools::kToolAutoSave) != 0 && (text->flags & editor::kModifiedFlag) != 0) {
-    SaveFile(*text, false);
-  }
+  if ((entry.flags & tools::kToolAutoSave) != 0) SaveModifiedTexts(loop.ring);
   tools::RunToolEntry(entry, ToolFile(loop), loop.settings->editor.environmentFile,
                       loop.startupWindow);
   // A TeX run leaves the log whose errors the error key walks.
