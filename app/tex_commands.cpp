@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/file_commands.h"
+#include "editor/status_notice.h"
 #include "editor/text_file.h"
 #include "host/memory.h"
 #include "host/pc.h"
@@ -10,6 +11,7 @@
 #include "tools/menu_definition.h"
 #include "tools/runner/run_program.h"
 #include "tools/tex_menu.h"
+#include "tools/tool_outcome.h"
 #include "tools/tool_run.h"
 #include "ui/controls/path_ops.h"
 #include "ui/dialog.h"
@@ -103,12 +105,18 @@ void RunToolCommand(CommandLoop& loop) {
   if (index >= loop.settings->tools.count) return;
   const ToolEntry& entry = loop.settings->tools.entries[index];
   if ((entry.flags & tools::kToolAutoSave) != 0) SaveModifiedTexts(loop.ring);
-  tools::RunToolEntry(entry, ToolFile(loop), loop.settings->editor.environmentFile,
-                      loop.startupWindow);
-  // A TeX run leaves the log whose errors the error key walks.
-  if (tools::ToolKindOf(entry.flags) == tools::kToolTeX) {
-    ReadTexErrors(loop.texErrors, ToolFile(loop));
-  }
+  const tools::ToolRunResult run = tools::RunToolEntry(
+      entry, ToolFile(loop), loop.settings->editor.environmentFile, loop.startupWindow);
+  if (run.result == tools::kToolNothingRan) return;
+  // A TeX run leaves the logs whose errors the error key walks.
+  const bool texKind = tools::ToolKindOf(entry.flags) == tools::kToolTeX;
+  if (texKind) ReadTexErrors(loop.texErrors, ToolFile(loop));
+  const TexErrorList& found = loop.texErrors;
+  const tools::ToolOutcome outcome{entry.name,       run.program,        run.result, texKind,
+                                   found.errorTotal, found.warningTotal, found.rerun};
+  char line[editor::kStatusNoticeSize];
+  tools::ToolOutcomeText(outcome, line, sizeof line);
+  editor::ShowStatusNotice(line);
 }
 
 void OsWindow(CommandLoop& loop) {

@@ -43,14 +43,13 @@ void MfJobExtraOptions(const char* font, const char* sizes, const char* printer,
 char* BuildToolCommandLine(const char* options, const char* extra, const char* namePart) {
   std::string line = std::string(options) + extra;
   const std::size_t placeholder = line.find("%1");
-  const std::string_view before = std::string_view(line).substr(0, placeholder);
+  const bool inQuotes = EndsInsideDosQuotes(std::string_view(line).substr(0, placeholder));
   if (placeholder == std::string::npos) {
     line += ' ';
-    line += DosQuotedWord(namePart, EndsInsideDosQuotes(before), false);
+    line += DosQuotedWord(namePart, inQuotes, false);
   } else {
     const bool quoteFollows = line.compare(placeholder + 2, 1, "\"") == 0;
-    line.replace(placeholder, 2,
-                 DosQuotedWord(namePart, EndsInsideDosQuotes(before), quoteFollows));
+    line.replace(placeholder, 2, DosQuotedWord(namePart, inQuotes, quoteFollows));
   }
   auto* copy = static_cast<char*>(host::MemAlloc(line.size() + 1));
   if (copy != nullptr) std::memcpy(copy, line.c_str(), line.size() + 1);
