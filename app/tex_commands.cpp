@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/file_commands.h"
+#include "app/main_file.h"
 #include "editor/status_notice.h"
 #include "editor/text_file.h"
 #include "host/memory.h"
@@ -28,13 +29,6 @@ namespace {
 
 constexpr uint8_t kMenuBarItem = 1;
 constexpr int kTexPullDownChild = 1 + kTexMenuIndex;  // after the titles
-
-// The file the tools work on: the main file, else the current text's.
-const char* ToolFile(const CommandLoop& loop) {
-  if (loop.mainFile != nullptr) return loop.mainFile;
-  const editor::EditWindow* text = CurrentText(loop.ring);
-  return text != nullptr && text->fileName != nullptr ? text->fileName : "";
-}
 
 // The TeX Environment dialog's record.
 #pragma pack(push, 1)
@@ -105,18 +99,31 @@ void RunToolCommand(CommandLoop& loop) {
   if (index >= loop.settings->tools.count) return;
   const ToolEntry& entry = loop.settings->tools.entries[index];
   if ((entry.flags & tools::kToolAutoSave) != 0) SaveModifiedTexts(loop.ring);
-  const tools::ToolRunResult run = tools::RunToolEntry(
-      entry, ToolFile(loop), loop.settings->editor.environmentFile, loop.startupWindow);
+  // After the save: a magic comment just written counts.
+  char file[host::kDosPathSize];
+  ToolFileOf(loop, file);
+  const tools::ToolRunResult run =
+      tools::RunToolEntry(entry, file, loop.settings->editor.environmentFile, loop.startupWindow);
   if (run.result == tools::kToolNothingRan) return;
   // A TeX run leaves the logs whose errors the error key walks.
   const bool texKind = tools::ToolKindOf(entry.flags) == tools::kToolTeX;
-  if (texKind) ReadTexErrors(loop.texErrors, ToolFile(loop));
+  if (texKind) ReadTexErrors(loop.texErrors, file);
   const TexErrorList& found = loop.texErrors;
   const tools::ToolOutcome outcome{entry.name,       run.program,        run.result, texKind,
                                    found.errorTotal, found.warningTotal, found.rerun};
   char line[editor::kStatusNoticeSize];
   tools::ToolOutcomeText(outcome, line, sizeof line);
   editor::ShowStatusNotice(line);
+}
+
+void NextTexErrorCommand(CommandLoop& loop) {
+  char file[host::kDosPathSize];
+  ToolFileOf(loop, file);
+  const TexErrorEntry* error =
+      GoToNextTexError(loop.texErrors, loop.ring, file, loop.settings->editor.maxRows);
+  if (error == nullptr) return;
+  ShowCurrentText(loop);
+  ShowTexError(*error);
 }
 
 void OsWindow(CommandLoop& loop) {
@@ -138,7 +145,7 @@ void OsShell(CommandLoop& loop) {
 
 void ViewLog(CommandLoop& loop) {
   char name[host::kDosPathSize];
-  ui::CopyPath(name, ToolFile(loop));
+  ToolFileOf(loop, name);
   if (!NewWindow(loop.ring, loop.settings->editor.maxRows, false)) return;
   ui::SplitExtension(name, nullptr);
   ui::AddExtension(name, "LOG");
