@@ -9,6 +9,7 @@
 #include "app/main_file.h"
 #include "app/patterns.h"
 #include "app/tex_commands.h"
+#include "app/tex_error_list.h"
 #include "editor/blocks.h"
 #include "editor/clipboard.h"
 #include "editor/search.h"
@@ -46,6 +47,7 @@ constexpr HotKey kHotKeys[] = {
 // quit key and a tool entry's hot key win over them.
 constexpr HotKey kChoiceKeys[] = {
     {ui::keys::CtrlF7, kCmdNextTexError},
+    {ui::keys::ShiftF7, kCmdTexErrorList},
 };
 
 editor::EditWindow& Current(CommandLoop& loop) {
@@ -138,6 +140,8 @@ constexpr CommandRecord kCommands[] = {
      "write the macro file"},
     {kCmdNextTexError, "NextTexError", 0, NextTexErrorCommand,
      "go to the next error of the last TeX run"},
+    {kCmdTexErrorList, "TexErrorList", 0, TexErrorListCommand,
+     "list the errors and warnings of the last TeX run; go to one"},
     {kCmdHelpCursor, "HelpCursor", 0, HelpPage, "help: cursor movement"},
     {kCmdHelpDelete, "HelpDelete", 0, HelpPage, "help: delete"},
     {kCmdHelpBlocks, "HelpBlocks", 0, HelpPage, "help: block commands"},

@@ -204,8 +204,9 @@ void ReadTexErrors(TexErrorList& list, const char* texFile) {
     std::fclose(log);
     list.rerun = reader.RerunNeeded();
   }
-  ReadTranscript(full, "BLG", collector, tools::ReadBibTexLog);
-  ReadTranscript(full, "ILG", collector, tools::ReadMakeIndexLog);
+  // In the case the tools write them, for the list to show.
+  ReadTranscript(full, "blg", collector, tools::ReadBibTexLog);
+  ReadTranscript(full, "ilg", collector, tools::ReadMakeIndexLog);
 }
 
 const TexErrorEntry* GoToNextTexError(TexErrorList& list, WindowRing& ring, const char* mainFile,
