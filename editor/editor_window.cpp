@@ -178,6 +178,7 @@ uint16_t EditorWindowRun(void* node, uint8_t* data, uint8_t* changed) {
     if (StatusNotice() != nullptr) {
       ClearStatusNotice();
       DrawStatusLabels(*window);
+      DrawStatusNumbers(*window);
     }
   } while (Dispatch(*window, key));
   ui::ScrSetCursorShape(shape);
