@@ -55,6 +55,12 @@ void EditEnvironment(ui::ModalDialog& dialog, editor::EditWindow& text) {
   }
 }
 
+// The text saved before a run, shown for the questions about it.
+void ShowSavedText(void* context) {
+  CommandLoop& loop = *static_cast<CommandLoop*>(context);
+  if (loop.mainScreen != nullptr) ShowCurrentText(loop);
+}
+
 }  // namespace
 
 void AttachTexMenu(CommandLoop& loop) {
@@ -98,7 +104,10 @@ void RunToolCommand(CommandLoop& loop) {
   const int index = loop.command - kCmdFirstTool;
   if (index >= loop.settings->tools.count) return;
   const ToolEntry& entry = loop.settings->tools.entries[index];
-  if ((entry.flags & tools::kToolAutoSave) != 0) SaveModifiedTexts(loop.ring);
+  if ((entry.flags & tools::kToolAutoSave) != 0) {
+    SaveModifiedTexts(loop.ring, ShowSavedText, &loop);
+    if (loop.mainScreen != nullptr) ShowCurrentText(loop);
+  }
   // After the save: a magic comment just written counts.
   char file[host::kDosPathSize];
   ToolFileOf(loop, file);

@@ -9,6 +9,7 @@
 #include "app/command_loop.h"
 #include "app/file_commands.h"
 #include "app/tex_commands.h"
+#include "editor/editor_window.h"
 #include "ring_test_support.h"
 
 namespace app {
@@ -51,11 +52,18 @@ TEST_F(RingTest, ATexRunSavesEveryModifiedTextFirst) {
   loop.settings = settings_;
   std::strcpy(settings_->tools.entries[1].program, "probe");
   loop.command = kCmdFirstTool + 1;  // F7, whose entry saves first
+  editor::RegisterEditorWindowClass();
+  ASSERT_TRUE(OpenMainScreen(loop));
   RunToolCommand(loop);
+  ui::DialogClose(loop.mainScreen);
 
-  // One question, about CHAP2.TEX; no name was asked for the unnamed text.
+  // One question, about CHAP2.TEX, shown with it; no name was asked for
+  // the unnamed text.
   ASSERT_EQ(screens_.size(), 1u);
   EXPECT_NE(screens_[0].find("File was changed by another program!"), std::string::npos);
+  EXPECT_NE(screens_[0].find("chapter two"), std::string::npos);
+  EXPECT_NE(screens_[0].find("CHAP2.TEX"), std::string::npos);
+  EXPECT_EQ(CurrentText(ring_)->fileName, InWork("MAIN.TEX"));
   EXPECT_EQ(seen["MAIN.TEX"], "main");
   EXPECT_EQ(seen["CHAP1.TEX"], "chapter one");
   EXPECT_EQ(seen["CHAP2.TEX"], "chapter two");
