@@ -5,6 +5,7 @@
 
 #include "editor/editor_view.h"
 #include "editor/key_table.h"
+#include "editor/status_notice.h"
 #include "ui/control_class.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/insert_mode.h"
@@ -174,6 +175,11 @@ uint16_t EditorWindowRun(void* node, uint8_t* data, uint8_t* changed) {
     DrawScrollBar(*window);
     key = enteredByClick ? ui::keys::MouseLeftPress : ReadEditorKey();
     enteredByClick = false;
+    if (StatusNotice() != nullptr) {
+      ClearStatusNotice();
+      DrawStatusLabels(*window);
+      DrawStatusNumbers(*window);
+    }
   } while (Dispatch(*window, key));
   ui::ScrSetCursorShape(shape);
   ui::WinSelect(previous);

@@ -268,6 +268,10 @@ constexpr Difference kDifferences[] = {
     {kMain,   "28.1", Text(" Cancel "), Text(" Abbruch ")},
     {kMain,   "28.2", Text(" Save anyway "), Text(" Trotzdem sichern "), "01 01 00 0F 04"},
     {kMain,   "29", Text("File was changed by another program!"), Text("Die Datei wurde von einem anderen Programm geändert!")},
+    {kMain,   "30.2", Text("Errors and Warnings"), Text("Fehler und Warnungen"), "1B 00 00"},
+    {kMain,   "30.4.1", Text(" Go to "), Text(" Hingehen ")},
+    {kMain,   "30.4.2", Text(" Cancel "), Text(" Abbruch "), "01 01 00 11 12"},
+    {kMain,   "30.6", Text("TeX Messages"), Text("Meldungen von TeX")},
     {kMacro,  "0.1.2", Text(" Record "), Text(" Aufnehmen "), "01 01 00 0A 09"},
     {kMacro,  "0.1.3", Text(" Activate "), Text(" Aufrufen "), "01 04 00 18 09"},
     // Column 37: at column 34 its frame would cover the end of the wider
