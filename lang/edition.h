@@ -35,6 +35,10 @@ struct EditionTexts {
   const char* texMenuLabel;
   const char* texMenuView;
   const char* texMenuPrint;
+  // The macro file that did not load whole: said at start-up before the
+  // line number and the file's name, and asked before a save over it.
+  const char* macroFileDamaged;
+  const char* macroFileOverwrite;
 };
 const EditionTexts& Texts();
 

@@ -24,6 +24,12 @@ constexpr EditionTexts kGerman = {
     .texMenuLabel = " Text setzen      ",
     .texMenuView = " Text ~ansehen  F8 ",
     .texMenuPrint = " Text ~drucken  F9 ",
+    .macroFileDamaged =
+        "Makrodatei besch\x84"
+        "digt in Zeile ",
+    .macroFileOverwrite =
+        "Die Makrodatei wurde nicht ganz geladen. Trotzdem \x81"
+        "berschreiben?",
 };
 
 }  // namespace

@@ -20,6 +20,8 @@ constexpr EditionTexts kEnglish = {
     .texMenuLabel = " TeX:             ",
     .texMenuView = " ~View          F8 ",
     .texMenuPrint = " ~Print         F9 ",
+    .macroFileDamaged = "Macro file damaged at line ",
+    .macroFileOverwrite = "The macro file did not load whole. Overwrite it?",
 };
 
 }  // namespace
