@@ -161,15 +161,14 @@ bool SplitAtCursor(EditWindow& window) {
 }
 
 // A paste the text cannot take goes no further: the text is shown as it is
-// now behind the one message, and the rest of the paste is dropped rather
-// than answering it key by key.
+// now behind the one message, and the rest of the paste, up to the key that
+// answers the message, is dropped rather than tried line by line.
 void RefusePaste(EditWindow& window) {
   EnsureCursorVisible(window);
   RedrawText(window, false);
   DrawStatusNumbers(window);
   ui::DropRestOfPaste();
   ui::ReportError(ui::kErrorNoMemory);
-  ui::DropRestOfPaste();
 }
 
 // Pasted text that does not fit the cursor's line goes on in a line of its
