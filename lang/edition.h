@@ -57,6 +57,10 @@ struct EditionTexts {
   // File/Main file: the choice, in the status line.
   const char* mainFileChosen;
   const char* mainFileNone;
+  // The macro file that did not load whole: said at start-up before the
+  // line number and the file's name, and asked before a save over it.
+  const char* macroFileDamaged;
+  const char* macroFileOverwrite;
 };
 const EditionTexts& Texts();
 

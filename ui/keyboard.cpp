@@ -24,6 +24,11 @@ bool g_runTakesResize = true;
 // screen is still to be laid out for it.
 bool g_sizeTakenMeanwhile = false;
 uint32_t g_keysRead = 0;
+// The rest of a paste the text could not take: pasted keys are dropped
+// until one that was not pasted, which is kept in `g_keptKey` (as
+// WaitEvent gives it) when it was taken out early to see past them.
+bool g_droppingPaste = false;
+uint16_t g_keptKey = 0;
 
 constexpr int kPixelsPerCell = 8;
 // A press repeats once the clock is past press + 9, then past each repeat + 1:
@@ -143,6 +148,8 @@ void InputInit() {
   g_runTakesResize = true;
   g_sizeTakenMeanwhile = false;
   g_keysRead = 0;
+  g_droppingPaste = false;
+  g_keptKey = 0;
 }
 
 uint16_t ReadKey() {
@@ -178,11 +185,36 @@ bool KeyPressed() {
 }
 
 uint16_t DefaultKeySource(uint8_t mode) {
-  if (mode == kKeySourceTest) return host::BiosKeyWaiting() ? 1 : 0;
-  g_pastedCharacter = 0;
-  const uint16_t code = WaitEvent();
-  if (g_pastedCharacter != 0) return PastedKey(g_pastedCharacter);
-  return KeyCodeOfEvent(code);
+  if (mode == kKeySourceTest) {
+    // Dropped keys are no keys waiting: a redraw that gives way to typed
+    // keys must not give way to them.
+    while (g_droppingPaste && host::BiosKeyWaiting()) {
+      const uint16_t bios = host::BiosReadKey();
+      if (!host::BiosLastKeyPasted()) {
+        g_keptKey = TranslateKeystroke(bios);
+        g_droppingPaste = false;
+      }
+    }
+    return g_keptKey != 0 || host::BiosKeyWaiting() ? 1 : 0;
+  }
+  if (g_keptKey != 0) {
+    const uint16_t kept = g_keptKey;
+    g_keptKey = 0;
+    return KeyCodeOfEvent(kept);
+  }
+  for (;;) {
+    g_pastedCharacter = 0;
+    const uint16_t code = WaitEvent();
+    if (g_pastedCharacter == 0) {
+      g_droppingPaste = false;
+      return KeyCodeOfEvent(code);
+    }
+    if (!g_droppingPaste) return PastedKey(g_pastedCharacter);
+  }
+}
+
+void DropRestOfPaste() {
+  g_droppingPaste = true;
 }
 
 uint16_t WaitEvent() {

@@ -62,6 +62,9 @@ bool KeyPressed();
 // Character keys come out as the character alone (KeyCodeOfEvent); a pasted
 // one as its pasted key (pasted_key.h).
 uint16_t DefaultKeySource(uint8_t mode);
+// The pasted keys that follow are dropped, up to the first key that was not
+// pasted (which comes as usual): the rest of a paste the text cannot take.
+void DropRestOfPaste();
 // The next key (full BIOS code, six keys translated: TranslateKeystroke)
 // or mouse pseudo key.
 uint16_t WaitEvent();

@@ -40,6 +40,12 @@ constexpr EditionTexts kGerman = {
     .noErrorsOrWarnings = "Keine Fehler und keine Warnungen.",
     .mainFileChosen = "Hauptdatei:",
     .mainFileNone = "Keine Hauptdatei: die Programme bearbeiten den aktuellen Text.",
+    .macroFileDamaged =
+        "Makrodatei besch\x84"
+        "digt in Zeile ",
+    .macroFileOverwrite =
+        "Die Makrodatei wurde nicht ganz geladen. Trotzdem \x81"
+        "berschreiben?",
 };
 
 }  // namespace

@@ -34,6 +34,8 @@ constexpr EditionTexts kEnglish = {
     .noErrorsOrWarnings = "No errors or warnings.",
     .mainFileChosen = "Main file:",
     .mainFileNone = "No main file: the tools work on the current text.",
+    .macroFileDamaged = "Macro file damaged at line ",
+    .macroFileOverwrite = "The macro file did not load whole. Overwrite it?",
 };
 
 }  // namespace
