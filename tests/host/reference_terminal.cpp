@@ -3,6 +3,10 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <array>
+
+#include "host/cp437.h"
+#include "host/video_state.h"
 
 namespace host {
 namespace {
@@ -37,7 +41,40 @@ const VTermScreenCallbacks kCallbacks = {
     .sb_popline = nullptr,
 };
 
+constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
+
 }  // namespace
+
+TerminalCell ColourCellOf(uint16_t cell, bool linuxConsole) {
+  const uint8_t attribute = CellAttr(cell);
+  TerminalCell expected;
+  expected.glyph = Cp437ToUnicode(CellChar(cell));
+  expected.foreground = kAnsiOfPc[attribute & 7];
+  expected.background = kAnsiOfPc[(attribute >> 4) & 7];
+  const bool brightForeground = (attribute & 0x08) != 0;
+  const bool brightBackground = (attribute & 0x80) != 0;
+  if (linuxConsole) {
+    expected.bold = brightForeground;
+    expected.blink = brightBackground;
+  } else {
+    expected.foreground += brightForeground ? 8 : 0;
+    expected.background += brightBackground ? 8 : 0;
+  }
+  return expected;
+}
+
+bool SameCell(const TerminalCell& a, const TerminalCell& b) {
+  return a.glyph == b.glyph && a.foreground == b.foreground && a.background == b.background &&
+         a.bold == b.bold && a.blink == b.blink && a.underline == b.underline &&
+         a.reverse == b.reverse;
+}
+
+std::string Describe(const TerminalCell& cell) {
+  return "U+" + std::to_string(static_cast<uint32_t>(cell.glyph)) + " fg " +
+         std::to_string(cell.foreground) + " bg " + std::to_string(cell.background) +
+         (cell.bold ? " bold" : "") + (cell.blink ? " blink" : "") +
+         (cell.underline ? " underline" : "") + (cell.reverse ? " reverse" : "");
+}
 
 ReferenceTerminal::ReferenceTerminal(int rows, int columns, bool backColourErase)
     : vterm_(vterm_new(rows, columns)), backColourErase_(backColourErase) {

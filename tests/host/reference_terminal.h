@@ -21,6 +21,13 @@ struct TerminalCell {
   bool reverse = false;
 };
 
+// How a PC cell of video memory shows on the terminal with the colour
+// scheme: bright colours as the bright eight, or on the Linux console as
+// bold and blink.
+TerminalCell ColourCellOf(uint16_t cell, bool linuxConsole = false);
+bool SameCell(const TerminalCell& a, const TerminalCell& b);
+std::string Describe(const TerminalCell& cell);
+
 class ReferenceTerminal {
  public:
   // libvterm erases (EL, ECH, ED, ICH, DCH, scrolling) in the current
