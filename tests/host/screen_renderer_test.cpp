@@ -531,6 +531,22 @@ TEST(ScreenRendererTest, SmallerTerminalGetsWhatFitsAndNeverScrolls) {
   EXPECT_EQ(r.terminal.LinesScrolledOff(), 0);
 }
 
+// After the bottom-right cell the line's wrap is pending; a terminal that
+// keeps it through a move to another row alone (VPA) would write the next
+// cell at the start of a new line, scrolling the screen. Here the bottom
+// row goes first (it starts in the pen held), then a cell high up in the
+// last column.
+TEST(ScreenRendererTest, CellAboveTheBottomRightOneIsReachedWithoutAWrap) {
+  VideoState video = EditorScreen();
+  Renderer r;
+  r.Show(video);
+  video.cells[24 * 80 + 79] = MakeCell('z', 0x2E);
+  video.cells[3 * 80 + 79] = MakeCell(0xB2, 0x1A);
+  r.Show(video);
+  EXPECT_TRUE(ShowsInColour(r.terminal, video));
+  EXPECT_EQ(r.terminal.LinesScrolledOff(), 0);
+}
+
 TEST(ScreenRendererTest, BottomRightCellDoesNotScrollTheTerminal) {
   for (const bool insertDelete : {true, false}) {
     SCOPED_TRACE(insertDelete);
