@@ -138,6 +138,15 @@ void EnsureCursorVisible(EditWindow& window) {
   if (before[0] != window.firstColumn || before[1] != window.topLine) window.flags |= kRedrawFlag;
 }
 
+void FollowTextWidth(EditWindow& window, uint16_t width) {
+  const bool grown = width > window.width;
+  window.width = width;
+  if (grown && window.firstColumn > 0 && window.cursor().column < width) {
+    window.firstColumn = 0;
+    window.flags |= kRedrawFlag;
+  }
+}
+
 void DrawLine(EditWindow& window, uint16_t line, uint16_t column, bool rest) {
   // Only rows and columns inside the text area are drawn; a caller may ask
   // for a place the view has moved away from.

@@ -48,7 +48,7 @@ void SetUpWindow(EditorWindowNode& node, EditWindow& window) {
     ui::WinSelect(window.windowHandle);
   }
   const ui::ScreenState& screen = ui::Screen();
-  window.width = static_cast<uint16_t>(screen.limitColumn - screen.originColumn);
+  FollowTextWidth(window, static_cast<uint16_t>(screen.limitColumn - screen.originColumn));
   window.height = static_cast<uint16_t>(screen.limitRow - screen.originRow);
   node.handle = ui::WinCurrent();
 }

@@ -19,6 +19,10 @@ struct DecoderConfig {
   uint8_t erase = 0x7F;
   // How long a lone ESC waits for the rest of a sequence.
   uint32_t escTimeoutMs = 50;
+  // How long a control sequence already begun (ESC [ or ESC O and more)
+  // waits for its rest: a slow link splits sequences anywhere, and the rest
+  // typed as text would land in the document. Never shorter than the above.
+  uint32_t sequenceTimeoutMs = 500;
   // A terminal sends a whole paste in one burst; this long without a byte
   // means its end marker was lost, and what follows is typed again.
   uint32_t pasteIdleMs = 1000;
@@ -52,6 +56,9 @@ class InputDecoder {
 
  private:
   struct Impl;
+
+  // The pending bytes are the start of a control sequence, past its ESC.
+  bool InSequence() const;
 
   DecoderConfig config_;
   std::string pending_;        // bytes of an incomplete sequence or character
