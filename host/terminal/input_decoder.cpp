@@ -382,7 +382,7 @@ const std::array<InputDecoder::Impl::Answer, 8> InputDecoder::Impl::kAnswers = {
 InputDecoder::InputDecoder(DecoderConfig config) : config_(std::move(config)) {}
 
 void InputDecoder::Feed(std::string_view bytes, uint64_t nowMs) {
-  Advance(nowMs);
+  if (bytes.empty() || !inPaste_) Advance(nowMs);
   if (bytes.empty()) return;
   lastInputMs_ = nowMs;
   pending_.append(bytes);

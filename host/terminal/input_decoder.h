@@ -38,7 +38,9 @@ class InputDecoder {
  public:
   explicit InputDecoder(DecoderConfig config = {});
 
-  // Bytes that arrived at `nowMs` (any monotonic millisecond count).
+  // Bytes that arrived at `nowMs` (any monotonic millisecond count). Within
+  // a paste they continue it whatever time has passed: a gap seen only
+  // because the program was busy is no silence of the terminal's.
   void Feed(std::string_view bytes, uint64_t nowMs);
   // Time has passed without input: completes what waits for a timeout
   // (a lone ESC becomes Esc).
@@ -53,6 +55,8 @@ class InputDecoder {
   // Bytes held back as the start of an incomplete sequence; bounded by
   // ControlSequence::kMaxLength and a few bytes.
   size_t PendingBytes() const { return pending_.size(); }
+  // A bracketed paste has begun and not ended.
+  bool InPaste() const { return inPaste_; }
 
  private:
   struct Impl;

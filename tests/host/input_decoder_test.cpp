@@ -392,6 +392,13 @@ TEST(InputDecoder, PasteWithoutItsEndEnds) {
   cut.Feed("x", 1001);
   EXPECT_EQ(Drain(cut), "1E61 pasted, 2D78");
 
+  // Bytes read late because the program was busy are no silence: the
+  // paste goes on to its end marker.
+  InputDecoder busy;
+  busy.Feed("\x1b[200~a\r", 0);
+  busy.Feed("b\r\x1b[201~x", 5000);
+  EXPECT_EQ(Drain(busy), "1E61 pasted, 1C0D pasted, 3062 pasted, 1C0D pasted, 2D78");
+
   DecoderConfig small;
   small.pasteMaxBytes = 3;
   EXPECT_EQ(Decoded("\x1b[200~ab\rcd\x1b[201~", small),
