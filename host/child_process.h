@@ -15,6 +15,9 @@ namespace host {
 // stands behind the program, the program stops with it, as one job, and
 // continues the child when it is continued itself; otherwise nobody could
 // continue the program, so the child is continued at once.
-int RunChildProcess(const ChildProgram& child, int terminal);
+//
+// While the child runs, `meanwhile` is answered as soon as it is due; the
+// wait for the child goes on after it.
+int RunChildProcess(const ChildProgram& child, int terminal, const ChildWaitAnswer& meanwhile);
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include "host/dos.h"
 #include "host/dos_names.h"
 #include "host/file_sync.h"
+#include "host/unfinished_file.h"
 
 namespace host {
 namespace {
@@ -28,6 +29,8 @@ SafeWriteResult WriteReplacement(const char* dosPath, FileContentWriter write,
                                  const void* context, char (&replacementPath)[kDosPathSize]) {
   std::FILE* file = DosCreateReplacement(dosPath, replacementPath);
   if (file == nullptr) return SafeWriteResult::kCannotCreate;
+  std::string hostReplacement;
+  if (HostPathOf(replacementPath, &hostReplacement)) NoteUnfinishedFile(hostReplacement);
   const bool written = write(file, context);
   // The close writes what the stream still holds, and fails when that fails.
   if (std::fclose(file) != 0 || !written) {
@@ -66,6 +69,7 @@ SafeWriteResult DosWriteFileSafely(const char* dosPath, FileContentWriter write,
   if (!HostPathOf(dosPath, &hostPath) || hostPath.empty() || !MayReplace(hostPath)) {
     return SafeWriteResult::kCannotCreate;
   }
+  const UnfinishedFileScope unfinished;
   char replacementPath[kDosPathSize];
   const SafeWriteResult written = WriteReplacement(dosPath, write, context, replacementPath);
   if (written != SafeWriteResult::kWritten) return written;
@@ -79,6 +83,7 @@ SafeWriteResult DosWriteNewFile(const char* dosPath, FileContentWriter write,
   if (!HostPathOf(dosPath, &hostPath) || hostPath.empty()) return SafeWriteResult::kCannotCreate;
   struct stat info;
   if (lstat(hostPath.c_str(), &info) == 0) return SafeWriteResult::kNameTaken;
+  const UnfinishedFileScope unfinished;
   char replacementPath[kDosPathSize];
   const SafeWriteResult written = WriteReplacement(dosPath, write, context, replacementPath);
   if (written != SafeWriteResult::kWritten) return written;
