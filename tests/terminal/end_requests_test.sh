@@ -19,7 +19,7 @@ texts=(a b c)
 for name in "${texts[@]}"; do
   awk -v n="$name" 'BEGIN {
     word = n n n n n n n n n n
-    for (i = 0; i < 30000; i++) {
+    for (i = 0; i < 50000; i++) {
       line = sprintf("%s line %06d", word, i)
       printf "%s %s %s %s %s %s %s %s\n", line, line, line, line, line, line, line, line
     }
@@ -72,6 +72,17 @@ modify_every_text() {
 
 stopped() { [ "$(ps -o stat= -p "$program_pid" | cut -c1)" = T ]; }
 
+# Waits, more finely than poll does, until the first copy is being written:
+# the three take a fraction of a second.
+await_copying() {
+  local i
+  for ((i = 0; i < 5000; i++)); do
+    compgen -G "$scratch/.velkrum-*" >/dev/null && return
+    sleep 0.002
+  done
+  fail "no copy was begun"
+}
+
 copies_hold_every_text() {
   local name
   for name in "$@"; do
@@ -85,11 +96,13 @@ no_hidden_file_left() {
   [ -z "$(find "$scratch" -name '.velkrum-*')" ] || fail "a hidden file was left behind"
 }
 
-# Each row: the signals, sent one right after another, and the status the
-# program ends with (the first request's). After a stop the program ends in
-# the background, without the terminal.
+# Each row: the signals, sent one right after another ("copying": once the
+# first copy is being written), and the status the program ends with (the
+# first request's). A stopped program ends without taking the terminal again.
 cases=(
+  "HUP:129"
   "TERM TERM:143"
+  "TERM copying TERM:143"
   "HUP TERM:129"
   "INT TERM:130"
   "TSTP HUP TERM CONT:129"
@@ -100,8 +113,11 @@ for row in "${cases[@]}"; do
   start_editor "${texts[@]}"
   modify_every_text "${#texts[@]}"
   for signal in $signals; do
-    kill -s "$signal" "$program_pid"
-    [ "$signal" = TSTP ] && poll "SIGTSTP did not stop the program" stopped
+    case $signal in
+      copying) await_copying ;;
+      TSTP) kill -s TSTP "$program_pid" && poll "SIGTSTP did not stop the program" stopped ;;
+      *) kill -s "$signal" "$program_pid" ;;
+    esac
   done
   poll "$signals did not end the program with status $status" pane_shows "status $status"
   copies_hold_every_text "${texts[@]}" || fail "$signals left no copy of every text"
