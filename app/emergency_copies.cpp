@@ -119,8 +119,8 @@ void TellAboutEmergencyCopy(const char* fileName) {
   std::string hostName;
   std::string hostCopyName;
   if (!host::HostPathOf(fileName, &hostName) || !host::HostPathOf(copyName, &hostCopyName)) return;
-  const std::string line = std::string(lang::ProgramName()) + ": an emergency copy of " +
-                           hostName + " is kept as " + BaseName(hostCopyName.c_str()) + "\n";
+  const std::string line = std::string(lang::ProgramName()) + ": an emergency copy of " + hostName +
+                           " is kept as " + BaseName(hostCopyName.c_str()) + "\n";
   host::PcDiagnostic(line);
 }
 

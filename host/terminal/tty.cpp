@@ -493,7 +493,8 @@ void TtyLeave() {
 }
 
 void TtyWrite(std::string_view bytes) {
-  if (tty.fd < 0 || tty.hungUp || tty.hangUpSignalled) return;
+  // A terminal given back by a stop and not taken again is the shell's.
+  if (tty.fd < 0 || tty.hungUp || tty.hangUpSignalled || tty.suspended) return;
   if (!WriteFully(tty.fd, bytes.data(), bytes.size()) && errno == EIO) NoteHangUp();
 }
 

@@ -106,6 +106,7 @@ cases=(
   "HUP TERM:129"
   "INT TERM:130"
   "TSTP HUP TERM CONT:129"
+  "TSTP TERM CONT:143"
 )
 for row in "${cases[@]}"; do
   signals=${row%%:*}
@@ -123,6 +124,7 @@ for row in "${cases[@]}"; do
   copies_hold_every_text "${texts[@]}" || fail "$signals left no copy of every text"
   no_hidden_file_left
   [ "$(cat "$scratch/a.tex")" = "$(cat "$scratch/a.orig")" ] || fail "$signals wrote a text's file"
+  pane_shows " line 000000 " && fail "$signals left the editor's screen on the shell's"
   expect_terminal_as_before
 done
 
