@@ -27,12 +27,12 @@ for name in "${texts[@]}"; do
 done
 
 # The shell of Alt+F6: it ignores SIGTERM as an interactive shell does,
-# and ends once told to.
+# and ends once told to (or once the scratch directory is gone).
 cat >"$scratch/child.sh" <<'EOF'
 #!/bin/sh
 trap '' TERM
 echo "child runs"
-while [ ! -e "$WORK/release" ]; do sleep 0.05; done
+while [ ! -e "$WORK/release" ] && [ -d "$WORK" ]; do sleep 0.05; done
 EOF
 chmod +x "$scratch/child.sh"
 
@@ -43,18 +43,27 @@ poll "the shell did not start" pane_shows '$'
 remember_shell_terminal
 
 # The program runs under a shell of its own that reports its status, so
-# that a stop sent from outside leaves the pane's shell waiting too.
+# that a stop sent from outside leaves the pane's shell waiting too; as a
+# job of the pane's shell (--job) it stops with a child that stops.
 start_editor() {
+  local job=
+  [ "$1" = --job ] && job=yes && shift
   rm -f "$scratch"/*.tex "$scratch"/*.save "$scratch"/.velkrum-* "$scratch/release"
   local name files=()
   for name in "$@"; do
     cp "$scratch/$name.orig" "$scratch/$name.tex"
     files+=("$name.tex")
   done
-  type_line "clear; sh -c '\"\$PROGRAM\" /N65000 ${files[*]}; echo \"status \$?\"'"
+  local parent
+  parent=$(on_tmux display -p -t "$pane" '#{pane_pid}')
+  if [ -n "$job" ]; then
+    type_line "clear; \"\$PROGRAM\" /N65000 ${files[*]}"
+  else
+    type_line "clear; sh -c '\"\$PROGRAM\" /N65000 ${files[*]}; echo \"status \$?\"'"
+  fi
   poll "the editor did not show its texts" pane_row_has 2 " line 000000 "
-  program_pid=$(pgrep -x -P "$(pgrep -P "$(on_tmux display -p -t "$pane" '#{pane_pid}')")" \
-    velkrum-en)
+  [ -z "$job" ] && parent=$(pgrep -P "$parent")
+  program_pid=$(pgrep -x -P "$parent" velkrum-en)
   [ -n "$program_pid" ] || fail "the program's process was not found"
 }
 
@@ -141,5 +150,21 @@ touch "$scratch/release"
 poll "the program did not end after its child" pane_shows "status 143"
 no_hidden_file_left
 expect_terminal_as_before
+
+# A child stopped by Ctrl+Z stops the program with it, as one job; then the
+# terminal closes (SIGHUP, and SIGCONT for the stopped job) and a logout's
+# SIGTERM follows. The pane is gone: this comes last.
+start_editor --job "${texts[@]}"
+modify_every_text "${#texts[@]}"
+on_tmux send-keys -t t M-F6
+poll "the OS shell did not start" pane_shows "child runs"
+kill -s TSTP "$(pgrep -P "$program_pid")"
+poll "the program did not stop with its child" stopped
+on_tmux kill-pane -t t
+kill -s TERM "$program_pid"
+poll "no copies after the hang-up of a stopped program" copies_hold_every_text "${texts[@]}"
+poll "the program did not end" eval '! kill -0 "$program_pid" 2>/dev/null'
+touch "$scratch/release"
+no_hidden_file_left
 
 echo "PASS"
