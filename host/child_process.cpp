@@ -208,11 +208,16 @@ int WaitForChild(pid_t pid, int terminal, const ChildWaitAnswer& meanwhile) {
       continue;
     }
     if (!WIFSTOPPED(status)) return status;
+    bool foreground = true;
     if (JobControlAbove()) {
       GiveForeground(terminal, getpgrp());
       raise(SIGSTOP);
+      // Continued in the background (bg, or the SIGCONT of a hang-up) the
+      // terminal is the shell's: the child runs on without it, and stops
+      // again when it reads.
+      foreground = tcgetpgrp(terminal) == getpgrp();
     }
-    GiveForeground(terminal, pid);
+    if (foreground) GiveForeground(terminal, pid);
     kill(-pid, SIGCONT);
   }
 }

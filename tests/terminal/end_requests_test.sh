@@ -80,6 +80,8 @@ modify_every_text() {
 }
 
 stopped() { [ "$(ps -o stat= -p "$program_pid" | cut -c1)" = T ]; }
+# Gone, or a zombie its shell has not yet waited for.
+ended() { [[ "$(ps -o stat= -p "$program_pid" | cut -c1)" =~ ^Z?$ ]]; }
 
 # Waits, more finely than poll does, until the first copy is being written:
 # the three take a fraction of a second.
@@ -151,19 +153,32 @@ poll "the program did not end after its child" pane_shows "status 143"
 no_hidden_file_left
 expect_terminal_as_before
 
-# A child stopped by Ctrl+Z stops the program with it, as one job; then the
-# terminal closes (SIGHUP, and SIGCONT for the stopped job) and a logout's
-# SIGTERM follows. The pane is gone: this comes last.
-start_editor --job "${texts[@]}"
-modify_every_text "${#texts[@]}"
-on_tmux send-keys -t t M-F6
-poll "the OS shell did not start" pane_shows "child runs"
-kill -s TSTP "$(pgrep -P "$program_pid")"
-poll "the program did not stop with its child" stopped
+# A child stopped by Ctrl+Z stops the program with it, as one job. Then the
+# requests come by hand, the shell still there: the program continued in
+# the background leaves the terminal to the shell. Or the terminal closes
+# (SIGHUP, and SIGCONT for the stopped job) and a logout's SIGTERM follows;
+# the pane is gone then, so that comes last.
+stop_with_child() {
+  start_editor --job "${texts[@]}"
+  modify_every_text "${#texts[@]}"
+  on_tmux send-keys -t t M-F6
+  poll "the OS shell did not start" pane_shows "child runs"
+  kill -s TSTP "$(pgrep -P "$program_pid")"
+  poll "the program did not stop with its child" stopped
+}
+stop_with_child
+for signal in HUP TERM CONT; do kill -s "$signal" "$program_pid"; done
+poll "no copies after a stop with the child" copies_hold_every_text "${texts[@]}"
+poll "the program did not end" ended
+touch "$scratch/release"
+no_hidden_file_left
+expect_terminal_as_before
+
+stop_with_child
 on_tmux kill-pane -t t
 kill -s TERM "$program_pid"
 poll "no copies after the hang-up of a stopped program" copies_hold_every_text "${texts[@]}"
-poll "the program did not end" eval '! kill -0 "$program_pid" 2>/dev/null'
+poll "the program did not end" ended
 touch "$scratch/release"
 no_hidden_file_left
 
