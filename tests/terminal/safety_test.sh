@@ -26,8 +26,7 @@ start_shell() {
 edit_new_file() {
   local file=$1 text=$2
   type_line "clear; \"\$PROGRAM\" $file 2>>\"\$WORK/stderr\"; echo \"status \$?\""
-  poll "the new file was not reported missing" pane_shows "File not found."
-  on_tmux send-keys -t t Enter
+  poll "the new file was not said to be new" pane_shows "New file: saving creates it."
   poll "the editor did not show its file" pane_format_is '#{alternate_on}' 1
   on_tmux send-keys -t t -l -- "$text"
   poll "the typed text did not appear" pane_shows "$text"
