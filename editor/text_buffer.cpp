@@ -26,10 +26,6 @@ void StoreText(LineRecord& line, char* text, uint32_t length) {
   line.length = static_cast<uint16_t>(length);
 }
 
-// The table of a new text: enough for a small file, so that a text costs
-// what it holds rather than what it may hold.
-constexpr uint32_t kFirstTableSize = 64;
-
 uint32_t LengthWithoutTrailingBlanks(const LineRecord& record) {
   uint32_t length = record.length;
   while (length > 0 && record.text[length - 1] == ' ') --length;
@@ -38,13 +34,15 @@ uint32_t LengthWithoutTrailingBlanks(const LineRecord& record) {
 
 }  // namespace
 
-EditWindow* CreateText(uint32_t capacity) {
+// A new table holds at most kFirstTableSize entries: enough for a small
+// file, so that a text costs what it holds rather than what it may hold.
+EditWindow* CreateText(uint32_t capacity, uint32_t firstSize) {
   // The bound also keeps the table's size far from overflowing: at most
   // 65535 entries of a few bytes each.
   if (capacity == 0 || capacity > kMaxCapacity) return nullptr;
   void* record = host::MemAlloc(sizeof(EditWindow));
   if (record == nullptr) return nullptr;
-  const uint32_t allocated = std::min(capacity, kFirstTableSize);
+  const uint32_t allocated = std::clamp(firstSize, 1u, std::min(capacity, kFirstTableSize));
   void* table = host::MemAlloc(allocated * sizeof(LineRecord));
   if (table == nullptr) {
     host::MemFree(record);

@@ -96,10 +96,13 @@ struct EditWindow {
 static_assert(std::is_standard_layout_v<EditWindow>);
 
 // A text of one empty line with every position at (0, 0), in the format of
-// a new text (NewTextFormat). Null when memory is short or the capacity is 0
-// or above kMaxCapacity (the parameter is wider than the field so that such
-// a capacity can be refused rather than cut).
-[[nodiscard]] EditWindow* CreateText(uint32_t capacity);
+// a new text (NewTextFormat), whose table has room for `firstSize` lines
+// (at least one, at most kFirstTableSize and the capacity) before it first
+// grows. Null when memory is short or the capacity is 0 or above
+// kMaxCapacity (the parameter is wider than the field so that such a
+// capacity can be refused rather than cut).
+inline constexpr uint32_t kFirstTableSize = 64;
+[[nodiscard]] EditWindow* CreateText(uint32_t capacity, uint32_t firstSize = kFirstTableSize);
 
 // The format a text without a file gets: UTF-8 when the locale is, CR LF.
 TextFormat NewTextFormat();
@@ -117,7 +120,8 @@ void ClearText(EditWindow* window, bool destroy);
 // A new record (the caller's, for FreeLineRecord) with up to `count`
 // characters of `line` from `column` on; empty when the column is at or past
 // the line's end. Null when the line does not exist or memory is short.
-[[nodiscard]] LineRecord* ExtractText(const EditWindow* window, uint16_t line, uint16_t column, uint16_t count);
+[[nodiscard]] LineRecord* ExtractText(const EditWindow* window, uint16_t line, uint16_t column,
+                                      uint16_t count);
 
 // Accepts null.
 void FreeLineRecord(LineRecord* record);
@@ -126,7 +130,8 @@ void FreeLineRecord(LineRecord* record);
 // the record's trailing blanks are left out and the gap is filled with
 // blanks. Positions behind the insertion column move right with the text.
 // The record is only read, and may be a line of this very text.
-[[nodiscard]] bool InsertText(EditWindow* window, uint16_t line, uint16_t column, const LineRecord* record);
+[[nodiscard]] bool InsertText(EditWindow* window, uint16_t line, uint16_t column,
+                              const LineRecord* record);
 
 // Removes `count` characters at `column`. A deletion that reaches the line's
 // end also takes the blanks in front of it. Positions behind the deletion

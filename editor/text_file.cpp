@@ -47,7 +47,7 @@ struct BlockReader {
   bool decode;
   const char* next = nullptr;  // the bytes taken and not yet read
   const char* end = nullptr;
-  bool ended = false;  // the end of the file (or a read error, or a Ctrl-Z): nothing more arrives
+  bool ended = false;    // the end of the file (or a read error, or a Ctrl-Z): nothing more arrives
   bool atCtrlZ = false;  // the end was a Ctrl-Z, which is still unread
   // What the text got differs from the file by more than CR LF becoming a
   // line end: a lone carriage return or a NUL was dropped, a line was split.
@@ -131,8 +131,7 @@ int Peek(BlockReader* reader) {
 // reading rules drop.
 bool BytesAfterCtrlZ(BlockReader* reader) {
   if (!reader->atCtrlZ) return false;
-  return reader->end - reader->next > 1 || reader->carried > 0 ||
-         std::fgetc(reader->file) != EOF;
+  return reader->end - reader->next > 1 || reader->carried > 0 || std::fgetc(reader->file) != EOF;
 }
 
 bool IsSpecial(char c) {
@@ -187,20 +186,24 @@ void PutBack(BlockReader* reader) {
   reader->next = reader->end;
 }
 
+// The line being read, gathered here before it gets a block of its own
+// length. One transfer runs at a time, so one buffer serves them all.
+char g_line[kMaxLineLength];
+
 // ReadTextLine's work on a reader.
 bool ReadPiece(BlockReader* reader, uint8_t* flags, LineRecord* record) {
   *flags &= static_cast<uint8_t>(~kReadNoMemory);
   *record = LineRecord{};
-  char piece[kMaxPieceLength];
+  char* const piece = g_line;
   std::size_t count = 0;
   bool lineEnd = false;
-  while (count < kMaxPieceLength && Peek(reader) != EOF) {
+  while (count < kMaxLineLength && Peek(reader) != EOF) {
     if (*reader->next == kLineFeed) {
       ++reader->next;
       lineEnd = true;
       break;
     }
-    const std::size_t room = kMaxPieceLength - count;
+    const std::size_t room = kMaxLineLength - count;
     const std::size_t left = static_cast<std::size_t>(reader->end - reader->next);
     const char* plain = FirstSpecial(reader->next, reader->next + std::min(room, left));
     const std::size_t length = static_cast<std::size_t>(plain - reader->next);
@@ -208,8 +211,8 @@ bool ReadPiece(BlockReader* reader, uint8_t* flags, LineRecord* record) {
     count += length;
     reader->next = plain;
   }
-  if (count == kMaxPieceLength) {
-    // A line of exactly the piece length is one line, not a full piece
+  if (count == kMaxLineLength) {
+    // A line of exactly the longest length is one line, not a full piece
     // followed by an empty one.
     const int after = Peek(reader);
     lineEnd = after == kLineFeed;
@@ -239,10 +242,10 @@ bool ReadPiece(BlockReader* reader, uint8_t* flags, LineRecord* record) {
   return true;
 }
 
-// The most bytes other than carriage returns that `pieces` pieces are read
-// from: each character may be three bytes of UTF-8, and a line feed ends it.
-std::size_t MostBytesTakenIn(uint32_t pieces) {
-  return static_cast<std::size_t>(pieces) * (kMaxPieceLength * 3 + 1);
+// The most bytes other than carriage returns that `lines` lines are read
+// from: each character may be four bytes of UTF-8, and a line feed ends it.
+std::size_t MostBytesTakenIn(uint32_t lines) {
+  return static_cast<std::size_t>(lines) * (std::size_t{kMaxLineLength} * 4 + 1);
 }
 
 // Bytes gathered into a block and written a block at a time, in a text's
@@ -415,7 +418,7 @@ uint8_t LoadText(EditWindow* window) {
   } else if (std::ferror(file)) {
     result = ui::kErrorFileNotFound;
   } else if (count == window->capacity) {
-    if ((flags & kReadLineEnd) != 0 || Peek(&reader) != EOF) result = ui::kErrorNoMemory;
+    if ((flags & kReadLineEnd) != 0 || Peek(&reader) != EOF) result = ui::kErrorTooManyLines;
   } else if ((flags & kReadLineEnd) != 0) {
     ++count;  // the empty line after the last line feed
   }

@@ -13,7 +13,10 @@ editor::EditWindow* OpenEnvironmentText(const char* fileName) {
   editor::EditWindow* text = editor::CreateText(kEnvironmentCapacity);
   if (text == nullptr) return nullptr;
   text->fileName = const_cast<char*>(fileName);
-  if (editor::LoadText(text) == ui::kErrorNoMemory) {
+  // A file longer than the list may be is as much too big as one that
+  // memory cannot hold.
+  const uint8_t result = editor::LoadText(text);
+  if (result == ui::kErrorNoMemory || result == ui::kErrorTooManyLines) {
     CloseEnvironmentText(text);
     return nullptr;
   }
