@@ -3,11 +3,11 @@
 //
 // As read: every carriage return (0x0D) is dropped wherever it stands, and a
 // Ctrl-Z (0x1A) ends the file. A line feed (0x0A) ends a line, so a file of
-// n line feeds has n + 1 lines, the last one possibly empty. A line is read
-// in pieces of at most 255 bytes, each of which becomes a line of its own; a
-// line feed right after a full piece ends that piece's line. A NUL ends the
-// text of its piece (the rest of the piece is dropped), and every piece
-// loses its trailing blanks.
+// n line feeds has n + 1 lines, the last one possibly empty. A line longer
+// than kMaxLineLength is read in pieces of that many characters, each of
+// which becomes a line of its own; a line feed right after a full piece ends
+// that piece's line. A NUL ends the text of its line (the rest of the line
+// is dropped), and every line loses its trailing blanks.
 //
 // A UTF-8 file is decoded first (editor/text_file_format.h), so the pieces
 // and every rule above count characters.
