@@ -28,9 +28,10 @@ bool SingleWindow(const WindowRing& ring);
 
 // A new empty text after the current node, made current; it may grow to
 // editor::kMaxCapacity lines, and its line table starts with room for
-// `firstSize` (the row limit of the settings, see editor::CreateText). With `named` it is called
-// "Noname.TEX" (it stays without a name when that string cannot be allocated); otherwise the caller
-// names it. When memory is short, "Not enough memory." is reported and nothing is created.
+// `firstSize` (the row limit of the settings, see editor::CreateText).
+// With `named` it is called "Noname.TEX" (it stays without a name when that
+// string cannot be allocated); otherwise the caller names it. When memory
+// is short, "Not enough memory." is reported and nothing is created.
 bool NewWindow(WindowRing& ring, uint16_t firstSize, bool named);
 
 // Destroys the current text and its node without a question, even the last

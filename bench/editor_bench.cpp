@@ -235,22 +235,22 @@ template <typename Pick>
 void RunTyping(benchmark::State& state, Pick pick) {
   uint16_t line = 0;
   uint16_t column = 0;
-  RunKeys(
-      state,
-      {[&](editor::EditWindow& text) {
-         if (line == 0) {
-           std::tie(line, column) = pick(text);
-         } else {
-           if (!editor::DeleteText(&text, line, column,
-                                   static_cast<uint16_t>(text.cursor().column - column))) {
-             std::abort();
-           }
-         }
-         Place(text, kEditTop, line, static_cast<uint16_t>(column + 1));
-         return std::vector<uint16_t>{ui::keys::Left};
-       },
-       [&](editor::EditWindow& text) { return text.cursor().column >= column + kTypedPerReset; },
-       Stroke('x')});
+  RunKeys(state, {[&](editor::EditWindow& text) {
+                    if (line == 0) {
+                      std::tie(line, column) = pick(text);
+                    } else {
+                      if (!editor::DeleteText(&text, line, column,
+                                              static_cast<uint16_t>(text.cursor().column - column))) {
+                        std::abort();
+                      }
+                    }
+                    Place(text, kEditTop, line, static_cast<uint16_t>(column + 1));
+                    return std::vector<uint16_t>{ui::keys::Left};
+                  },
+                  [&](editor::EditWindow& text) {
+                    return text.cursor().column >= column + kTypedPerReset;
+                  },
+                  Stroke('x')});
 }
 
 void BM_TypeCharMidLine(benchmark::State& state) {

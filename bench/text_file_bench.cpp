@@ -1,12 +1,13 @@
 // What a user waits for when a large text is opened or saved: LoadText and
 // SaveText of a text of 65,000 lines (about 4 MB, CR LF line ends) in a
 // window of capacity 65,000 (and of such a text in UTF-8, LF line ends, with
-// umlauts on every line, and with a euro sign as well), set against what the bytes alone cost:
-// reading the file once into memory, cutting that memory into lines, a heap block per line (which
-// the text's design asks for), writing the bytes once, and writing them once the safe way (a
-// replacement that reaches the disk before it takes the old file's place). The part of a save that
-// is the text's own is WriteBlock of the whole text into a plain file; the rest is the flush to the
-// disk.
+// umlauts on every line, and with a euro sign as well), set against what the
+// bytes alone cost: reading the file once into memory, cutting that memory
+// into lines, a heap block per line (which the text's design asks for),
+// writing the bytes once, and writing them once the safe way (a replacement
+// that reaches the disk before it takes the old file's place). The part of a save that is the
+// text's own is WriteBlock of the whole text into a plain file; the rest is
+// the flush to the disk.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

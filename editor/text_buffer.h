@@ -120,8 +120,7 @@ void ClearText(EditWindow* window, bool destroy);
 // A new record (the caller's, for FreeLineRecord) with up to `count`
 // characters of `line` from `column` on; empty when the column is at or past
 // the line's end. Null when the line does not exist or memory is short.
-[[nodiscard]] LineRecord* ExtractText(const EditWindow* window, uint16_t line, uint16_t column,
-                                      uint16_t count);
+[[nodiscard]] LineRecord* ExtractText(const EditWindow* window, uint16_t line, uint16_t column, uint16_t count);
 
 // Accepts null.
 void FreeLineRecord(LineRecord* record);
@@ -130,8 +129,7 @@ void FreeLineRecord(LineRecord* record);
 // the record's trailing blanks are left out and the gap is filled with
 // blanks. Positions behind the insertion column move right with the text.
 // The record is only read, and may be a line of this very text.
-[[nodiscard]] bool InsertText(EditWindow* window, uint16_t line, uint16_t column,
-                              const LineRecord* record);
+[[nodiscard]] bool InsertText(EditWindow* window, uint16_t line, uint16_t column, const LineRecord* record);
 
 // Removes `count` characters at `column`. A deletion that reaches the line's
 // end also takes the blanks in front of it. Positions behind the deletion

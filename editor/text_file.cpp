@@ -47,7 +47,7 @@ struct BlockReader {
   bool decode;
   const char* next = nullptr;  // the bytes taken and not yet read
   const char* end = nullptr;
-  bool ended = false;    // the end of the file (or a read error, or a Ctrl-Z): nothing more arrives
+  bool ended = false;  // the end of the file (or a read error, or a Ctrl-Z): nothing more arrives
   bool atCtrlZ = false;  // the end was a Ctrl-Z, which is still unread
   // What the text got differs from the file by more than CR LF becoming a
   // line end: a lone carriage return or a NUL was dropped, a line was split.
@@ -131,7 +131,8 @@ int Peek(BlockReader* reader) {
 // reading rules drop.
 bool BytesAfterCtrlZ(BlockReader* reader) {
   if (!reader->atCtrlZ) return false;
-  return reader->end - reader->next > 1 || reader->carried > 0 || std::fgetc(reader->file) != EOF;
+  return reader->end - reader->next > 1 || reader->carried > 0 ||
+         std::fgetc(reader->file) != EOF;
 }
 
 bool IsSpecial(char c) {

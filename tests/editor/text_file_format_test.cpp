@@ -83,78 +83,28 @@ TEST_F(TextFileFormatTest, UtfEightFilesAreDecodedAndOthersKeptByteForByte) {
   const Case cases[] = {
       {"ASCII only, UTF-8 locale", kUtf8Locale, "Hallo\n", {"Hallo", ""}, "\xC3\xA4Hallo\n"},
       {"ASCII only, another locale", kPlainLocale, "Hallo\n", {"Hallo", ""}, "\x84Hallo\n"},
-      {"UTF-8 with code page letters",
-       kPlainLocale,
-       "Gr\xC3\xBC\xC3\x9F"
-       "e\r\n",
-       {"Gr\x81\xE1"
-        "e",
-        ""},
-       "\xC3\xA4Gr\xC3\xBC\xC3\x9F"
-       "e\r\n"},
-      {"three-byte glyphs and the no-break space",
-       kPlainLocale,
-       "\xE2\x94\x80\xE2\x88\x9E\xC2\xA0x",
-       {"\xC4\xEC\xFFx"},
-       "\xC3\xA4\xE2\x94\x80\xE2\x88\x9E\xC2\xA0x"},
-      {"UTF-8 with an em dash",
-       kUtf8Locale,
-       "\xC3\xA4\xE2\x80\x94",
-       {"\xC3\xA4\xE2\x80\x94"},
-       "\x84\xC3\xA4\xE2\x80\x94"},
-      {"UTF-8 with the euro sign",
-       kUtf8Locale,
-       "5 \xE2\x82\xAC",
-       {"5 \xE2\x82\xAC"},
-       "\x84"
-       "5 \xE2\x82\xAC"},
-      {"a control glyph is no character of the code page",
-       kUtf8Locale,
-       "\xE2\x98\xBA",
-       {"\xE2\x98\xBA"},
-       "\x84\xE2\x98\xBA"},
-      {"invalid UTF-8",
-       kUtf8Locale,
-       "caf\xE9\n",
-       {"caf\xE9", ""},
-       "\x84"
-       "caf\xE9\n"},
-      {"a character cut by the end of the file",
-       kUtf8Locale,
-       "ab\xC3",
-       {"ab\xC3"},
-       "\x84"
-       "ab\xC3"},
-      {"a byte order mark",
-       kPlainLocale,
-       "\xEF\xBB\xBF\xC3\xA4"
-       "b",
-       {"\x84"
-        "b"},
-       "\xEF\xBB\xBF\xC3\xA4\xC3\xA4"
-       "b"},
-      {"a byte order mark and ASCII",
-       kPlainLocale,
-       "\xEF\xBB\xBF"
-       "ab",
-       {"ab"},
-       "\xEF\xBB\xBF\xC3\xA4"
-       "ab"},
-      {"a byte order mark before invalid UTF-8",
-       kUtf8Locale,
-       "\xEF\xBB\xBF\xE9",
-       {"\xEF\xBB\xBF\xE9"},
-       "\x84\xEF\xBB\xBF\xE9"},
-      {"a line of 200 \xC3\xA4 is one line",
-       kPlainLocale,
-       Repeat("\xC3\xA4", 200),
-       {std::string(200, '\x84')},
-       Repeat("\xC3\xA4", 201)},
-      {"a line of 700 \xC3\xA4 is one line",
-       kPlainLocale,
-       Repeat("\xC3\xA4", 700),
-       {std::string(700, '\x84')},
-       Repeat("\xC3\xA4", 701)},
+      {"UTF-8 with code page letters", kPlainLocale, "Gr\xC3\xBC\xC3\x9F" "e\r\n",
+       {"Gr\x81\xE1" "e", ""}, "\xC3\xA4Gr\xC3\xBC\xC3\x9F" "e\r\n"},
+      {"three-byte glyphs and the no-break space", kPlainLocale, "\xE2\x94\x80\xE2\x88\x9E\xC2\xA0x",
+       {"\xC4\xEC\xFFx"}, "\xC3\xA4\xE2\x94\x80\xE2\x88\x9E\xC2\xA0x"},
+      {"UTF-8 with an em dash", kUtf8Locale, "\xC3\xA4\xE2\x80\x94",
+       {"\xC3\xA4\xE2\x80\x94"}, "\x84\xC3\xA4\xE2\x80\x94"},
+      {"UTF-8 with the euro sign", kUtf8Locale, "5 \xE2\x82\xAC", {"5 \xE2\x82\xAC"},
+       "\x84" "5 \xE2\x82\xAC"},
+      {"a control glyph is no character of the code page", kUtf8Locale, "\xE2\x98\xBA",
+       {"\xE2\x98\xBA"}, "\x84\xE2\x98\xBA"},
+      {"invalid UTF-8", kUtf8Locale, "caf\xE9\n", {"caf\xE9", ""}, "\x84" "caf\xE9\n"},
+      {"a character cut by the end of the file", kUtf8Locale, "ab\xC3", {"ab\xC3"}, "\x84" "ab\xC3"},
+      {"a byte order mark", kPlainLocale, "\xEF\xBB\xBF\xC3\xA4" "b", {"\x84" "b"},
+       "\xEF\xBB\xBF\xC3\xA4\xC3\xA4" "b"},
+      {"a byte order mark and ASCII", kPlainLocale, "\xEF\xBB\xBF" "ab", {"ab"},
+       "\xEF\xBB\xBF\xC3\xA4" "ab"},
+      {"a byte order mark before invalid UTF-8", kUtf8Locale, "\xEF\xBB\xBF\xE9",
+       {"\xEF\xBB\xBF\xE9"}, "\x84\xEF\xBB\xBF\xE9"},
+      {"a line of 200 \xC3\xA4 is one line", kPlainLocale, Repeat("\xC3\xA4", 200),
+       {std::string(200, '\x84')}, Repeat("\xC3\xA4", 201)},
+      {"a line of 700 \xC3\xA4 is one line", kPlainLocale, Repeat("\xC3\xA4", 700),
+       {std::string(700, '\x84')}, Repeat("\xC3\xA4", 701)},
       {"characters cut by the read blocks", kPlainLocale, manyLines, manyLinesLoaded,
        "\xC3\xA4" + manyLines},
   };
@@ -209,9 +159,9 @@ TEST_F(TextFileFormatTest, NewTextsFollowTheLocale) {
     }
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " "
-                 << (c.lang ? c.lang : "-"));
+    SCOPED_TRACE(testing::Message() << (c.lcAll ? c.lcAll : "-") << " "
+                                    << (c.lcCtype ? c.lcCtype : "-") << " "
+                                    << (c.lang ? c.lang : "-"));
     set("LC_ALL", c.lcAll);
     set("LC_CTYPE", c.lcCtype);
     set("LANG", c.lang);

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -162,54 +163,25 @@ TEST_F(TextFileTest, LoadTextReadsTheFormat) {
       {"a line end across the read blocks", acrossBlocks, 2000, 0, acrossBlocksLines, false},
       {"LF only", "a\nb\n c", 50, 0, {"a", "b", " c"}, false},
       {"carriage returns dropped anywhere", "a\rb\r\r\nc\r", 50, 0, {"ab", "c"}, true},
-      {"Ctrl-Z in the middle ends the file",
-       "abc\x1a"
-       "def\nghi",
-       50,
-       0,
-       {"abc"},
-       true},
+      {"Ctrl-Z in the middle ends the file", "abc\x1a" "def\nghi", 50, 0, {"abc"}, true},
       {"Ctrl-Z after a line end", "abc\r\n\x1a\n\n", 50, 0, {"abc", ""}, true},
       {"700 letters are one line", std::string(700, 'y'), 50, 0, {std::string(700, 'y')}, false},
       {"255 letters and a line end are one line", x255 + "\r\nz", 50, 0, {x255, "z"}, false},
       {"the longest line and a line end", longest + "\n", 50, 0, {longest, ""}, false},
       {"a line longer than the longest goes on", longest + "yz", 50, 0, {longest, "yz"}, true},
-      {"trailing blanks dropped, tabs kept",
-       "ab \t  \ncd   \n   ",
-       50,
-       0,
-       {"ab \t", "cd", ""},
-       false},
+      {"trailing blanks dropped, tabs kept", "ab \t  \ncd   \n   ", 50, 0, {"ab \t", "cd", ""}, false},
       {"NUL ends the text of its piece", "ab\0cd\nef"s, 50, 0, {"ab", "ef"}, true},
       {"blanks before a NUL dropped", "ab \0x"s, 50, 0, {"ab"}, true},
-      {"NUL drops the rest of its line",
-       std::string(250, 'x') + "\0"s + std::string(300, 'y'),
-       50,
-       0,
-       {std::string(250, 'x')},
-       true},
+      {"NUL drops the rest of its line", std::string(250, 'x') + "\0"s + std::string(300, 'y'),
+       50, 0, {std::string(250, 'x')}, true},
       {"empty file is one empty line", "", 50, 0, {""}, false},
       {"a final line end gives an empty last line", "a\r\n", 50, 0, {"a", ""}, false},
       {"capacity 3, four lines", "a\nb\nc\nd", 3, ui::kErrorTooManyLines, {"a", "b", "c"}, true},
       {"capacity 3, three lines", "a\nb\nc", 3, 0, {"a", "b", "c"}, false},
-      {"capacity 3, three lines and a line end",
-       "a\nb\nc\n",
-       3,
-       ui::kErrorTooManyLines,
-       {"a", "b", "c"},
-       true},
-      {"capacity 3, a carriage return and Ctrl-Z after the third line",
-       "a\nb\nc\r\x1axyz",
-       3,
-       0,
-       {"a", "b", "c"},
-       true},
-      {"capacity 1, a line of two pieces",
-       longest + "q",
-       1,
-       ui::kErrorTooManyLines,
-       {longest},
-       true},
+      {"capacity 3, three lines and a line end", "a\nb\nc\n", 3, ui::kErrorTooManyLines, {"a", "b", "c"}, true},
+      {"capacity 3, a carriage return and Ctrl-Z after the third line", "a\nb\nc\r\x1axyz", 3, 0,
+       {"a", "b", "c"}, true},
+      {"capacity 1, a line of two pieces", longest + "q", 1, ui::kErrorTooManyLines, {longest}, true},
       {"capacity 1, a line and a line end", x255 + "\n", 1, ui::kErrorTooManyLines, {x255}, true},
       {"the most lines a text holds", mostLines, kMaxCapacity, 0, mostLinesLines, false},
       {"70,000 lines", mostLines + "\nmore\nlines", kMaxCapacity, ui::kErrorTooManyLines,
@@ -262,8 +234,7 @@ TEST_F(TextFileTest, SavedTextReadsBackAsWritten) {
       {"LF only stays LF", "a\nb\n", "a\nb\n"},
       {"mixed: the first line end decides", "a\nb\r\nc\n", "a\nb\nc\n"},
       {"mixed, CR LF first", "a\r\nb\nc", "a\r\nb\r\nc"},
-      {"a CR LF cut by the read blocks", crLfAcrossBlocks + "\r\nz",
-       crLfAcrossBlocksSaved + "\r\nz"},
+      {"a CR LF cut by the read blocks", crLfAcrossBlocks + "\r\nz", crLfAcrossBlocksSaved + "\r\nz"},
       {"700 letters stay one line", std::string(700, 'y'), std::string(700, 'y')},
       {"a line of 255", x255 + "\r\n" + x255, x255 + "\r\n" + x255},
       {"trailing blanks", "ab  \r\ncd ", "ab\r\ncd"},
@@ -370,8 +341,9 @@ TEST_F(TextFileTest, BinaryFilesLoadIntoAValidText) {
     const uint8_t result = LoadText(window);
     EXPECT_TRUE(result == 0 || result == ui::kErrorTooManyLines);
     ExpectInvariants(window);
-    for (uint32_t i = 0; i < window->lineCount; ++i)
+    for (uint32_t i = 0; i < window->lineCount; ++i) {
       EXPECT_LE(window->lines[i].length, kMaxLineLength);
+    }
     Name(window, DosName(Path("BIN.TXT")));
     EXPECT_EQ(SaveText(window), 0);
   }
@@ -380,7 +352,7 @@ TEST_F(TextFileTest, BinaryFilesLoadIntoAValidText) {
 struct BackupCase {
   const char* name;
   std::string directory;
-  std::string saveAs;                                       // the file name the text carries
+  std::string saveAs;  // the file name the text carries
   std::vector<std::pair<std::string, std::string>> before;  // files on disk
   bool backups;
   std::vector<std::pair<std::string, std::string>> after;  // every file of the directory
@@ -399,11 +371,7 @@ TEST_F(TextFileTest, SaveTextKeepsTheOldFileAsItsBackup) {
       {"only the last extension", "c", "archive.tar.gz", {{"archive.tar.gz", "old"}}, true,
        {{"archive.tar.gz", "new"}, {"archive.tar.BAK", "old"}}},
       {"no old file, no backup", "d", "NEW.TEX", {}, true, {{"NEW.TEX", "new"}}},
-      {"backups off",
-       "e",
-       "REPORT.TEX",
-       {{"REPORT.TEX", "old"}, {"REPORT.BAK", "older"}},
-       false,
+      {"backups off", "e", "REPORT.TEX", {{"REPORT.TEX", "old"}, {"REPORT.BAK", "older"}}, false,
        {{"REPORT.TEX", "new"}, {"REPORT.BAK", "older"}}},
       {"a backup is not its own backup", "f", "notes.bak", {{"notes.bak", "old"}}, true,
        {{"notes.bak", "new"}}},
@@ -435,8 +403,8 @@ TEST_F(TextFileTest, SaveTextKeepsTheOldFileAsItsBackup) {
 TEST_F(TextFileTest, SaveTextKeepsPermissionsAndWritesThroughLinks) {
   fs::create_directory(Path("real"));
   WriteFile(Path("real/MAIN.TEX"), "old");
-  fs::permissions(Path("real/MAIN.TEX"),
-                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::permissions(Path("real/MAIN.TEX"), fs::perms::owner_read | fs::perms::owner_write |
+                                             fs::perms::group_read);
   fs::create_directory(Path("work"));
   fs::create_symlink("../real/MAIN.TEX", Path("work/MAIN.TEX"));
   EditWindow* window = TextOf({"new", "text"}, Path("work/MAIN.TEX"));
@@ -547,74 +515,23 @@ struct InsertCase {
 
 TEST_F(TextFileTest, InsertFileMarksTheFileAndKeepsTheTail) {
   const InsertCase cases[] = {
-      {"two lines and a line end",
-       {"abcdef"},
-       {3, 0},
-       50,
-       "one\r\ntwo\r\n",
-       true,
-       {"abcone", "two", "def"},
-       {3, 0},
-       {0, 2}},
-      {"no final line end",
-       {"abcdef"},
-       {3, 0},
-       50,
-       "one\ntwo",
-       true,
-       {"abcone", "twodef"},
-       {3, 0},
-       {3, 1}},
+      {"two lines and a line end", {"abcdef"}, {3, 0}, 50, "one\r\ntwo\r\n", true,
+       {"abcone", "two", "def"}, {3, 0}, {0, 2}},
+      {"no final line end", {"abcdef"}, {3, 0}, 50, "one\ntwo", true, {"abcone", "twodef"},
+       {3, 0}, {3, 1}},
       {"one line", {"abcdef"}, {3, 0}, 50, "XY", true, {"abcXYdef"}, {3, 0}, {5, 0}},
       {"past the line end", {"ab"}, {5, 0}, 50, "XY", true, {"ab   XY"}, {5, 0}, {7, 0}},
-      {"past the line end, two lines",
-       {"ab"},
-       {5, 0},
-       50,
-       "X\nY",
-       true,
-       {"ab   X", "Y"},
-       {5, 0},
-       {1, 1}},
-      {"blanks at the cursor",
-       {"ab  cd"},
-       {3, 0},
-       50,
-       "X\nY",
-       true,
-       {"ab X", "Y cd"},
-       {3, 0},
+      {"past the line end, two lines", {"ab"}, {5, 0}, 50, "X\nY", true, {"ab   X", "Y"},
+       {5, 0}, {1, 1}},
+      {"blanks at the cursor", {"ab  cd"}, {3, 0}, 50, "X\nY", true, {"ab X", "Y cd"}, {3, 0},
        {1, 1}},
       {"only a line end", {"abcdef"}, {3, 0}, 50, "\n", true, {"abc", "def"}, {3, 0}, {0, 1}},
-      {"a long line is one line",
-       {"abcdef"},
-       {3, 0},
-       50,
-       std::string(300, 'q'),
-       true,
-       {"abc" + std::string(300, 'q') + "def"},
-       {3, 0},
-       {303, 0}},
+      {"a long line is one line", {"abcdef"}, {3, 0}, 50, std::string(300, 'q'), true,
+       {"abc" + std::string(300, 'q') + "def"}, {3, 0}, {303, 0}},
       {"an empty file changes nothing", {"abcdef"}, {3, 0}, 50, "", true, {"abcdef"}, {}, {}},
-      {"lines below move down",
-       {"abcdef", "next"},
-       {3, 0},
-       50,
-       "one\ntwo\n",
-       true,
-       {"abcone", "two", "def", "next"},
-       {3, 0},
-       {0, 2},
-       {2, 1},
-       {2, 3}},
-      {"one line into a full table",
-       {"abcdef"},
-       {3, 0},
-       1,
-       "XY",
-       true,
-       {"abcXYdef"},
-       {3, 0},
+      {"lines below move down", {"abcdef", "next"}, {3, 0}, 50, "one\ntwo\n", true,
+       {"abcone", "two", "def", "next"}, {3, 0}, {0, 2}, {2, 1}, {2, 3}},
+      {"one line into a full table", {"abcdef"}, {3, 0}, 1, "XY", true, {"abcXYdef"}, {3, 0},
        {5, 0}},
       {"two lines into a full table change nothing", {"abcdef", "z"}, {3, 0}, 2, "one\ntwo",
        false, {"abcdef", "z"}, {}, {}, {1, 1}, {1, 1}},
@@ -696,10 +613,7 @@ TEST_F(TextFileTest, WriteBlockWritesTheBlockCutAtLineEnds) {
       {"over lines", {"abc", "de", "fgh"}, {1, 0}, {2, 2}, "bc\r\nde\r\nfg"},
       {"over lines, begin past the first line's end", {"abc", "de"}, {5, 0}, {1, 1}, "\r\nd"},
       {"over lines, ending at column 0", {"abc", "de"}, {0, 0}, {0, 1}, "abc\r\n"},
-      {"over lines, ending past the last line's end",
-       {"abc", "0123456789"},
-       {0, 0},
-       {40, 1},
+      {"over lines, ending past the last line's end", {"abc", "0123456789"}, {0, 0}, {40, 1},
        "abc\r\n0123456789"},
       {"an empty line inside", {"a", "", "b"}, {0, 0}, {1, 2}, "a\r\n\r\nb"},
   };

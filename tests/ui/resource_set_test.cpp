@@ -1,3 +1,4 @@
+#include "ui/find_on_path.h"
 #include "ui/resource_set.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 #include "lang/edition.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_directory.h"
-#include "ui/find_on_path.h"
 
 namespace ui {
 namespace {
