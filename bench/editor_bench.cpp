@@ -34,6 +34,7 @@
 #include "host/pc.h"
 #include "tests/support/key_strokes.h"
 #include "ui/key_names.h"
+#include "tests/support/text_lines.h"
 
 namespace {
 
@@ -139,8 +140,8 @@ void LoadText(editor::EditWindow& text) {
   }
   if (!editor::InsertLines(&text, 1, kTextLines - 1)) std::abort();
   for (int i = 0; i < kTextLines; ++i) {
-    std::string line = LineOfText(i);
-    editor::LineRecord record{static_cast<uint16_t>(line.size()), line.data()};
+    std::u16string line = testsupport::CharsOf(LineOfText(i));
+    editor::LineRecord record = testsupport::RecordOf(line);
     if (!editor::ReplaceLine(&text, static_cast<uint16_t>(i), &record)) {
       std::fprintf(stderr, "editor_bench: cannot load line %d\n", i);
       std::abort();

@@ -29,21 +29,21 @@ uint16_t FirstNonBlank(const LineRecord& line) {
 }
 
 // The character `key` types, or false when it is refused.
-bool CharacterOf(uint16_t key, char* character) {
+bool CharacterOf(uint16_t key, TextChar* character) {
   auto ch = static_cast<uint8_t>(key & 0xFF);
   if (ch < 0x20 && ch != kSectionSign) {
     if ((Editor().optionFlags & kOptionControlChars) == 0) return false;
     // An extended key (F1 ...) has no character: its scan code is typed.
     if (ch == 0) ch = static_cast<uint8_t>(key >> 8);
   }
-  *character = static_cast<char>(ch);
+  *character = ch;
   return true;
 }
 
 // Overwriting the last character with a blank would leave the line ending
 // in a blank, which no stored line may; the character goes instead, and
 // with it the blanks in front of it.
-bool OverwriteAt(EditWindow& window, uint16_t column, char character) {
+bool OverwriteAt(EditWindow& window, uint16_t column, TextChar character) {
   LineRecord& line = CursorLine(window);
   if (character == ' ' && column + 1 == line.length) {
     return DeleteText(&window, window.cursor().line, column, 1);
@@ -105,7 +105,7 @@ namespace {
 // Puts `character` at the cursor: over the character there when
 // `overwrite`, else in front of it. False when nothing changed (the message
 // or beep has been given).
-bool PutChar(EditWindow& window, char character, bool overwrite) {
+bool PutChar(EditWindow& window, TextChar character, bool overwrite) {
   TextPosition& cursor = window.cursor();
   if (cursor.column >= kMaxLineLength) {
     ui::Beep();
@@ -156,7 +156,7 @@ bool SplitAtCursor(EditWindow& window) {
 }  // namespace
 
 void TypeChar(EditWindow& window, uint16_t key) {
-  char character;
+  TextChar character;
   if (!CharacterOf(key, &character)) {
     ui::Beep();
     return;
@@ -176,7 +176,7 @@ void PasteChar(EditWindow& window, uint16_t key) {
     SplitAtCursor(window);
     return;
   }
-  char character = static_cast<char>(pasted);
+  TextChar character = pasted;
   if (pasted != ui::kPastedTab && !CharacterOf(pasted, &character)) {
     ui::Beep();
     return;

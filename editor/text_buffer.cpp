@@ -13,14 +13,14 @@ namespace {
 // Every line change builds the new text in a fresh block before it touches
 // the old one, so a failed allocation leaves the line as it was. A length of
 // 0 needs no block and cannot fail.
-bool AllocateText(uint32_t length, char** text) {
+bool AllocateText(uint32_t length, TextChar** text) {
   *text = nullptr;
   if (length == 0) return true;
-  *text = static_cast<char*>(host::MemAlloc(length));
+  *text = static_cast<TextChar*>(host::MemAlloc(length * sizeof(TextChar)));
   return *text != nullptr;
 }
 
-void StoreText(LineRecord& line, char* text, uint32_t length) {
+void StoreText(LineRecord& line, TextChar* text, uint32_t length) {
   host::MemFree(line.text);
   line.text = text;
   line.length = static_cast<uint16_t>(length);
@@ -104,7 +104,7 @@ LineRecord* ExtractText(const EditWindow* window, uint16_t line, uint16_t column
   if (column < source.length) length = std::min<uint32_t>(count, source.length - column);
   void* record = host::MemAlloc(sizeof(LineRecord));
   if (record == nullptr) return nullptr;
-  char* text;
+  TextChar* text;
   if (!AllocateText(length, &text)) {
     host::MemFree(record);
     return nullptr;
@@ -132,11 +132,11 @@ bool InsertText(EditWindow* window, uint16_t line, uint16_t column, const LineRe
   if (inserted == 0) return true;
   const uint32_t newLength = oldLength + gap + inserted;
   if (newLength > kMaxLineLength) return false;
-  char* text;
+  TextChar* text;
   if (!AllocateText(newLength, &text)) return false;
   // The record may be this very line, so it is read before the old text goes.
   const uint32_t head = std::min<uint32_t>(column, oldLength);
-  char* out = std::copy_n(target.text, head, text);
+  TextChar* out = std::copy_n(target.text, head, text);
   out = std::fill_n(out, gap, ' ');
   out = std::copy_n(record->text, inserted, out);
   std::copy_n(target.text + head, oldLength - head, out);
@@ -166,9 +166,9 @@ bool DeleteText(EditWindow* window, uint16_t line, uint16_t column, uint16_t cou
   }
   if (removed == 0) return true;
   const uint32_t newLength = oldLength - removed;
-  char* text;
+  TextChar* text;
   if (!AllocateText(newLength, &text)) return false;
-  char* out = std::copy_n(target.text, start, text);
+  TextChar* out = std::copy_n(target.text, start, text);
   std::copy_n(target.text + start + removed, oldLength - start - removed, out);
   StoreText(target, text, newLength);
 
@@ -185,7 +185,7 @@ bool ReplaceLine(EditWindow* window, uint16_t line, const LineRecord* record) {
   if (line >= window->lineCount) return false;
   const uint32_t length = LengthWithoutTrailingBlanks(*record);
   if (length > kMaxLineLength) return false;
-  char* text;
+  TextChar* text;
   if (!AllocateText(length, &text)) return false;
   std::copy_n(record->text, length, text);
   StoreText(window->lines[line], text, length);

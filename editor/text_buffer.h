@@ -27,9 +27,14 @@ inline constexpr uint16_t kMaxLineLength = 65520;
 // Line numbers are 16 bits wide, so no table can hold more lines.
 inline constexpr uint32_t kMaxCapacity = 0xFFFF;
 
+// A character of a text: a code page 437 byte (0 to 255) as the code page
+// has it, or from kFirstExtendedChar on a character of a UTF-8 text that
+// the code page lacks (host/code_points.h).
+using TextChar = char16_t;
+
 struct LineRecord {
   uint16_t length;
-  char* text;  // exactly `length` bytes, no terminator; null when length is 0
+  TextChar* text;  // exactly `length` characters, no terminator; null when length is 0
 };
 
 // Ordered by line first, then column, although the column comes first in

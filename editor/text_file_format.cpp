@@ -19,7 +19,7 @@ FileFormat ExamineTextFile(std::FILE* file, char* block, std::size_t size, std::
   const long start = std::ftell(file);
   if (start < 0) return result;
 
-  host::Utf8Cp437Check check;
+  host::Utf8Check check;
   bool byteOrderMark = false;
   bool lineEndSeen = false;
   bool lfLineEnds = false;

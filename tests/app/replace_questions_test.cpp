@@ -40,7 +40,7 @@ class ReplaceQuestionsTest : public RingTest {
     return text;
   }
   void Modify(editor::EditWindow& text) {
-    const editor::LineRecord line{5, const_cast<char*>("typed")};
+    const editor::LineRecord line{5, const_cast<char16_t*>(u"typed")};
     EXPECT_TRUE(editor::ReplaceLine(&text, 0, &line));
     text.flags |= editor::kModifiedFlag;
   }

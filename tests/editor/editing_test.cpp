@@ -307,8 +307,7 @@ TEST_F(EditingTest, DeletionsRememberWhatTheyRemoved) {
     EXPECT_TRUE(RedrawAsked());
     const LineRecord* record = RestoreBufferRecord();
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(std::string(record->text == nullptr ? "" : record->text, record->length),
-              c.remembered);
+    EXPECT_EQ(testsupport::StringOf(*record), c.remembered);
   }
 }
 

@@ -87,12 +87,16 @@ TEST_F(TextFileFormatTest, UtfEightFilesAreDecodedAndOthersKeptByteForByte) {
        {"Gr\x81\xE1" "e", ""}, "\xC3\xA4Gr\xC3\xBC\xC3\x9F" "e\r\n"},
       {"three-byte glyphs and the no-break space", kPlainLocale, "\xE2\x94\x80\xE2\x88\x9E\xC2\xA0x",
        {"\xC4\xEC\xFFx"}, "\xC3\xA4\xE2\x94\x80\xE2\x88\x9E\xC2\xA0x"},
-      {"UTF-8 with an em dash", kUtf8Locale, "\xC3\xA4\xE2\x80\x94",
-       {"\xC3\xA4\xE2\x80\x94"}, "\x84\xC3\xA4\xE2\x80\x94"},
-      {"UTF-8 with the euro sign", kUtf8Locale, "5 \xE2\x82\xAC", {"5 \xE2\x82\xAC"},
-       "\x84" "5 \xE2\x82\xAC"},
-      {"a control glyph is no character of the code page", kUtf8Locale, "\xE2\x98\xBA",
-       {"\xE2\x98\xBA"}, "\x84\xE2\x98\xBA"},
+      {"UTF-8 with an em dash", kPlainLocale, "\xC3\xA4\xE2\x80\x94",
+       {"\x84\xE2\x80\x94"}, "\xC3\xA4\xC3\xA4\xE2\x80\x94"},
+      {"UTF-8 with the euro sign", kPlainLocale, "5 \xE2\x82\xAC", {"5 \xE2\x82\xAC"},
+       "\xC3\xA4" "5 \xE2\x82\xAC"},
+      {"a control glyph is a character beyond the code page", kPlainLocale, "\xE2\x98\xBA",
+       {"\xE2\x98\xBA"}, "\xC3\xA4\xE2\x98\xBA"},
+      {"the section sign is no control byte", kPlainLocale, "\xC2\xA7 3\x15",
+       {"\xC2\xA7 3\x15"}, "\xC3\xA4\xC2\xA7 3\x15"},
+      {"four-byte characters", kPlainLocale, "\xF0\x9F\x98\x80!", {"\xF0\x9F\x98\x80!"},
+       "\xC3\xA4\xF0\x9F\x98\x80!"},
       {"invalid UTF-8", kUtf8Locale, "caf\xE9\n", {"caf\xE9", ""}, "\x84" "caf\xE9\n"},
       {"a character cut by the end of the file", kUtf8Locale, "ab\xC3", {"ab\xC3"}, "\x84" "ab\xC3"},
       {"a byte order mark", kPlainLocale, "\xEF\xBB\xBF\xC3\xA4" "b", {"\x84" "b"},
@@ -115,7 +119,7 @@ TEST_F(TextFileFormatTest, UtfEightFilesAreDecodedAndOthersKeptByteForByte) {
     EditWindow* window = NewText("T.TEX");
     ASSERT_EQ(LoadText(window), 0);
     EXPECT_EQ(LinesOf(window), c.lines);
-    const LineRecord umlaut{1, const_cast<char*>("\x84")};
+    const LineRecord umlaut{1, const_cast<char16_t*>(u"\x84")};
     ASSERT_TRUE(InsertText(window, 0, 0, &umlaut));
     ASSERT_EQ(SaveText(window), 0);
     EXPECT_EQ(ReadFile("T.TEX"), c.saved);
@@ -172,7 +176,7 @@ TEST_F(TextFileFormatTest, NewTextsFollowTheLocale) {
     EditWindow* missing = NewText("MISSING.TEX");
     ASSERT_EQ(LoadText(missing), ui::kErrorFileNotFound);
     for (EditWindow* window : {fresh, missing}) {
-      const LineRecord typed{1, const_cast<char*>("\x82")};
+      const LineRecord typed{1, const_cast<char16_t*>(u"\x82")};
       ASSERT_TRUE(InsertText(window, 0, 0, &typed));
       ASSERT_TRUE(InsertLines(window, 1, 1));
       ASSERT_EQ(SaveText(window), 0);
@@ -284,7 +288,7 @@ TEST_F(TextFileFormatTest, ATrailingDotIsNoExtension) {
   EditWindow* window = NewText("README.");
   ASSERT_EQ(LoadText(window), 0);
   EXPECT_EQ(LinesOf(window), (Lines{"old", ""}));
-  const LineRecord added{4, const_cast<char*>("new ")};
+  const LineRecord added{4, const_cast<char16_t*>(u"new ")};
   ASSERT_TRUE(InsertText(window, 0, 0, &added));
   ASSERT_EQ(SaveText(window), 0);
   std::set<std::string> names;

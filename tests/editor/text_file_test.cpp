@@ -68,8 +68,8 @@ void Name(EditWindow* window, const std::string& name) {
 void Fill(EditWindow* window, const Lines& lines) {
   ASSERT_TRUE(InsertLines(window, 1, static_cast<uint16_t>(lines.size() - 1)));
   for (size_t i = 0; i < lines.size(); ++i) {
-    const LineRecord record{static_cast<uint16_t>(lines[i].size()),
-                            const_cast<char*>(lines[i].data())};
+    std::u16string line = testsupport::CharsOf(lines[i]);
+    const LineRecord record = testsupport::RecordOf(line);
     ASSERT_TRUE(ReplaceLine(window, static_cast<uint16_t>(i), &record));
   }
 }
@@ -262,7 +262,7 @@ TEST_F(TextFileTest, ReadTextLineKeepsTheCallersFlags) {
   uint8_t flags = 0xF0 | kReadNoMemory;
   ASSERT_TRUE(ReadTextLine(file, &flags, &record));
   EXPECT_EQ(flags, 0xF0 | kReadLineEnd);
-  EXPECT_EQ(std::string(record.text, record.length), "ab");
+  EXPECT_EQ(testsupport::StringOf(record), "ab");
   host::MemFree(record.text);
 
   host::MemFailAt(1);
