@@ -5,6 +5,7 @@
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "editor/tabs.h"
+#include "host/code_points.h"
 #include "ui/insert_mode.h"
 #include "ui/message_box.h"
 #include "ui/pasted_key.h"
@@ -14,8 +15,10 @@ namespace editor {
 namespace {
 
 // Typed as itself although it is a control character: code page 437 shows
-// 0x15 as the section sign, which TeX texts need.
+// 0x15 as the section sign, which TeX texts need. A UTF-8 text gets the
+// section sign itself instead, since 0x15 is a control character there.
 constexpr uint8_t kSectionSign = 0x15;
+constexpr char32_t kUnicodeSectionSign = U'\u00A7';
 
 LineRecord& CursorLine(EditWindow& window) {
   return window.lines[window.cursor().line];
@@ -28,9 +31,18 @@ uint16_t FirstNonBlank(const LineRecord& line) {
   return column;
 }
 
-// The character `key` types, or false when it is refused.
-bool CharacterOf(uint16_t key, TextChar* character) {
+// The character `key` types into the text, or false when it is refused: a
+// character the code page lacks goes only into a UTF-8 text.
+bool CharacterOf(const EditWindow& window, uint16_t key, TextChar* character) {
+  if (const char16_t extended = host::ExtendedCharOfKey(key); extended != 0) {
+    *character = extended;
+    return window.format.utf8;
+  }
   auto ch = static_cast<uint8_t>(key & 0xFF);
+  if (ch == kSectionSign && window.format.utf8) {
+    *character = host::ExtendedCharOf(kUnicodeSectionSign);
+    return *character != 0;
+  }
   if (ch < 0x20 && ch != kSectionSign) {
     if ((Editor().optionFlags & kOptionControlChars) == 0) return false;
     // An extended key (F1 ...) has no character: its scan code is typed.
@@ -157,7 +169,7 @@ bool SplitAtCursor(EditWindow& window) {
 
 void TypeChar(EditWindow& window, uint16_t key) {
   TextChar character;
-  if (!CharacterOf(key, &character)) {
+  if (!CharacterOf(window, key, &character)) {
     ui::Beep();
     return;
   }
@@ -177,7 +189,7 @@ void PasteChar(EditWindow& window, uint16_t key) {
     return;
   }
   TextChar character = pasted;
-  if (pasted != ui::kPastedTab && !CharacterOf(pasted, &character)) {
+  if (pasted != ui::kPastedTab && !CharacterOf(window, pasted, &character)) {
     ui::Beep();
     return;
   }

@@ -15,6 +15,24 @@ inline constexpr char16_t kFirstExtendedChar = 0x100;
 // in one cell: the glyph ■.
 inline constexpr uint8_t kExtendedStandIn = 0xFE;
 
+// The key of a typed extended character, a code no PC key has: high byte
+// 0xE1 to 0xEF (no scan code), low byte 1 to 255 (it is a character), so
+// the first 3825 extended characters can be typed; 0 for a later one.
+// The keystroke and the key code above host/ are the same value.
+inline constexpr uint16_t kFirstExtendedKey = 0xE101;
+inline constexpr uint16_t kLastExtendedKey = 0xEFFF;
+constexpr uint16_t ExtendedKeyOf(char16_t character) {
+  if (character < kFirstExtendedChar) return 0;
+  const unsigned index = character - kFirstExtendedChar;
+  if (index >= 15u * 255u) return 0;
+  return static_cast<uint16_t>((0xE1 + index / 255) << 8 | (1 + index % 255));
+}
+// The extended character of a key, 0 for any other key.
+constexpr char16_t ExtendedCharOfKey(uint16_t key) {
+  if (key < kFirstExtendedKey || key > kLastExtendedKey || (key & 0xFF) == 0) return 0;
+  return static_cast<char16_t>(kFirstExtendedChar + ((key >> 8) - 0xE1) * 255 + (key & 0xFF) - 1);
+}
+
 // The extended character of a code point (above U+007F, none of the code
 // page's glyphs of 0x80..0xFF, at most U+10FFFF), entered into the table
 // when it is new; 0 when the table is full.
