@@ -207,9 +207,12 @@ void DrawStatusLabels(const EditWindow& window) {
   ui::ScrFillChar(' ', 0, 0, static_cast<uint16_t>(window.width + 1), Scheme().highlight,
                   ui::kScrCut);
   for (const StatusLabel& label : kStatusLabels) {
-    if (label.shown()) {
+    if (label.shown() && window.notice == nullptr) {
       WriteStatus(lang::Texts().*label.text, label.column, label.width, Scheme().highlight);
     }
+  }
+  if (window.notice != nullptr) {
+    WriteStatus(window.notice, 1, kModifiedColumn - 2, Scheme().highlight);
   }
   const char* name = window.fileName;
   if (name == nullptr) return;
@@ -221,6 +224,7 @@ void DrawStatusLabels(const EditWindow& window) {
 
 void DrawStatusNumbers(const EditWindow& window) {
   const TextPosition cursor = window.positions[kCursor];
+  if (window.notice != nullptr) return;
   WriteNumber(cursor.line + 1u, kLineNumberColumn);
   WriteNumber(cursor.column + 1u, kColumnNumberColumn);
   WriteStatus((window.flags & kModifiedFlag) != 0 ? "*" : " ", kModifiedColumn, 1,

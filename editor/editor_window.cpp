@@ -174,6 +174,10 @@ uint16_t EditorWindowRun(void* node, uint8_t* data, uint8_t* changed) {
     DrawScrollBar(*window);
     key = enteredByClick ? ui::keys::MouseLeftPress : ReadEditorKey();
     enteredByClick = false;
+    if (window->notice != nullptr) {
+      window->notice = nullptr;
+      DrawStatusLabels(*window);
+    }
   } while (Dispatch(*window, key));
   ui::ScrSetCursorShape(shape);
   ui::WinSelect(previous);

@@ -89,6 +89,9 @@ struct EditWindow {
   // whether that load kept less than the whole file (see text_file.h).
   host::DosFileStamp fileStamp;
   bool partialLoad;
+  // A line for the status row in place of its labels until the next key
+  // (an edition text), or null.
+  const char* notice;
 
   TextPosition& cursor() { return positions[kCursor]; }
   TextPosition& blockBegin() { return positions[kBlockBegin]; }

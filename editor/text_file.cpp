@@ -11,6 +11,7 @@
 #include "host/dos.h"
 #include "host/dos_safe_write.h"
 #include "host/memory.h"
+#include "lang/edition.h"
 #include "ui/message_box.h"
 
 namespace editor {
@@ -410,6 +411,7 @@ uint8_t LoadText(EditWindow* window) {
   const FileFormat format =
       ExamineTextFile(file, g_block, sizeof g_block, MostBytesTakenIn(window->capacity));
   window->format = format.format;
+  window->notice = format.notUtf8 ? lang::Texts().notUtf8Notice : nullptr;
   BlockReader reader(file, g_block, sizeof g_block, format.decode);
   uint8_t flags = 0;
   uint32_t count = 0;

@@ -21,7 +21,8 @@ namespace editor {
 
 struct FileFormat {
   TextFormat format;
-  bool decode;  // the bytes are to be decoded from UTF-8
+  bool decode;   // the bytes are to be decoded from UTF-8
+  bool notUtf8;  // bytes beyond ASCII that are not UTF-8: Latin-1, say
 };
 
 // Reads the stream from where it stands up to its end, its first Ctrl-Z or

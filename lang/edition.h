@@ -35,6 +35,9 @@ struct EditionTexts {
   const char* texMenuLabel;
   const char* texMenuView;
   const char* texMenuPrint;
+  // The status line after loading a file that is read byte for byte
+  // although it holds bytes beyond ASCII: it is not UTF-8.
+  const char* notUtf8Notice;
 };
 const EditionTexts& Texts();
 

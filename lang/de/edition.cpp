@@ -24,6 +24,7 @@ constexpr EditionTexts kGerman = {
     .texMenuLabel = " Text setzen      ",
     .texMenuView = " Text ~ansehen  F8 ",
     .texMenuPrint = " Text ~drucken  F9 ",
+    .notUtf8Notice = "Kein UTF-8 (Latin-1?): Byte f\x81r Byte gelesen",
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ constexpr EditionTexts kEnglish = {
     .texMenuLabel = " TeX:             ",
     .texMenuView = " ~View          F8 ",
     .texMenuPrint = " ~Print         F9 ",
+    .notUtf8Notice = "Not UTF-8 (Latin-1?): read byte for byte",
 };
 
 }  // namespace

@@ -122,5 +122,27 @@ TEST_F(Utf8TextTest, LongLinesOfExtendedCharactersRoundTrip) {
   }
 }
 
+TEST_F(Utf8TextTest, AFileThatIsNotUtf8SaysSoOnTheStatusLine) {
+  const struct {
+    const char* name;
+    std::string file;
+    bool told;
+  } cases[] = {
+      {"Latin-1", "caf\xE9\n", true},
+      {"UTF-8", "caf\xC3\xA9 5\xE2\x82\xAC\n", false},
+      {"ASCII", "cafe\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::WriteFile("N.TEX", c.file);
+    EditWindow& window = Loaded("N.TEX");
+    DrawStatusLabels(window);
+    DrawStatusNumbers(window);
+    EXPECT_EQ(ScreenRow(0).find("Not UTF-8 (Latin-1?): read byte for byte") == 1, c.told)
+        << ScreenRow(0);
+    EXPECT_EQ(ScreenRow(0).find("Line") != std::string::npos, !c.told) << ScreenRow(0);
+  }
+}
+
 }  // namespace
 }  // namespace editor
