@@ -91,8 +91,8 @@ class Bench {
 
   void Store(const char* search, const char* replace, uint8_t modes, bool noConfirmation) {
     EditorState& state = Editor();
-    std::strncpy(state.searchText, search, kSearchTextSize - 1);
-    std::strncpy(state.replaceText, replace, kSearchTextSize - 1);
+    testsupport::SetTerminated(state.searchText, kSearchTextSize, search);
+    testsupport::SetTerminated(state.replaceText, kSearchTextSize, replace);
     state.modeFlags = modes;
     state.optionFlags = noConfirmation ? kOptionNoConfirmation : 0;
   }

@@ -43,8 +43,8 @@ constexpr uint8_t kQuestionNoConfirmation = 0x01;
 
 #pragma pack(push, 1)
 struct SearchRecord {
-  char searchText[kSearchTextSize];
-  char replaceText[kSearchTextSize];
+  TextChar searchText[kSearchTextSize];
+  TextChar replaceText[kSearchTextSize];
   uint8_t options;  // kBox* bits
   uint8_t button;   // on entry the button the row starts on
 };
@@ -53,7 +53,7 @@ struct QuestionRecord {
   uint8_t button;
 };
 #pragma pack(pop)
-static_assert(sizeof(SearchRecord) == 62);
+static_assert(sizeof(SearchRecord) == 122);
 static_assert(sizeof(QuestionRecord) == 2);
 
 // What one run of the search works with.
@@ -65,7 +65,6 @@ struct SearchRun {
   bool inBlock;
   bool replace;
   bool noConfirmation;  // ticked in "Replace?" it holds for the rest of the run
-  TextChar replacementText[kSearchTextSize];
   LineRecord replacement;
 };
 
@@ -80,6 +79,13 @@ TextChar Folded(const SearchRun& run, TextChar ch) {
   return ch < 256 ? run.fold[ch] : ch;
 }
 
+// The length of a search or replace string, up to its terminator.
+uint16_t TextLength(const TextChar* text) {
+  uint16_t length = 0;
+  while (length < kSearchTextSize - 1 && text[length] != 0) ++length;
+  return length;
+}
+
 // The position from which one StepForward reaches `position`; at column 0
 // the column wraps to 0xFFFF, which the step's + 1 turns back into 0.
 TextPosition OneBefore(TextPosition position) {
@@ -92,19 +98,13 @@ void SetUpRun(SearchRun& run) {
   for (int c = 0; c < 256; ++c) {
     run.fold[c] = static_cast<uint8_t>(ignoreCase ? ui::UpperChar(static_cast<uint16_t>(c)) : c);
   }
-  run.length = static_cast<uint16_t>(strnlen(state.searchText, kSearchTextSize - 1));
-  for (uint16_t i = 0; i < run.length; ++i) {
-    run.pattern[i] = run.fold[static_cast<uint8_t>(state.searchText[i])];
-  }
+  run.length = TextLength(state.searchText);
+  for (uint16_t i = 0; i < run.length; ++i) run.pattern[i] = Folded(run, state.searchText[i]);
   run.wholeWords = (state.modeFlags & kModeWholeWords) != 0;
   run.inBlock = (state.modeFlags & kModeSearchInBlock) != 0;
   run.replace = (state.modeFlags & kModeReplace) != 0;
   run.noConfirmation = (state.optionFlags & kOptionNoConfirmation) != 0;
-  const auto replaced = static_cast<uint16_t>(strnlen(state.replaceText, kSearchTextSize - 1));
-  for (uint16_t i = 0; i < replaced; ++i) {
-    run.replacementText[i] = static_cast<uint8_t>(state.replaceText[i]);
-  }
-  run.replacement = {replaced, run.replacementText};
+  run.replacement = {TextLength(state.replaceText), Editor().replaceText};
 }
 
 // Whether the pattern stands at `at`, which lies on a character. Past the
@@ -196,8 +196,8 @@ bool ReplaceAtCursor(EditWindow& window, const SearchRun& run) {
 bool AskSearchDialog() {
   EditorState& state = Editor();
   SearchRecord record;
-  std::memcpy(record.searchText, state.searchText, kSearchTextSize);
-  std::memcpy(record.replaceText, state.replaceText, kSearchTextSize);
+  std::copy_n(state.searchText, kSearchTextSize, record.searchText);
+  std::copy_n(state.replaceText, kSearchTextSize, record.replaceText);
   record.options = static_cast<uint8_t>(
       ((state.modeFlags >> kBoxModeShift) & kBoxModeFlags) |
       ((state.optionFlags & kOptionNoConfirmation) != 0 ? kBoxNoConfirmation : 0));
@@ -205,10 +205,10 @@ bool AskSearchDialog() {
   const uint16_t key = RunEditorSetDialog(kSearchResource, reinterpret_cast<uint8_t*>(&record));
   if (key == ui::keys::Esc || record.button == kButtonCancel) return false;
 
-  record.searchText[kSearchTextSize - 1] = '\0';
-  record.replaceText[kSearchTextSize - 1] = '\0';
-  std::memcpy(state.searchText, record.searchText, kSearchTextSize);
-  std::memcpy(state.replaceText, record.replaceText, kSearchTextSize);
+  record.searchText[kSearchTextSize - 1] = 0;
+  record.replaceText[kSearchTextSize - 1] = 0;
+  std::copy_n(record.searchText, kSearchTextSize, state.searchText);
+  std::copy_n(record.replaceText, kSearchTextSize, state.replaceText);
   state.modeFlags =
       static_cast<uint8_t>((state.modeFlags & (kModeAutoIndent | kModeFixedTab | kModeUnindent)) |
                            ((record.options & kBoxModeFlags) << kBoxModeShift) |
@@ -223,7 +223,7 @@ void RunSearch(EditWindow& window, bool withDialog) {
   TextPosition& cursor = window.cursor();
   const TextPosition remembered = cursor;
   if (withDialog && !AskSearchDialog()) return;
-  if (Editor().searchText[0] == '\0') {
+  if (Editor().searchText[0] == 0) {
     ui::ReportError(ui::kErrorNoSearchString);
     return;
   }

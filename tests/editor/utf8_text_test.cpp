@@ -17,6 +17,7 @@
 #include "tests/editor/editing_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/text_lines.h"
 
 namespace editor {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(Utf8TextTest, EditedAsCharactersAndSavedExactly) {
     window.cursor() = {window.lines[0].length, 0};
     MoveBlock(window);
     window.cursor() = {0, 0};
-    std::strcpy(Editor().searchText, "\x84");
+    testsupport::SetTerminated(Editor().searchText, kSearchTextSize, "\x84");
     Editor().modeFlags =
         static_cast<uint8_t>((Editor().modeFlags | kModeIgnoreCase) &
                              ~(kModeReplace | kModeWholeWords | kModeSearchInBlock));

@@ -41,6 +41,21 @@ inline std::string StringOf(const editor::LineRecord& line) {
   return StringOf(line.text, line.length);
 }
 
+// A zero-terminated string of text characters, as StringOf gives it.
+inline std::string StringOfTerminated(const editor::TextChar* text) {
+  uint32_t length = 0;
+  while (text[length] != 0) ++length;
+  return StringOf(text, length);
+}
+
+// Puts the characters of code page bytes, cut to fit, and a terminator into
+// a string of `size` text characters.
+inline void SetTerminated(editor::TextChar* to, size_t size, const std::string& bytes) {
+  size_t i = 0;
+  for (; i + 1 < size && i < bytes.size(); ++i) to[i] = static_cast<unsigned char>(bytes[i]);
+  to[i] = 0;
+}
+
 inline std::vector<std::string> LinesOf(const editor::EditWindow* window) {
   std::vector<std::string> lines;
   for (uint32_t i = 0; i < window->lineCount; ++i) lines.push_back(StringOf(window->lines[i]));
