@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -104,6 +105,47 @@ char* PutUtf8(char32_t c, char* out) {
   return out;
 }
 
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+// Of four 16-bit characters, the bits that make one 0x80 or more.
+constexpr uint64_t kNotAscii16 = 0xFF80FF80FF80FF80u;
+
+// Widens the ASCII bytes at the start of bytes[0, count) into `out`, at most
+// `room`, eight at a time where it can; returns how many.
+std::size_t WidenAscii(const char* bytes, std::size_t count, char16_t* out, std::size_t room) {
+  const std::size_t most = std::min(count, room);
+  std::size_t i = 0;
+  while (most - i >= 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    if ((word & kHighBits) != 0) break;
+    for (int k = 0; k < 8; ++k) out[i + k] = static_cast<unsigned char>(bytes[i + k]);
+    i += 8;
+  }
+  while (i < most && static_cast<unsigned char>(bytes[i]) < 0x80) {
+    out[i] = static_cast<unsigned char>(bytes[i]);
+    ++i;
+  }
+  return i;
+}
+
+// Narrows the characters below 0x80 at the start of text[0, count) into
+// `out`, eight at a time where it can; returns how many.
+std::size_t NarrowAscii(const char16_t* text, std::size_t count, char* out) {
+  std::size_t i = 0;
+  while (count - i >= 8) {
+    uint64_t words[2];
+    std::memcpy(words, text + i, sizeof words);
+    if (((words[0] | words[1]) & kNotAscii16) != 0) break;
+    for (int k = 0; k < 8; ++k) out[i + k] = static_cast<char>(text[i + k]);
+    i += 8;
+  }
+  while (i < count && text[i] < 0x80) {
+    out[i] = static_cast<char>(text[i]);
+    ++i;
+  }
+  return i;
+}
+
 // The code point a text character stands for in UTF-8.
 char32_t CodePointOf(char16_t character) {
   if (character < 0x80) return character;
@@ -118,12 +160,10 @@ std::size_t DecodeUtf8Text(const char* bytes, std::size_t count, char16_t* out, 
   std::size_t i = 0;
   std::size_t written = 0;
   while (i < count && written < room) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      out[written++] = lead;
-      ++i;
-      continue;
-    }
+    const std::size_t ascii = WidenAscii(bytes + i, count - i, out + written, room - written);
+    i += ascii;
+    written += ascii;
+    if (i == count || written == room) break;
     const Utf8Scan scan = ScanUtf8(std::string_view(bytes + i, count - i));
     if (scan.status != Utf8Scan::Status::Complete) {
       out[written++] = kExtendedStandIn;
@@ -158,20 +198,22 @@ std::size_t Utf8TailLength(const char* bytes, std::size_t count) {
 }
 
 char* EncodeTextAsUtf8(const char16_t* text, std::size_t count, char* out) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const char16_t c = text[i];
-    if (c < 0x80) {
-      *out++ = static_cast<char>(c);
-    } else {
-      out = PutUtf8(CodePointOf(c), out);
-    }
+  for (std::size_t i = 0; i < count;) {
+    const std::size_t ascii = NarrowAscii(text + i, count - i, out);
+    out += ascii;
+    i += ascii;
+    if (i < count) out = PutUtf8(CodePointOf(text[i++]), out);
   }
   return out;
 }
 
 char* EncodeTextAsBytes(const char16_t* text, std::size_t count, char* out) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const char16_t c = text[i];
+  for (std::size_t i = 0; i < count;) {
+    const std::size_t ascii = NarrowAscii(text + i, count - i, out);
+    out += ascii;
+    i += ascii;
+    if (i == count) break;
+    const char16_t c = text[i++];
     if (c < kFirstExtendedChar) {
       *out++ = static_cast<char>(c);
     } else {
