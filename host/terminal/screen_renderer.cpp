@@ -113,6 +113,7 @@ void ScreenRenderer::SetCaps(const TerminalCaps& caps) {
   caps_ = caps;
   if (sameLook) return;
   glyphs_ = GlyphsFor(caps_);
+  extendedGlyphs_.clear();
   scheme_.reset();
   valid_ = false;
 }

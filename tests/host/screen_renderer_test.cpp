@@ -746,6 +746,18 @@ TEST(ScreenRendererTest, ExtendedCharactersShowWhereTheTerminalCan) {
     EXPECT_EQ(r.terminal.At(5, 12).glyph, c.shown);
     EXPECT_EQ(r.terminal.At(5, 13).glyph, Cp437ToUnicode(CellChar(video.cells[index + 1])));
   }
+  // A terminal that loses UTF-8 gets the stand-in from then on.
+  Renderer r;
+  VideoState video = EditorScreen();
+  video.cells[0] = MakeCell(kExtendedStandIn, 0x1A);
+  video.extended[0] = uint32_t{ExtendedCharOf(U'\u20AC')} << 16 | video.cells[0];
+  r.Show(video);
+  EXPECT_EQ(r.terminal.At(0, 0).glyph, U'\u20AC');
+  TerminalCaps ascii;
+  ascii.glyphs = TerminalCaps::Glyphs::Ascii;
+  r.renderer.SetCaps(ascii);
+  r.Show(video);
+  EXPECT_EQ(r.terminal.At(0, 0).glyph, U'#');
 }
 
 }  // namespace
