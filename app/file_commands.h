@@ -27,16 +27,30 @@ bool IsUnnamed(const editor::EditWindow& text);
 // created or the disk is full (both reported).
 uint8_t SaveFile(editor::EditWindow& text, bool alwaysAsk);
 
+// Before a tool run: the current text as F2 saves it, when modified, then
+// every other modified text that has a name, each after its own questions
+// (a partial load, a file changed on disk). Texts without a name are left
+// alone; a question cancelled leaves that text unsaved and goes on. Each
+// text is current while it is saved, and `show` (may be null) shows it
+// first, so that a question is seen with its text; the current text is
+// the same afterwards.
+void SaveModifiedTexts(WindowRing& ring, void (*show)(void* context), void* context);
+
 // Loads the file of the text's name, not modified afterwards. A missing
 // file is reported and gives 0, the text empty under that name so that
 // saving creates the file; running out of memory is reported and gives 1,
 // the text holding what fitted.
 uint8_t LoadByName(editor::EditWindow& text);
 
+// True when `dosPath` names nothing yet in a folder that exists: the name of
+// a new file, which loading opens empty.
+bool NamesNewFile(const char* dosPath);
+
 // F3: the file selection dialog "Load" on the text's name; then unsaved
 // changes are asked about (so that Save writes the old text under its old
-// name) and the chosen file is loaded. 0 when cancelled, with the text
-// unchanged; else LoadByName's result.
+// name) and the chosen file is loaded. A name that NamesNewFile gives an
+// empty text of that name, said in the status line, and 1. 0 when
+// cancelled, with the text unchanged; else LoadByName's result.
 uint8_t LoadIntoText(editor::EditWindow& text);
 
 // Clear: after the question, the text is one empty line called

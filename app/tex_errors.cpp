@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "app/go_to_place.h"
 #include "host/cp437.h"
 #include "host/utf8.h"
 #include "lang/edition.h"
+#include "tools/bib_index_logs.h"
 #include "tools/tex_log.h"
 #include "ui/char_convert.h"
 #include "ui/controls/path_ops.h"
@@ -53,11 +55,14 @@ struct Collector {
   const char* texFile;  // full DOS name: the log's names are relative to its directory
 };
 
-void Collect(void* context, const tools::TexLogError& error) {
+void Collect(void* context, const tools::TexLogError& error, bool warning) {
   const Collector& collector = *static_cast<Collector*>(context);
   TexErrorList& list = *collector.list;
-  if (list.count >= kMaxTexErrors) return;
-  TexErrorEntry& entry = list.entries[list.count++];
+  uint32_t& total = warning ? list.warningTotal : list.errorTotal;
+  if (total < UINT32_MAX) ++total;
+  uint8_t& count = warning ? list.warningCount : list.count;
+  if (count >= (warning ? kMaxTexWarnings : kMaxTexErrors)) return;
+  TexErrorEntry& entry = (warning ? list.warnings : list.entries)[count++];
   entry.file[0] = '\0';
   char dosName[host::kDosPathSize];
   if (error.file[0] != '\0' && host::DosPathFromHost(error.file, dosName, sizeof dosName)) {
@@ -68,11 +73,104 @@ void Collect(void* context, const tools::TexLogError& error) {
   ToCodePage(error.message, entry.message, sizeof entry.message);
 }
 
+<<<<<<< HEAD
+=======
+void CollectError(void* context, const tools::TexLogError& error) {
+  Collect(context, error, false);
+}
+void CollectWarning(void* context, const tools::TexLogError& error) {
+  Collect(context, error, true);
+}
+
+// The transcripts are small; a huge one is not BibTeX's or MakeIndex's.
+constexpr std::size_t kMaxTranscript = 1 << 20;
+
+// Reads the transcript with `extension` beside `full` through `read`.
+void ReadTranscript(const char* full, const char* extension, Collector& collector,
+                    void (*read)(std::string_view, const char*, tools::ToolLogSink, void*)) {
+  char name[host::kDosPathSize];
+  ui::CopyPath(name, full);
+  ui::SplitExtension(name, nullptr);
+  ui::AddExtension(name, extension);
+  std::FILE* file = host::DosOpen(name, "rb");
+  if (file == nullptr) return;
+  std::string text;
+  char piece[kLogPiece];
+  for (std::size_t got;
+       text.size() < kMaxTranscript && (got = std::fread(piece, 1, sizeof piece, file)) > 0;) {
+    text.append(piece, got);
+  }
+  std::fclose(file);
+  const char* slash = std::strrchr(name, '\\');
+  read(text, slash != nullptr ? slash + 1 : name, Collect, &collector);
+}
+
+// The node whose text is the file `full` names, or null.
+RingNode* NodeOfFile(const WindowRing& ring, const char* full) {
+  RingNode* node = ring.current;
+  if (node == nullptr) return nullptr;
+  do {
+    if (node->text->fileName != nullptr) {
+      char name[host::kDosPathSize];
+      FullName(node->text->fileName, name);
+      if (SameNameIgnoringCase(name, full)) return node;
+    }
+    node = node->next;
+  } while (node != ring.current);
+  return nullptr;
+}
+
+// Makes the file's text current, loading it into a new window when no
+// window holds it. False when it cannot be loaded (reported by the load);
+// the window that was current stays so.
+bool MakeCurrent(WindowRing& ring, const char* file, uint16_t capacity) {
+  if (RingNode* open = NodeOfFile(ring, file)) {
+    ring.current = open;
+    return true;
+  }
+  RingNode* const before = ring.current;
+  if (!NewWindow(ring, capacity, false)) return false;
+  if (!NameText(*CurrentText(ring), file)) {
+    ui::ReportError(ui::kErrorNoMemory);
+  } else if (LoadByName(*CurrentText(ring)) != 0) {
+    return true;
+  }
+  RemoveCurrent(ring);
+  ring.current = before;
+  return false;
+}
+
+// The cursor at the start of the error's line (the last line for an error
+// without one), shown in the upper quarter of the window, above the box.
+void PlaceCursor(editor::EditWindow& text, uint16_t line, uint16_t rows) {
+  const auto last = static_cast<uint16_t>(text.lineCount - 1);
+  const uint16_t at = line == 0 || line - 1 > last ? last : static_cast<uint16_t>(line - 1);
+  text.cursor() = editor::TextPosition{0, at};
+  const uint16_t quarter = rows / 4;
+  text.topLine = at > quarter ? static_cast<uint16_t>(at - quarter) : 0;
+  text.firstColumn = 0;
+  text.flags |= editor::kRedrawFlag;
+}
+
+>>>>>>> main
 // Appends as much of `part` as the text has room for.
 void Append(char (&text)[kShownTextLength + 1], const char* part) {
   std::size_t used = std::strlen(text);
   while (*part != '\0' && used < kShownTextLength) text[used++] = *part++;
   text[used] = '\0';
+}
+
+// The text with the Ok button; a beep when the box cannot be shown.
+void ShowBox(const char* text) {
+  if (!ui::PushMemorySource(lang::EditorSet())) {
+    ui::Beep();
+    return;
+  }
+  void* buttons = ui::LoadResource(kOkButtonRow);
+  const uint8_t answer = buttons != nullptr ? ui::MessageBox(text, buttons) : ui::kNoMessageBox;
+  ui::FreeResource(buttons);
+  ui::PopSource();
+  if (answer == ui::kNoMessageBox) ui::Beep();
 }
 
 }  // namespace
@@ -81,23 +179,31 @@ void ReadTexErrors(TexErrorList& list, const char* texFile) {
   list.count = 0;
   list.next = 0;
   list.read = true;
+  list.warningCount = 0;
+  list.errorTotal = 0;
+  list.warningTotal = 0;
+  list.rerun = false;
   if (texFile == nullptr) return;
   char full[host::kDosPathSize];
   FullName(texFile, full);
+  Collector collector{&list, full};
   char logName[host::kDosPathSize];
   ui::CopyPath(logName, full);
   ui::SplitExtension(logName, nullptr);
   ui::AddExtension(logName, "LOG");
-  std::FILE* log = host::DosOpen(logName, "rb");
-  if (log == nullptr) return;
-  Collector collector{&list, full};
-  tools::TexLogReader reader(Collect, &collector);
-  char piece[kLogPiece];
-  for (std::size_t got; (got = std::fread(piece, 1, sizeof piece, log)) > 0;) {
-    reader.Feed(piece, got);
+  if (std::FILE* log = host::DosOpen(logName, "rb")) {
+    tools::TexLogReader reader(CollectError, &collector, CollectWarning);
+    char piece[kLogPiece];
+    for (std::size_t got; (got = std::fread(piece, 1, sizeof piece, log)) > 0;) {
+      reader.Feed(piece, got);
+    }
+    reader.Finish();
+    std::fclose(log);
+    list.rerun = reader.RerunNeeded();
   }
-  reader.Finish();
-  std::fclose(log);
+  // In the case the tools write them, for the list to show.
+  ReadTranscript(full, "blg", collector, tools::ReadBibTexLog);
+  ReadTranscript(full, "ilg", collector, tools::ReadMakeIndexLog);
 }
 
 const TexErrorEntry* GoToNextTexError(TexErrorList& list, WindowRing& ring, const char* mainFile,
@@ -109,16 +215,27 @@ const TexErrorEntry* GoToNextTexError(TexErrorList& list, WindowRing& ring, cons
   if (list.next >= list.count) {
     list.next = 0;
     ui::Beep();
+    ShowBox(lang::Texts().noMoreErrors);
     return nullptr;
   }
   const TexErrorEntry& entry = list.entries[list.next++];
-  if (entry.file[0] == '\0') return &entry;
+  return GoToTexEntry(entry, ring, capacity) ? &entry : nullptr;
+}
+
+bool GoToTexEntry(const TexErrorEntry& entry, WindowRing& ring, uint16_t capacity) {
+  if (entry.file[0] == '\0') return true;
   // All texts share one screen window, so the text that was shown knows
   // the rows a newly loaded one will have.
   const uint16_t rows = CurrentText(ring)->height;
+<<<<<<< HEAD
   if (!MakeFileCurrent(ring, entry.file, capacity)) return nullptr;
   PlaceCursor(*CurrentText(ring), entry.line, 0, rows);
   return &entry;
+=======
+  if (!MakeCurrent(ring, entry.file, capacity)) return false;
+  PlaceCursor(*CurrentText(ring), entry.line, rows);
+  return true;
+>>>>>>> main
 }
 
 void ShowTexError(const TexErrorEntry& entry) {
@@ -135,15 +252,7 @@ void ShowTexError(const TexErrorEntry& entry) {
     Append(text, " ");
   }
   Append(text, entry.message);
-  if (!ui::PushMemorySource(lang::EditorSet())) {
-    ui::Beep();
-    return;
-  }
-  void* buttons = ui::LoadResource(kOkButtonRow);
-  const uint8_t answer = buttons != nullptr ? ui::MessageBox(text, buttons) : ui::kNoMessageBox;
-  ui::FreeResource(buttons);
-  ui::PopSource();
-  if (answer == ui::kNoMessageBox) ui::Beep();
+  ShowBox(text);
 }
 
 }  // namespace app

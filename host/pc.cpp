@@ -43,7 +43,8 @@ struct PcState {
   MouseDriver mouse;
   bool screenShown = false;  // the backend has been given a frame
   EndHook endHook = nullptr;
-  bool ending = false;  // the end hook runs
+  bool answering = false;  // the end hook runs
+  bool answered = false;   // it has run
 };
 PcState g_pc;
 
@@ -51,17 +52,31 @@ bool IsMouse(const InputEvent& e) {
   return e.kind == InputEvent::Kind::Mouse || e.kind == InputEvent::Kind::Wheel;
 }
 
-// Answers a request to end once the end hook has had its say.
-void EndIfRequested() {
-  if (g_pc.ending || !g_pc.backend->EndRequested()) return;
-  g_pc.ending = true;
+// The end hook's answer to a request to end, given once: in the program's
+// flow, or while it waits for a child (which may run on for long: a shell
+// ignores the request).
+bool EndAnswerDue() {
+  return !g_pc.answered && !g_pc.answering && g_pc.backend->EndRequested();
+}
+void AnswerEndRequest() {
+  if (!EndAnswerDue()) return;
+  g_pc.answering = true;
   if (g_pc.endHook != nullptr) g_pc.endHook();
+  g_pc.answering = false;
+  g_pc.answered = true;
+  g_pc.backend->EndAnswered();
+}
+
+// Ends the process once the end hook has had its say.
+void EndIfRequested() {
+  if (g_pc.answering || !g_pc.backend->EndRequested()) return;
+  AnswerEndRequest();
   g_pc.backend->EndAsRequested();
 }
 
 void TakeFromBackend(uint32_t timeoutTicks) {
   g_pc.collected.clear();
-  if (g_pc.ending) return;
+  if (g_pc.answering) return;
   g_pc.backend->Collect(g_pc.collected, timeoutTicks);
   g_pc.pending.insert(g_pc.pending.end(), g_pc.collected.begin(), g_pc.collected.end());
   // Requests from outside are taken with the keys, whatever the program
@@ -181,6 +196,7 @@ uint8_t BiosVideoColumns() { return static_cast<uint8_t>(g_pc.video.columns); }
 uint8_t BiosFontLastRow() { return static_cast<uint8_t>(g_pc.video.rows - 1); }
 const char* VideoProblem() { return g_pc.geometry.problem.c_str(); }
 uint16_t* VideoMemory() { return g_pc.video.cells.data(); }
+uint32_t* VideoExtendedChars() { return g_pc.video.extended.data(); }
 
 uint16_t BiosCursorPosition() {
   return static_cast<uint16_t>(g_pc.video.cursorRow << 8 | g_pc.video.cursorColumn);
@@ -281,6 +297,12 @@ bool BiosScreenSizeChanged() {
          (now.rows != g_pc.video.rows || now.columns != g_pc.video.columns);
 }
 
+bool BiosScreenSizeShrunk() {
+  const ScreenGeometry now = g_pc.backend->Geometry();
+  return g_pc.geometry.usable && now.usable &&
+         (now.rows < g_pc.video.rows || now.columns < g_pc.video.columns);
+}
+
 void BiosTakeScreenSize() {
   const ScreenGeometry now = g_pc.backend->Geometry();
   if (!g_pc.geometry.usable || !now.usable) return;
@@ -300,7 +322,10 @@ int DosExecChild(const ChildProgram& child) {
   // Keys already taken in were typed for the program, before the child
   // started; what is typed while it runs is the child's, and the backend
   // discards what the child left unread.
-  return g_pc.backend->RunChild(child);
+  ChildWaitAnswer meanwhile;
+  meanwhile.due = EndAnswerDue;
+  meanwhile.answer = AnswerEndRequest;
+  return g_pc.backend->RunChild(child, meanwhile);
 }
 
 void ShowHostScreen(bool shown) { g_pc.backend->ShowHostScreen(shown); }

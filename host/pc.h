@@ -29,6 +29,9 @@ uint8_t BiosFontLastRow();
 const char* VideoProblem();
 // The active display page: rows × columns cells, row-major.
 uint16_t* VideoMemory();
+// Beside the active page: its plane of extended characters, one entry per
+// cell (VideoState::extended).
+uint32_t* VideoExtendedChars();
 // Service 03h, page 0: DX = row × 256 + column, CX = shape.
 uint16_t BiosCursorPosition();
 uint16_t BiosCursorShape();
@@ -78,6 +81,9 @@ int MouseDriverTakeWheelNotch();
 // can lay its screen out again.
 // True when the terminal has a usable size other than the video memory's.
 bool BiosScreenSizeChanged();
+// True when that size has fewer rows or fewer columns than the video
+// memory: what is shown lies partly beyond the terminal.
+bool BiosScreenSizeShrunk();
 // Gives the video memory the terminal's size, blank; the cursor is kept
 // inside it.
 void BiosTakeScreenSize();
@@ -101,8 +107,11 @@ void ShowHostScreen(bool shown);
 // answered in the program's own flow, by the next wait for input or poll
 // of the keyboard (IdleWait, BiosKeyWaiting, BiosReadKey): the hook runs
 // once, then the process ends as the request asks and the call never
-// returns. Null (the default) ends without a hook. The hook must not wait
-// for input; a poll inside it returns as if no key were there.
+// returns. While a child program runs (DosExecChild) the hook runs as soon
+// as the request comes, and the process ends at the next wait after the
+// child. Null (the default) ends without a hook. The hook must not wait
+// for input, nor use the screen; a poll inside it returns as if no key
+// were there.
 using EndHook = void (*)();
 void PcSetEndHook(EndHook hook);
 

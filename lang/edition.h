@@ -40,6 +40,32 @@ struct EditionTexts {
   const char* texMenuLabel;
   const char* texMenuView;
   const char* texMenuPrint;
+  // How a tool run went, in the status line: "LaTeX: 2 errors, 1 warning,
+  // rerun needed", "View: velkrum-dvi-view not found", "Print: exit code 1".
+  const char* outcomeNotFound;
+  const char* outcomeBroken;  // could not be started, or ended by a signal
+  const char* outcomeExitCode;
+  const char* outcomeDone;
+  const char* outcomeError;  // singular and plural
+  const char* outcomeErrors;
+  const char* outcomeWarning;
+  const char* outcomeWarnings;
+  const char* outcomeRerun;
+  // The error key after the last error, and the list of a run without any.
+  const char* noMoreErrors;
+  const char* noErrorsOrWarnings;
+  // File/Main file: the choice, in the status line.
+  const char* mainFileChosen;
+  const char* mainFileNone;
+  // A name loaded that no file has yet, in a folder that exists.
+  const char* newFile;
+  // The macro file that did not load whole: said at start-up before the
+  // line number and the file's name, and asked before a save over it.
+  const char* macroFileDamaged;
+  const char* macroFileOverwrite;
+  // The status line after loading a file that is read byte for byte
+  // although it holds bytes beyond ASCII: it is not UTF-8.
+  const char* notUtf8Notice;
 };
 const EditionTexts& Texts();
 

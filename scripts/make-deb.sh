@@ -111,7 +111,7 @@ Architecture: $architecture
 Maintainer: $maintainer
 Installed-Size: $(du -sk --exclude=DEBIAN "$root" | cut -f1)
 Depends: $depends
-Recommends: texlive-latex-base
+Recommends: texlive-latex-base, latexmk, texlive-lang-german
 Section: editors
 Priority: optional
 Description: full-screen text-mode working environment for TeX documents

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "host/code_points.h"
 #include "host/pc.h"
 
 namespace ui {
@@ -78,6 +79,16 @@ void PutCells(int column, int row, int count, uint16_t cell) {
   if (from < to) std::fill_n(CellAt(from, row), to - from, cell);
 }
 
+void TakeVideoSize(ScreenState& s) {
+  const uint8_t lastRow = host::BiosFontLastRow();
+  s.columns = host::BiosVideoColumns();
+  s.rows = lastRow == 0 ? kDefaultRows : static_cast<uint8_t>(lastRow + 1);
+  s.size = static_cast<uint16_t>(s.rows << 8 | s.columns);
+  s.bytesPerRow = static_cast<uint16_t>(s.columns * 2);
+  s.cellCount = static_cast<uint16_t>(s.rows * s.columns);
+  s.video = host::VideoMemory();
+}
+
 }  // namespace
 
 ScreenState& Screen() {
@@ -89,15 +100,9 @@ bool ScrInit() {
   if (mode >= kFirstGraphicsMode && mode <= kLastGraphicsMode && mode != kMonochromeMode) {
     return false;
   }
-  const uint8_t lastRow = host::BiosFontLastRow();
   ScreenState& s = g_screen;
-  s.columns = host::BiosVideoColumns();
-  s.rows = lastRow == 0 ? kDefaultRows : static_cast<uint8_t>(lastRow + 1);
-  s.size = static_cast<uint16_t>(s.rows << 8 | s.columns);
-  s.bytesPerRow = static_cast<uint16_t>(s.columns * 2);
-  s.cellCount = static_cast<uint16_t>(s.rows * s.columns);
+  TakeVideoSize(s);
   s.videoSegment = mode == kMonochromeMode ? kMonochromeSegment : kColourSegment;
-  s.video = host::VideoMemory();
   s.target = s.video;
   s.originColumn = 0;
   s.originRow = 0;
@@ -106,6 +111,12 @@ bool ScrInit() {
   s.scheme = IsMonochromeMode(mode) ? kMonochromeScheme : kColourScheme;
   std::memcpy(s.borders, kBorderSets, sizeof s.borders);
   return true;
+}
+
+void ScrFollowVideoSize() {
+  const bool drawingToVideo = g_screen.target == g_screen.video;
+  TakeVideoSize(g_screen);
+  if (drawingToVideo) g_screen.target = g_screen.video;
 }
 
 uint16_t ScrWriteText(const char* text, uint8_t column, uint8_t row, uint16_t count,
@@ -118,6 +129,28 @@ uint16_t ScrWriteText(const char* text, uint8_t column, uint8_t row, uint16_t co
   uint16_t written = 0;
   for (; written < count && text[written] != '\0'; ++written) {
     cell[written] = Cell(static_cast<uint8_t>(text[written]), attribute);
+  }
+  return written;
+}
+
+uint16_t ScrWriteChars(const char16_t* text, uint8_t column, uint8_t row, uint16_t count,
+                       uint8_t attribute, uint8_t mode) {
+  const int x = AbsoluteColumn(column, mode);
+  const int y = AbsoluteRow(row, mode);
+  count = OnScreen(x, y, CutCount(x, count, mode));
+  if (count == 0) return 0;
+  uint16_t* cell = CellAt(x, y);
+  const bool onScreen = g_screen.target == g_screen.video;
+  const std::size_t first = static_cast<std::size_t>(y) * g_screen.columns + x;
+  uint16_t written = 0;
+  for (; written < count && text[written] != 0; ++written) {
+    const char16_t character = text[written];
+    if (character < host::kFirstExtendedChar) {
+      cell[written] = Cell(static_cast<uint8_t>(character), attribute);
+      continue;
+    }
+    cell[written] = Cell(host::kExtendedStandIn, attribute);
+    if (onScreen) host::VideoExtendedChars()[first + written] = uint32_t{character} << 16 | cell[written];
   }
   return written;
 }
@@ -185,6 +218,11 @@ void ScrMoveRect(uint8_t toColumn, uint8_t toRow, uint8_t fromColumn, uint8_t fr
     const int r = sourceAfter ? i : height - 1 - i;
     std::memmove(CellAt(toColumn, toRow + r), CellAt(fromColumn, fromRow + r),
                  width * sizeof(uint16_t));
+    if (g_screen.target == g_screen.video) {
+      uint32_t* plane = host::VideoExtendedChars();
+      std::memmove(plane + (toRow + r) * g_screen.columns + toColumn,
+                   plane + (fromRow + r) * g_screen.columns + fromColumn, width * sizeof(uint32_t));
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "host/code_points.h"
 #include "host/cp437.h"
 #include "host/keystrokes.h"
 #include "host/terminal/control_sequence.h"
@@ -79,7 +80,14 @@ struct InputDecoder::Impl {
     if (character < 0x20 || character == 0x7F) return;
     const int byte = character < 0x80 ? static_cast<int>(character) : UnicodeToCp437(character);
     if (byte < 0) {
-      EmitRefused(pasted);
+      // A character the code page lacks is a key of its own, for texts
+      // that can hold it.
+      const uint16_t key = ExtendedKeyOf(ExtendedCharOf(character));
+      if (key != 0 && (modifiers & (kModAlt | kModCtrl)) == 0) {
+        EmitKeystroke(key, pasted);
+      } else {
+        EmitRefused(pasted);
+      }
       return;
     }
     EmitKeystroke(BiosKeystrokeForChar(static_cast<char>(byte), modifiers), pasted);
@@ -382,7 +390,7 @@ const std::array<InputDecoder::Impl::Answer, 8> InputDecoder::Impl::kAnswers = {
 InputDecoder::InputDecoder(DecoderConfig config) : config_(std::move(config)) {}
 
 void InputDecoder::Feed(std::string_view bytes, uint64_t nowMs) {
-  Advance(nowMs);
+  if (bytes.empty() || !inPaste_) Advance(nowMs);
   if (bytes.empty()) return;
   lastInputMs_ = nowMs;
   pending_.append(bytes);
@@ -410,7 +418,17 @@ int64_t InputDecoder::MillisecondsUntilTimeout(uint64_t nowMs) const {
   // text until the end marker, or until the burst has plainly stopped.
   if (inPaste_) return remaining(lastInputMs_, config_.pasteIdleMs);
   if (pending_.empty() && !discarding_) return -1;
-  return remaining(pendingSince_, config_.escTimeoutMs);
+  const uint32_t limit = InSequence() ? std::max(config_.escTimeoutMs, config_.sequenceTimeoutMs)
+                                      : config_.escTimeoutMs;
+  return remaining(pendingSince_, limit);
+}
+
+bool InputDecoder::InSequence() const {
+  if (discarding_) return true;
+  // ESC ESC [ is Alt with a sequence.
+  const size_t start = pending_.starts_with("\x1b\x1b") ? 1 : 0;
+  return pending_.size() >= start + 2 && static_cast<uint8_t>(pending_[start]) == kEsc &&
+         (pending_[start + 1] == '[' || pending_[start + 1] == 'O');
 }
 
 bool InputDecoder::Next(InputEvent& event) {

@@ -123,6 +123,8 @@ constexpr Description kMainCommands[] = {
     {"SearchReplace", "suchen und ersetzen"},
     {"SelectText", "einen der Texte wählen, die die Schlüsselwortsuche fand"},
     {"TexEnvironment", "die Datei der TeX-Umgebung bearbeiten"},
+    {"TexErrorList",
+     "die Fehler und Warnungen des letzten TeX-Laufs auflisten; zu einem davon gehen"},
     {"TexOptions", "das TeX-Menü festlegen"},
     {"ViewLog", "die Log-Datei der Hauptdatei oder des aktuellen Texts öffnen"},
 };

@@ -21,14 +21,37 @@ constexpr EditionTexts kEnglish = {
     .texMenuLabel = " TeX:             ",
     .texMenuView = " ~View          F8 ",
     .texMenuPrint = " ~Print         F9 ",
+    .outcomeNotFound = "not found",
+    .outcomeBroken = "did not run to its end",
+    .outcomeExitCode = "exit code",
+    .outcomeDone = "done",
+    .outcomeError = "error",
+    .outcomeErrors = "errors",
+    .outcomeWarning = "warning",
+    .outcomeWarnings = "warnings",
+    .outcomeRerun = "rerun needed",
+    .noMoreErrors = "No more errors.",
+    .noErrorsOrWarnings = "No errors or warnings.",
+    .mainFileChosen = "Main file:",
+    .mainFileNone = "No main file: the tools work on the current text.",
+    .newFile = "New file: saving creates it.",
+    .macroFileDamaged = "Macro file damaged at line ",
+    .macroFileOverwrite = "The macro file did not load whole. Overwrite it?",
+    .notUtf8Notice = "Not UTF-8 (Latin-1?): read byte for byte",
 };
 
 }  // namespace
 
-const char* ProgramName() { return "velkrum-en"; }
+const char* ProgramName() {
+  return "velkrum-en";
+}
 
-const char* LanguageCode() { return "en"; }
+const char* LanguageCode() {
+  return "en";
+}
 
-const EditionTexts& Texts() { return kEnglish; }
+const EditionTexts& Texts() {
+  return kEnglish;
+}
 
 }  // namespace lang

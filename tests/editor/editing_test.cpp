@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/editor_view.h"
+#include "host/code_points.h"
 #include "tests/editor/editing_fixture.h"
 #include "ui/key_names.h"
 #include "ui/pasted_key.h"
@@ -22,9 +23,11 @@ struct TypeCase {
   std::string expected;
   uint16_t expectedColumn;
   int bells;
+  bool utf8 = false;  // the text is UTF-8
 };
 
 TEST_F(EditingTest, TypeCharInsertsOverwritesOrRefuses) {
+  const uint16_t euro = host::ExtendedKeyOf(host::ExtendedCharOf(U'\u20AC'));
   const TypeCase cases[] = {
       {"past the end pads", "abc", 10, true, false, 'x', "abc       x", 11, 0},
       {"a blank past the end only moves", "abc", 10, true, false, ' ', "abc", 11, 0},
@@ -44,10 +47,20 @@ TEST_F(EditingTest, TypeCharInsertsOverwritesOrRefuses) {
       {"F1 refused", "abc", 0, true, false, ui::keys::F1, "abc", 0, 1},
       {"F1 types its scan code", "abc", 0, true, true, ui::keys::F1, ";abc", 1, 0},
       {"column limit", "abc", kMaxLineLength, true, false, 'x', "abc", kMaxLineLength, 1},
+      {"the section sign of a UTF-8 text", "abc", 0, true, false, 0x15, "\u00A7abc", 1, 0, true},
+      {"a control character stays one in a UTF-8 text", "abc", 0, true, true, 0x01,
+       "\x01"
+       "abc",
+       1, 0, true},
+      {"a character the code page lacks in a UTF-8 text", "abc", 1, true, false, euro,
+       "a\u20ACbc", 2, 0, true},
+      {"overwritten by one", "abc", 1, false, false, euro, "a\u20ACc", 2, 0, true},
+      {"refused in a text of bytes", "abc", 1, true, false, euro, "abc", 1, 1},
   };
   for (const TypeCase& c : cases) {
     SCOPED_TRACE(c.name);
     Load({c.line}, {c.column, 0});
+    Window().format.utf8 = c.utf8;
     ui::InsertMode().on = c.insert;
     Editor().optionFlags = c.controlChars ? kOptionControlChars : 0;
     const int bells = backend_.Bells();
@@ -113,8 +126,14 @@ TEST_F(EditingTest, PastedTextPastTheLineLimitContinuesInANewLine) {
        {full},
        {100, 0},
        "Z",
-       {std::string(100, 'a'), "Z" + std::string(kMaxLineLength - 100, 'a')},
+       {std::string(100, 'a'), "Z", std::string(kMaxLineLength - 100, 'a')},
        {1, 1}},
+      {"near the start of a full line: one split, the rest never fills again",
+       {full},
+       {3, 0},
+       "0123456789",
+       {"aaa", "0123456789", std::string(kMaxLineLength - 3, 'a')},
+       {10, 1}},
       {"in front of a full line", {full}, {0, 0}, "Z", {"Z", full}, {1, 0}},
       {"a tab behind a full line", {full}, {kMaxLineLength, 0}, "\t", {full, "\t"}, {1, 1}},
   };
@@ -131,6 +150,32 @@ TEST_F(EditingTest, PastedTextPastTheLineLimitContinuesInANewLine) {
     EXPECT_EQ(Cursor(), c.cursorAfter);
     EXPECT_EQ(backend_.Bells(), 0);
   }
+}
+
+// A paste of more lines than the text can hold stops at the first line
+// that does not fit: one message, over the text as it now is (scrolled to
+// the cursor), and the rest of the paste is dropped.
+TEST_F(EditingTest, APasteTheTextCannotHoldStopsWithOneMessage) {
+  Load({""}, {}, 30);
+  std::string paste;
+  for (int i = 1; i <= 40; ++i) paste += "L" + std::to_string(i) + "\n";
+  backend_.Paste(paste);
+  std::vector<std::string> boxes;
+  backend_.OnScriptExhausted([&boxes](host::HeadlessBackend& backend) {
+    boxes.push_back(backend.ScreenText());
+    backend.Key(Stroke(ui::keys::Enter));
+  });
+  while (ui::KeyPressed()) PasteChar(Window(), ui::ReadKey());
+  backend_.OnScriptExhausted(nullptr);
+
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_THAT(boxes[0], HasSubstr("Not enough memory."));
+  const std::string firstRow = boxes[0].substr(boxes[0].find('\n') + 1, 4);
+  EXPECT_EQ(firstRow, "L8  ") << boxes[0];
+  const Lines text = Text();
+  ASSERT_EQ(text.size(), 30u);
+  EXPECT_EQ(text.back(), "L30");
+  EXPECT_EQ(Cursor(), (TextPosition{3, 29}));
 }
 
 TEST_F(EditingTest, EnterSplitsTheLineAndIndents) {
@@ -307,8 +352,7 @@ TEST_F(EditingTest, DeletionsRememberWhatTheyRemoved) {
     EXPECT_TRUE(RedrawAsked());
     const LineRecord* record = RestoreBufferRecord();
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(std::string(record->text == nullptr ? "" : record->text, record->length),
-              c.remembered);
+    EXPECT_EQ(testsupport::StringOf(*record), c.remembered);
   }
 }
 

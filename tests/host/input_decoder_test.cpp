@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/code_points.h"
 #include "host/terminal/control_sequence.h"
 
 namespace host {
@@ -21,7 +22,15 @@ std::string Describe(const InputEvent& e) {
   char text[48];
   switch (e.kind) {
     case InputEvent::Kind::Key:
-      std::snprintf(text, sizeof text, "%04X%s", e.key, e.pasted ? " pasted" : "");
+      // A character the code page lacks by its code point: its key depends
+      // on the characters met before.
+      if (const char16_t extended = ExtendedCharOfKey(e.key); extended != 0) {
+        std::snprintf(text, sizeof text, "U+%04X%s",
+                      static_cast<unsigned>(CodePointOfExtended(extended)),
+                      e.pasted ? " pasted" : "");
+      } else {
+        std::snprintf(text, sizeof text, "%04X%s", e.key, e.pasted ? " pasted" : "");
+      }
       break;
     case InputEvent::Kind::Mouse:
       std::snprintf(text, sizeof text, "mouse %u at %u,%u", e.buttons, e.column, e.row);
@@ -188,7 +197,7 @@ TEST(InputDecoder, ModifyOtherKeysAndCsiU) {
               {"\x1b[97;5:2u", "1E01"},
               {"\x1b[32;5u", "3920"},
               {"\x1b[13~", "3D00"},
-              {"\x1b[8364u", "refused"},
+              {"\x1b[8364u", "U+20AC"},
               // Releases, keys the PC lacks, modifier keys themselves: nothing.
               {"\x1b[97;5:3u", ""},
               {"\x1b[1;5:3A", ""},
@@ -217,14 +226,14 @@ TEST(InputDecoder, ControlBytesAndText) {
               {"\x1f", "0C1F"},
               {"ä", "0084"},
               {"ß", "00E1"},
-              {"€", "refused"},
+              {"€", "U+20AC"},
               {"\x1bä", ""},
               {"\xff", "refused"},
               {"\xc3(", "refused, 0A28"},
               {"\xc3", "refused"},
               {"\xed\xa0\x80", "refused, refused, refused"},
               {"\xe2\x82", "refused"},
-              {"\xf0\x9f\x98\x80", "refused"}});
+              {"\xf0\x9f\x98\x80", "U+1F600"}});
 }
 
 TEST(InputDecoder, BackspaceFollowsTheEraseCharacter) {
@@ -264,6 +273,47 @@ TEST(InputDecoder, EscapePrefixesThatTimeOut) {
               {"\x1bO", "1800"},
               {"\x1b[\r", "1A00, 1C0D"},
               {"\x1b[1;5", ""}});
+}
+
+// A slow link splits a key's sequence: once it has begun (ESC [, ESC O) the
+// rest is waited for longer than a lone ESC waits, so that it is not typed
+// as text; a lone ESC keeps its own short wait.
+TEST(InputDecoder, BegunSequencesWaitLongerThanALoneEsc) {
+  struct Arrival {
+    std::string_view bytes;
+    uint64_t atMs;
+  };
+  struct Case {
+    std::vector<Arrival> arrivals;
+    std::string_view events;
+  };
+  const Case kCases[] = {
+      {{{"\x1b[1;", 0}, {"5D", 70}}, "7300"},
+      {{{"\x1b[", 0}, {"A", 120}}, "4800"},
+      {{{"\x1bO", 0}, {"P", 100}}, "3B00"},
+      {{{"\x1b\x1b[", 0}, {"A", 90}}, "9800"},
+      {{{"\x1b[<0;10;", 0}, {"5M", 300}}, "mouse 1 at 9,4"},
+      {{{"\x1b[1", 0}, {";", 400}, {"5D", 800}}, "7300"},
+      // The bound: an unfinished sequence is dropped, what comes later typed.
+      {{{"\x1b[1;5", 0}, {"D", 499}}, "7300"},
+      {{{"\x1b[1;5", 0}, {"D", 500}}, "2044"},
+      {{{"\x1b", 0}, {"x", 49}}, "2D00"},
+      {{{"\x1b", 0}, {"[A", 70}}, "011B, 1A5B, 1E41"},
+  };
+  for (const Case& c : kCases) {
+    InputDecoder decoder;
+    std::string fed;
+    for (const Arrival& arrival : c.arrivals) {
+      decoder.Advance(arrival.atMs);
+      decoder.Feed(arrival.bytes, arrival.atMs);
+      fed += Visible(arrival.bytes) + " at " + std::to_string(arrival.atMs) + "; ";
+    }
+    decoder.Advance(kLater);
+    EXPECT_EQ(Drain(decoder), c.events) << fed;
+  }
+  InputDecoder decoder;
+  decoder.Feed("\x1b[1;", 1000);
+  EXPECT_EQ(decoder.MillisecondsUntilTimeout(1070), 430);
 }
 
 TEST(InputDecoder, SequencesSplitAcrossFeedCalls) {
@@ -313,7 +363,7 @@ TEST(InputDecoder, WheelReports) {
 TEST(InputDecoder, BracketedPaste) {
   ExpectRows({{"\x1b[200~a\r\nb\rc\nd\t\x01\x1b€ä\x1b[201~x",
                "1E61 pasted, 1C0D pasted, 3062 pasted, 1C0D pasted, 2E63 pasted, 1C0D pasted, "
-               "2064 pasted, 0F09 pasted, refused pasted, 0084 pasted, 2D78"},
+               "2064 pasted, 0F09 pasted, U+20AC pasted, 0084 pasted, 2D78"},
               {"\x1b[200~\r\r\n\n\x1b[201~", "1C0D pasted, 1C0D pasted, 1C0D pasted"},
               {"\x1b[201~a", "1E61"}});
 
@@ -350,6 +400,13 @@ TEST(InputDecoder, PasteWithoutItsEndEnds) {
   cut.Advance(1000);
   cut.Feed("x", 1001);
   EXPECT_EQ(Drain(cut), "1E61 pasted, 2D78");
+
+  // Bytes read late because the program was busy are no silence: the
+  // paste goes on to its end marker.
+  InputDecoder busy;
+  busy.Feed("\x1b[200~a\r", 0);
+  busy.Feed("b\r\x1b[201~x", 5000);
+  EXPECT_EQ(Drain(busy), "1E61 pasted, 1C0D pasted, 3062 pasted, 1C0D pasted, 2D78");
 
   DecoderConfig small;
   small.pasteMaxBytes = 3;

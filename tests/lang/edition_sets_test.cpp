@@ -153,7 +153,7 @@ constexpr Difference kDifferences[] = {
     {kMain,   "9.7", Text("Alt-F1 - define/delete makro"), Text("Alt-F1 - Makro definieren/löschen")},
     {kMain,   "9.10", Text("Other"), Text("Sonstige Befehle")},
     {kMain,   "10.1", Text("Command Line Parameters:"), Text("Kommandozeilenparameter:")},
-    {kMain,   "10.2", Text("/N<Number> - Set maximum line number to \"Number\""), Text("/N<Zahl>  - Setze maximale Zeilenzahl pro Text auf \"Zahl\"")},
+    {kMain,   "10.2", Text("/N<Number> - Line table's first size; texts grow to 65535"), Text("/N<Zahl>  - Anfangsgröße der Zeilentabelle; bis 65535 Zeilen")},
     {kMain,   "10.3", Text("/C<File>   - Set name of configuration file to \"File\""), Text("/C<Datei> - Setze Namen der Konfigurationsdatei auf \"Datei\"")},
     {kMain,   "10.5", Hex("FF FF 38 08"), Hex("FF FF 3E 08")},
     {kMain,   "10.6", Text("Command Line Parameters"), Text("Parameter beim Programmstart")},
@@ -268,6 +268,10 @@ constexpr Difference kDifferences[] = {
     {kMain,   "28.1", Text(" Cancel "), Text(" Abbruch ")},
     {kMain,   "28.2", Text(" Save anyway "), Text(" Trotzdem sichern "), "01 01 00 0F 04"},
     {kMain,   "29", Text("File was changed by another program!"), Text("Die Datei wurde von einem anderen Programm geändert!")},
+    {kMain,   "30.2", Text("Errors and Warnings"), Text("Fehler und Warnungen"), "1B 00 00"},
+    {kMain,   "30.4.1", Text(" Go to "), Text(" Hingehen ")},
+    {kMain,   "30.4.2", Text(" Cancel "), Text(" Abbruch "), "01 01 00 11 12"},
+    {kMain,   "30.6", Text("TeX Messages"), Text("Meldungen von TeX")},
     {kMacro,  "0.1.2", Text(" Record "), Text(" Aufnehmen "), "01 01 00 0A 09"},
     {kMacro,  "0.1.3", Text(" Activate "), Text(" Aufrufen "), "01 04 00 18 09"},
     // Column 37: at column 34 its frame would cover the end of the wider
@@ -337,6 +341,7 @@ constexpr Difference kDifferences[] = {
     {kEditor, "13.2", Text("_- Column: "), Text("_- Spalte: ")},
     {kEditor, "13.3.2", Text(" Cancel "), Text(" Abbruch ")},
     {kEditor, "13.4", Hex("FF FF 19 07"), Hex("FF FF 1B 07")},
+    {kEditor, "14", Text("More lines than Velkrum can hold (65535)."), Text("Mehr Zeilen, als Velkrum fassen kann (65535).")},
 };
 // clang-format on
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/code_points.h"
 #include "host/memory.h"
 #include "macros/macro_list.h"
 #include "tests/host/file_size_limit.h"
@@ -61,6 +62,8 @@ TEST_F(MacroFileTest, EachMacroIsWrittenAsThreeLines) {
     std::string file;
   };
   const std::string forty(40, 'n');
+  const uint16_t euro = host::ExtendedKeyOf(host::ExtendedCharOf(U'\u20AC'));
+  const uint16_t smile = host::ExtendedKeyOf(host::ExtendedCharOf(U'\U0001F600'));
   const std::vector<Case> cases = {
       {"sig", {F2, 0}, {'a', 'b', Enter}, "sig\r\n3c00,0000,3\r\nab<0d00>\r\n"},
       {"edges",
@@ -68,6 +71,10 @@ TEST_F(MacroFileTest, EachMacroIsWrittenAsThreeLines) {
        {' ', 1, '<', '>', 31, 255, 256, 0xFFFF},
        "edges\r\n000b,0078,8\r\n <0001><003c>><001f>\xff<0100><ffff>\r\n"},
       {" lead", {' ', 0}, {}, " lead\r\n0020,0000,0\r\n\r\n"},
+      {"beyond the code page",
+       {F2, 0},
+       {euro, 'x', smile},
+       "beyond the code page\r\n3c00,0000,3\r\n<U+20AC>x<U+1F600>\r\n"},
       {forty.c_str(), {0, 0}, {'z'}, forty + "\r\n0000,0000,1\r\nz\r\n"},
   };
   for (const Case& c : cases) {
@@ -138,6 +145,15 @@ TEST_F(MacroFileTest, ReaderTable) {
       {"more keys than the count", "a\r\n3c00,0000,1\r\nxy\r\n", kMacroFileDamaged, {}},
       {"an unclosed key", "a\r\n3c00,0000,1\r\n<0d00\r\n", kMacroFileDamaged, {}},
       {"an empty key form", "a\r\n3c00,0000,1\r\n<>\r\n", kMacroFileDamaged, {}},
+      {"code points", "a\r\n3c00,0000,2\r\n<U+2014><u+1f600>\r\n", kMacroFileDamaged, {}},
+      {"code points in upper case", "a\r\n3c00,0000,2\r\n<U+2014><U+1f600>\r\n", kMacroDone,
+       {"a"}},
+      {"a code point of three digits", "a\r\n3c00,0000,1\r\n<U+0AC>\r\n", kMacroFileDamaged, {}},
+      {"a code point the code page has", "a\r\n3c00,0000,1\r\n<U+00E4>\r\n", kMacroFileDamaged,
+       {}},
+      {"a code point beyond Unicode", "a\r\n3c00,0000,1\r\n<U+110000>\r\n", kMacroFileDamaged,
+       {}},
+      {"a surrogate", "a\r\n3c00,0000,1\r\n<U+D800>\r\n", kMacroFileDamaged, {}},
       {"a control character as a key", "a\r\n3c00,0000,1\r\n\t\r\n", kMacroFileDamaged, {}},
       {"a NUL in the name", std::string("a\0b\r\n3c00,0000,0\r\n\r\n", 19), kMacroFileDamaged, {}},
       {"the end after the name", "a\r\n", kMacroFileDamaged, {}},
@@ -153,6 +169,86 @@ TEST_F(MacroFileTest, ReaderTable) {
     EXPECT_EQ(Load(c.file), c.status);
     EXPECT_EQ(Names(), c.names);
   }
+}
+
+// Where a damaged file breaks: the line that breaks the format, or the
+// one missing at the end.
+TEST_F(MacroFileTest, DamageIsPlacedAtItsLine) {
+  const std::string a = "a\r\n3c00,0000,1\r\nx\r\n";
+  struct Case {
+    const char* what;
+    std::string file;
+    unsigned line;
+  };
+  const Case cases[] = {
+      {"a name of 41 characters", std::string(41, 'n') + "\r\n", 1},
+      {"the second macro's numbers", a + "b\r\n3d00,0000,x\r\n\r\n", 5},
+      {"the third macro's keys", a + a + "c\r\n3e00,0000,2\r\nz\r\n", 9},
+      {"the end after a name", a + "b\r\n", 5},
+      {"the end after the numbers", a + "b\n3d00,0000,1\n", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    macros::MacroInit();
+    unsigned line = 0;
+    EXPECT_EQ(macros::LoadMacroBytes(reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size(),
+                                     &line),
+              macros::kMacroFileDamaged);
+    EXPECT_EQ(line, c.line);
+    WriteFile("M.DAT", c.file);
+    macros::MacroInit();
+    line = 0;
+    EXPECT_EQ(macros::LoadMacroFile("M.DAT", &line), macros::kMacroFileDamaged);
+    EXPECT_EQ(line, c.line);
+  }
+}
+
+// A file that did not load whole stays marked, under any case of its name,
+// until it is written or loads whole; no other file is.
+TEST_F(MacroFileTest, AFileThatDidNotLoadWholeIsMarkedUntilWrittenOrLoadedWhole) {
+  const std::string a = "a\r\n3c00,0000,1\r\nx\r\n";
+  const std::string damaged = a + "b\r\n3d00,0000,x\r\n\r\n";
+  WriteFile("M.DAT", damaged);
+  WriteFile("WHOLE.DAT", a);
+  const std::string full = "C:" + std::filesystem::current_path().string() + "\\m.dat";
+  EXPECT_EQ(macros::LoadMacroFile("WHOLE.DAT"), macros::kMacroDone);
+  EXPECT_FALSE(macros::MacroFileLoadedPartly("WHOLE.DAT"));
+  EXPECT_EQ(macros::LoadMacroFile("M.DAT"), macros::kMacroFileDamaged);
+  for (const std::string& name : {std::string("M.DAT"), std::string("m.dat"), full}) {
+    EXPECT_TRUE(macros::MacroFileLoadedPartly(name.c_str())) << name;
+  }
+  EXPECT_FALSE(macros::MacroFileLoadedPartly("WHOLE.DAT"));
+  EXPECT_FALSE(macros::MacroFileLoadedPartly("OTHER.DAT"));
+  EXPECT_EQ(macros::SaveMacroFile("m.dat"), macros::kMacroDone);
+  EXPECT_FALSE(macros::MacroFileLoadedPartly("M.DAT"));
+
+  WriteFile("M.DAT", damaged);
+  EXPECT_EQ(macros::LoadMacroFile("M.DAT"), macros::kMacroFileDamaged);
+  WriteFile("M.DAT", a);
+  EXPECT_EQ(macros::LoadMacroFile("M.DAT"), macros::kMacroDone);
+  EXPECT_FALSE(macros::MacroFileLoadedPartly("M.DAT"));
+
+  // A load cut short by memory is no whole load either.
+  macros::MacroInit();
+  host::MemResetCounters();
+  ASSERT_EQ(macros::LoadMacroFile("WHOLE.DAT"), macros::kMacroDone);
+  const long perMacro = host::MemAllocCount();
+  macros::MacroInit();
+  WriteFile("TWO.DAT", a + "b\r\n3d00,0000,1\r\ny\r\n");
+  host::MemResetCounters();
+  host::MemFailAt(perMacro + 1);
+  EXPECT_EQ(macros::LoadMacroFile("TWO.DAT"), macros::kMacroNoMemory);
+  EXPECT_TRUE(macros::MacroFileLoadedPartly("TWO.DAT"));
+
+  // More damaged files than there is room for: every file counts as one.
+  macros::MacroInit();
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "D" + std::to_string(i) + ".DAT";
+    WriteFile(name, damaged);
+    EXPECT_EQ(macros::LoadMacroFile(name.c_str()), macros::kMacroFileDamaged);
+  }
+  EXPECT_TRUE(macros::MacroFileLoadedPartly("D0.DAT"));
+  EXPECT_TRUE(macros::MacroFileLoadedPartly("OTHER.DAT"));
 }
 
 TEST_F(MacroFileTest, LoadFailures) {
