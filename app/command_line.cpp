@@ -6,11 +6,8 @@
 #include "app/command_line_args.h"
 #include "app/config_file.h"
 #include "app/emergency_copies.h"
-<<<<<<< HEAD
-#include "app/go_to_place.h"
-=======
 #include "app/file_commands.h"
->>>>>>> main
+#include "app/go_to_place.h"
 #include "app/replace_questions.h"
 #include "editor/status_notice.h"
 #include "editor/text_file.h"
@@ -82,6 +79,10 @@ char* FileNameFor(const char* argument, const char* extension) {
 }
 
 bool OpenFile(CommandLineWork& work, const char* argument) {
+  const uint32_t line = work.line;
+  const uint32_t column = work.column;
+  work.line = 0;
+  work.column = 1;
   if (!NewWindow(work.ring, work.settings.editor.maxRows, false)) return false;
   editor::EditWindow& text = *CurrentText(work.ring);
   text.fileName = FileNameFor(argument, work.extension);
@@ -97,22 +98,19 @@ bool OpenFile(CommandLineWork& work, const char* argument) {
   }
   const uint8_t result = editor::LoadText(&text);
   text.flags &= static_cast<uint8_t>(~editor::kModifiedFlag);
-  if (work.line != 0) {
+  if (line != 0) {
     // The texts' window is not laid out yet: it has the screen's rows but
     // the menu bar and the status line.
     const auto rows = static_cast<uint16_t>((ui::ScrMaxPos() >> 8) - 1);
-    const auto column =
-        static_cast<uint16_t>(std::min<uint32_t>(work.column - 1, editor::kMaxLineLength));
-    PlaceCursor(text, work.line, column, rows);
+    PlaceCursor(text, line,
+                static_cast<uint16_t>(std::min<uint32_t>(column - 1, editor::kMaxLineLength)),
+                rows);
   }
-  work.line = 0;
-  work.column = 1;
   if (result != 0) ui::ReportError(result);
   TellAboutPartialLoad(text, result);
   return result != ui::kErrorNoMemory;
 }
 
-// False when the arguments after this one are not to be processed.
 // An invalid line or column is reported; the other of the two still counts.
 void TakePlace(CommandLineWork& work, const char* hostArgument) {
   const PlaceArgument place = ParsePlaceArgument(hostArgument);
@@ -122,6 +120,7 @@ void TakePlace(CommandLineWork& work, const char* hostArgument) {
   work.column = place.column != 0 ? place.column : 1;
 }
 
+// False when the arguments after this one are not to be processed.
 bool ProcessArgument(CommandLineWork& work, const char* hostArgument) {
   if (IsPlaceArgument(hostArgument)) {
     TakePlace(work, hostArgument);

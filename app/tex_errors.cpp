@@ -73,8 +73,6 @@ void Collect(void* context, const tools::TexLogError& error, bool warning) {
   ToCodePage(error.message, entry.message, sizeof entry.message);
 }
 
-<<<<<<< HEAD
-=======
 void CollectError(void* context, const tools::TexLogError& error) {
   Collect(context, error, false);
 }
@@ -105,54 +103,6 @@ void ReadTranscript(const char* full, const char* extension, Collector& collecto
   read(text, slash != nullptr ? slash + 1 : name, Collect, &collector);
 }
 
-// The node whose text is the file `full` names, or null.
-RingNode* NodeOfFile(const WindowRing& ring, const char* full) {
-  RingNode* node = ring.current;
-  if (node == nullptr) return nullptr;
-  do {
-    if (node->text->fileName != nullptr) {
-      char name[host::kDosPathSize];
-      FullName(node->text->fileName, name);
-      if (SameNameIgnoringCase(name, full)) return node;
-    }
-    node = node->next;
-  } while (node != ring.current);
-  return nullptr;
-}
-
-// Makes the file's text current, loading it into a new window when no
-// window holds it. False when it cannot be loaded (reported by the load);
-// the window that was current stays so.
-bool MakeCurrent(WindowRing& ring, const char* file, uint16_t capacity) {
-  if (RingNode* open = NodeOfFile(ring, file)) {
-    ring.current = open;
-    return true;
-  }
-  RingNode* const before = ring.current;
-  if (!NewWindow(ring, capacity, false)) return false;
-  if (!NameText(*CurrentText(ring), file)) {
-    ui::ReportError(ui::kErrorNoMemory);
-  } else if (LoadByName(*CurrentText(ring)) != 0) {
-    return true;
-  }
-  RemoveCurrent(ring);
-  ring.current = before;
-  return false;
-}
-
-// The cursor at the start of the error's line (the last line for an error
-// without one), shown in the upper quarter of the window, above the box.
-void PlaceCursor(editor::EditWindow& text, uint16_t line, uint16_t rows) {
-  const auto last = static_cast<uint16_t>(text.lineCount - 1);
-  const uint16_t at = line == 0 || line - 1 > last ? last : static_cast<uint16_t>(line - 1);
-  text.cursor() = editor::TextPosition{0, at};
-  const uint16_t quarter = rows / 4;
-  text.topLine = at > quarter ? static_cast<uint16_t>(at - quarter) : 0;
-  text.firstColumn = 0;
-  text.flags |= editor::kRedrawFlag;
-}
-
->>>>>>> main
 // Appends as much of `part` as the text has room for.
 void Append(char (&text)[kShownTextLength + 1], const char* part) {
   std::size_t used = std::strlen(text);
@@ -227,15 +177,9 @@ bool GoToTexEntry(const TexErrorEntry& entry, WindowRing& ring, uint16_t capacit
   // All texts share one screen window, so the text that was shown knows
   // the rows a newly loaded one will have.
   const uint16_t rows = CurrentText(ring)->height;
-<<<<<<< HEAD
-  if (!MakeFileCurrent(ring, entry.file, capacity)) return nullptr;
+  if (!MakeFileCurrent(ring, entry.file, capacity)) return false;
   PlaceCursor(*CurrentText(ring), entry.line, 0, rows);
-  return &entry;
-=======
-  if (!MakeCurrent(ring, entry.file, capacity)) return false;
-  PlaceCursor(*CurrentText(ring), entry.line, rows);
   return true;
->>>>>>> main
 }
 
 void ShowTexError(const TexErrorEntry& entry) {
