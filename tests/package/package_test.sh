@@ -30,6 +30,8 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 for package in texlive-latex-base latexmk; do
   [[ ", $recommends," == *", $package,"* ]] || fail "$package is not recommended: $recommends"
 done
+suggests=$(dpkg-deb -f "$deb" Suggests)
+[[ ", $suggests," == *", zathura,"* ]] || fail "the PDF viewer is not suggested: $suggests"
 
 if command -v lintian >/dev/null 2>&1; then
   findings=$(lintian --pedantic "$deb" 2>/dev/null | grep -E '^[EW]:')
