@@ -6,7 +6,9 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ clang pkg-config libncurses-dev ncurses-term
           libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux screen
-          dpkg-dev lintian man-db)
+          dpkg-dev lintian man-db
+          # the viewer beside the editor, tried on a display of its own
+          xvfb zathura dbus-daemon libglib2.0-bin)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -25,11 +25,12 @@ editor() {
   poll "editor $1 did not start" pane_row_has 1 "thesis.tex" "$1"
 }
 sockets() { find "$run/velkrum" -type s | wc -l; }
+sockets_are() { [ "$(sockets)" = "$1" ]; }
 
 editor a
-poll "editor a has no socket" test "$(sockets)" = 1
+poll "editor a has no socket" sockets_are 1
 editor b
-poll "editor b has no socket" test "$(sockets)" = 2
+poll "editor b has no socket" sockets_are 2
 [ "$(stat -c %a "$run/velkrum")" = 700 ] || fail "the socket folder is not 0700"
 
 # From outside both sessions: the newer editor, b.
