@@ -60,8 +60,8 @@ int RunRemoteCall(int count, const char* const* arguments) {
     Say(words.noProgram, folder.path.c_str());
     return kNoProgram;
   }
-  const host::SendOutcome outcome = host::SendGoToRequest(
-      folder.path, request, host::OwnInstanceTag().place, kAnswerWait);
+  const host::SendOutcome outcome =
+      host::SendGoToRequest(folder.path, request, host::OwnInstanceTag().place, kAnswerWait);
   switch (outcome.kind) {
     case host::SendOutcome::Kind::Delivered:
       return kDelivered;
@@ -82,7 +82,8 @@ std::unique_ptr<host::RemoteServer> ListenForRequests() {
   const host::ChannelFolder folder = host::FindChannelFolder(true);
   std::string problem = folder.problem;
   std::unique_ptr<host::RemoteServer> server;
-  if (problem.empty()) server = host::RemoteServer::Listen(folder.path, host::OwnInstanceTag(), problem);
+  if (problem.empty())
+    server = host::RemoteServer::Listen(folder.path, host::OwnInstanceTag(), problem);
   if (server == nullptr) {
     char line[512];
     std::snprintf(line, sizeof line, lang::RemoteCall().noChannel, lang::ProgramName(),

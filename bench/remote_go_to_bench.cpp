@@ -64,8 +64,8 @@ struct Awaited {
 };
 
 void BM_RemoteGoTo(benchmark::State& state) {
-  const fs::path root = fs::temp_directory_path() / ("velkrum-remote-bench-" +
-                                                     std::to_string(std::random_device{}()));
+  const fs::path root = fs::temp_directory_path() /
+                        ("velkrum-remote-bench-" + std::to_string(std::random_device{}()));
   fs::create_directories(root / "run");
   fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
   setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);

@@ -135,7 +135,8 @@ bool WriteAll(int descriptor, std::string_view bytes, Clock::time_point deadline
     }
     if (sent < 0 && errno == EINTR) continue;
     if (sent < 0 && errno != EAGAIN) return false;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
     pollfd watch{descriptor, POLLOUT, 0};
     poll(&watch, 1, static_cast<int>(left.count()));
@@ -164,7 +165,8 @@ std::string ReadAnswer(int descriptor, Clock::time_point deadline, bool& closed)
       closed = true;
       break;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
     pollfd watch{descriptor, POLLIN, 0};
     poll(&watch, 1, static_cast<int>(left.count()));

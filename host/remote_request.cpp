@@ -25,8 +25,8 @@ Header ParseHeader(std::string_view bytes) {
     return header;
   }
   const std::size_t end = bytes.find('\n', verbSeen);
-  const std::string_view numbers =
-      bytes.substr(verbSeen, end == std::string_view::npos ? std::string_view::npos : end - verbSeen);
+  const std::string_view numbers = bytes.substr(
+      verbSeen, end == std::string_view::npos ? std::string_view::npos : end - verbSeen);
   // Two numbers, one blank, at most nine digits each: anything longer
   // without its line end cannot become a header.
   if (numbers.size() > 2 * kMostDigits + 1) {
@@ -37,8 +37,7 @@ Header ParseHeader(std::string_view bytes) {
   if (end == std::string_view::npos) return header;
   const std::size_t blank = numbers.find(' ');
   header.line = blank == std::string_view::npos ? 0 : ParsePlaceNumber(numbers.substr(0, blank));
-  header.column =
-      blank == std::string_view::npos ? 0 : ParsePlaceNumber(numbers.substr(blank + 1));
+  header.column = blank == std::string_view::npos ? 0 : ParsePlaceNumber(numbers.substr(blank + 1));
   if (header.line == 0 || header.column == 0) {
     header.status = RequestParse::Status::Refused;
     header.problem = "bad line or column";

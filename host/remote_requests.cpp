@@ -26,9 +26,13 @@ std::string Take(const GoToRequest& request) {
 
 }  // namespace
 
-void RemoteRequestsInit() { g_requests.waiting.clear(); }
+void RemoteRequestsInit() {
+  g_requests.waiting.clear();
+}
 
-void ServeRemoteRequests(RemoteServer* server) { g_requests.server = server; }
+void ServeRemoteRequests(RemoteServer* server) {
+  g_requests.server = server;
+}
 
 int RemoteRequestDescriptor() {
   return g_requests.server != nullptr ? g_requests.server->Descriptor() : -1;
@@ -44,7 +48,9 @@ bool PostRemoteRequest(const GoToRequest& request) {
   return true;
 }
 
-bool RemoteRequestWaiting() { return !g_requests.waiting.empty(); }
+bool RemoteRequestWaiting() {
+  return !g_requests.waiting.empty();
+}
 
 bool TakeRemoteRequest(GoToRequest& request) {
   if (g_requests.waiting.empty()) return false;

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "host/cp437_utf8.h"
-
 #include "host/dos.h"
 #include "host/dos_names.h"
 #include "host/memory.h"
@@ -95,8 +94,8 @@ ToolRunResult RunToolEntry(const ToolEntry& entry, const char* fileName,
 
   const std::string placeFile =
       HostNameForCommandLine(cursor.text != nullptr ? cursor.text : fileName);
-  char* commandLine =
-      BuildToolCommandLine(entry.options, extra, namePart, ToolPlace{placeFile.c_str(), cursor.line});
+  char* commandLine = BuildToolCommandLine(entry.options, extra, namePart,
+                                           ToolPlace{placeFile.c_str(), cursor.line});
   if (commandLine == nullptr) {
     ui::ReportError(ui::kErrorNoMemory);
     return run;

@@ -29,7 +29,7 @@ struct Seen {
 };
 
 struct Step {
-  std::vector<uint16_t> keys;  // typed first
+  std::vector<uint16_t> keys;               // typed first
   std::vector<host::GoToRequest> requests;  // then these arrive
 };
 
@@ -104,7 +104,12 @@ TEST_F(RemoteGoToTest, TheFileBecomesCurrentOnTheLine) {
       // The names are compared as the TeX error key compares them: in full
       // and without regard to case.
       {"the window that holds it", {"FORTY", "A"}, {Path("forty.tex"), 7, 1}, "FORTY.TEX", 6, 0, 2},
-      {"by another way to it", {"FORTY", "A"}, {Path("./x/../FORTY.TEX"), 7, 1}, "FORTY.TEX", 6, 0,
+      {"by another way to it",
+       {"FORTY", "A"},
+       {Path("./x/../FORTY.TEX"), 7, 1},
+       "FORTY.TEX",
+       6,
+       0,
        2},
   };
   for (const auto& c : cases) {
@@ -136,8 +141,7 @@ TEST_F(RemoteGoToTest, ADialogIsNeverLeftForARequest) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
-    const std::vector<Seen> seen =
-        Run({"A"}, {{c.opening, {request}}, {{ui::keys::Esc}, {}}});
+    const std::vector<Seen> seen = Run({"A"}, {{c.opening, {request}}, {{ui::keys::Esc}, {}}});
     ASSERT_EQ(seen.size(), 2u);
     // Taken while the dialog waits, acted on once it has closed.
     EXPECT_NE(seen[0].screen.find(c.dialogShows), std::string::npos) << seen[0].screen;
@@ -149,8 +153,8 @@ TEST_F(RemoteGoToTest, ADialogIsNeverLeftForARequest) {
 }
 
 TEST_F(RemoteGoToTest, RequestsAreTakenInTheOrderTheyCame) {
-  const std::vector<Seen> seen =
-      Run({"A"}, {{{}, {{Path("FORTY.TEX"), 3, 1}, {Path("A.TEX"), 1, 1}, {Path("FORTY.TEX"), 9, 1}}}});
+  const std::vector<Seen> seen = Run(
+      {"A"}, {{{}, {{Path("FORTY.TEX"), 3, 1}, {Path("A.TEX"), 1, 1}, {Path("FORTY.TEX"), 9, 1}}}});
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].file, testsupport::DosName(Path("FORTY.TEX")));
   EXPECT_EQ(seen[0].line, 8);

@@ -62,9 +62,8 @@ class RemoteChannelTest : public ::testing::Test {
                    std::vector<std::vector<GoToRequest>>& taken,
                    const RemoteServer::Taker& decide = {}) {
     taken.assign(servers.size(), {});
-    std::future<SendOutcome> call = std::async(std::launch::async, [&] {
-      return SendGoToRequest(Folder(), request, caller, 10s);
-    });
+    std::future<SendOutcome> call = std::async(
+        std::launch::async, [&] { return SendGoToRequest(Folder(), request, caller, 10s); });
     while (call.wait_for(1ms) != std::future_status::ready) {
       for (std::size_t i = 0; i < servers.size(); ++i) {
         servers[i]->Poll([&, i](const GoToRequest& r) {
@@ -156,8 +155,7 @@ TEST_F(RemoteChannelTest, AStaleSocketIsPassedOverAndRemoved) {
   // Alone, it is no program; a program that starts replaces it.
   running.reset();
   const std::string alone = StaleSocket({300, 3, {}});
-  EXPECT_EQ(SendGoToRequest(Folder(), {"/a.tex", 2, 1}, {}, 1s).kind,
-            SendOutcome::Kind::NoProgram);
+  EXPECT_EQ(SendGoToRequest(Folder(), {"/a.tex", 2, 1}, {}, 1s).kind, SendOutcome::Kind::NoProgram);
   EXPECT_FALSE(fs::exists(fs::symlink_status(alone)));
   const std::string another = StaleSocket({400, 4, {}});
   const std::unique_ptr<RemoteServer> started = Listen({500, 5, {}});
@@ -241,8 +239,7 @@ std::string AnswerTo(RemoteServer& server, const std::string& bytes) {
 TEST_F(RemoteChannelTest, AnythingButARequestIsRefused) {
   const std::unique_ptr<RemoteServer> server = Listen({100, 1, {}});
   const std::string cases[] = {
-      "GET / HTTP/1.0\r\n\r\n",
-      std::string("velkrum-goto 0 1\n/a.tex\0", 23),
+      "GET / HTTP/1.0\r\n\r\n", std::string("velkrum-goto 0 1\n/a.tex\0", 23),
       "velkrum-goto 1 1\n/" + std::string(2 * kMaxRequestBytes, 'x'),
       "velkrum-goto 1 1\n/a.tex",  // ends before its NUL
   };

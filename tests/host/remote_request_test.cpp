@@ -18,10 +18,10 @@ std::string Request(const std::string& header, const std::string& name) {
 TEST(GoToRequest, TakesWhatItsFormWritesWhateverTheName) {
   const GoToRequest cases[] = {
       {"/home/ann/thesis/intro.tex", 12, 1},
-      {"/home/ann/My Thesis/chapter one.tex", 1, 40},  // blanks
+      {"/home/ann/My Thesis/chapter one.tex", 1, 40},           // blanks
       {"/home/änn/Übersicht/größe.tex", 999999999, 999999999},  // UTF-8, the largest numbers
-      {"/tmp/line\nend.tex", 7, 3},  // even a line end
-      {"/" + std::string(kMaxRequestName - 1, 'x'), 2, 2},  // the longest name
+      {"/tmp/line\nend.tex", 7, 3},                             // even a line end
+      {"/" + std::string(kMaxRequestName - 1, 'x'), 2, 2},      // the longest name
   };
   for (const GoToRequest& c : cases) {
     SCOPED_TRACE(c.file.substr(0, 40));
@@ -84,8 +84,8 @@ TEST(PlaceNumber, IsOneToNineDigitsNotZero) {
     const char* text;
     uint32_t value;
   } cases[] = {
-      {"1", 1},  {"42", 42}, {"042", 42}, {"999999999", 999999999}, {"0", 0},   {"000", 0},
-      {"", 0},   {"-1", 0},  {"+1", 0},   {"1234567890", 0},        {"4x", 0},  {" 4", 0},
+      {"1", 1}, {"42", 42}, {"042", 42}, {"999999999", 999999999}, {"0", 0},  {"000", 0},
+      {"", 0},  {"-1", 0},  {"+1", 0},   {"1234567890", 0},        {"4x", 0}, {" 4", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ParsePlaceNumber(c.text), c.value) << '"' << c.text << '"';
 }
@@ -99,12 +99,11 @@ TEST(InstanceName, IsReadBackAndRefusesOtherNames) {
   EXPECT_EQ(back->pid, tag.pid);
   EXPECT_EQ(back->place.session, tag.place.session);
   EXPECT_EQ(back->place.display, tag.place.display);
-  for (const char* other : {"", ".", "..", "00066439e4138319-19031-26567b15",
-                            "00066439e4138319-19031-26567b15-00000000-1",
-                            "00066439E4138319-19031-26567b15-00000000",
-                            "00066439e4138319--26567b15-00000000",
-                            "00066439e4138319-019031-26567b15-00000000",
-                            "00066439e4138319-99999999999-26567b15-00000000", "notes.txt"}) {
+  for (const char* other :
+       {"", ".", "..", "00066439e4138319-19031-26567b15",
+        "00066439e4138319-19031-26567b15-00000000-1", "00066439E4138319-19031-26567b15-00000000",
+        "00066439e4138319--26567b15-00000000", "00066439e4138319-019031-26567b15-00000000",
+        "00066439e4138319-99999999999-26567b15-00000000", "notes.txt"}) {
     EXPECT_FALSE(ParseInstanceName(other).has_value()) << other;
   }
 }
@@ -149,7 +148,8 @@ TEST(ChoiceOrder, SessionThenDisplayThenTheNewest) {
   const InstanceTag old{100, 1, {kSession, kDisplay}};
   const InstanceTag newer{200, 2, {kOtherSession, kDisplay}};
   const InstanceTag newest{300, 3, {kOtherSession, kOtherDisplay}};
-  const InstanceTag twin{300, 4, {kOtherSession, kOtherDisplay}};  // started in the same microsecond
+  const InstanceTag twin{
+      300, 4, {kOtherSession, kOtherDisplay}};  // started in the same microsecond
   const struct {
     const char* title;
     InstancePlace caller;

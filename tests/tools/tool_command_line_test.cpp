@@ -58,7 +58,8 @@ TEST(ToolCommandLineTest, TheCursorsPlaceTakesThePlaceOfPercentLAndF) {
       {"%L %L", {"/a.tex", 7}, "7 7 thesis"},
       {"-f %F", {"/home/ann/My Thesis/a.tex", 3}, "-f \"/home/ann/My Thesis/a.tex\" thesis"},
       {"\"%L:%F\" %1", {"/My Thesis/a.tex", 3}, "\"3:/My Thesis/a.tex\" thesis"},
-      {"-editor \"velkrum-en --remote +%l %f\" %1", {"/a.tex", 3},
+      {"-editor \"velkrum-en --remote +%l %f\" %1",
+       {"/a.tex", 3},
        "-editor \"velkrum-en --remote +%l %f\" thesis"},
       {"%F %1", {"/%1.tex", 5}, "/%1.tex thesis"},  // a value is not read again
       {"%", {"/a.tex", 5}, "% thesis"},

@@ -106,7 +106,8 @@ TEST_F(ToolRunTest, TheCursorsPlaceIsTheCurrentTextsHostName) {
     RunToolEntry(Entry("%L:%F %1", kToolTeX), Article().c_str(), "TEXENV.DAT", 0,
                  ToolCursor{c.text, 42});
     ASSERT_EQ(seen_.size(), 1u);
-    EXPECT_EQ(seen_[0].arguments, (std::vector<std::string>{ToolPath(), "42:" + c.expected, "ARTICLE"}));
+    EXPECT_EQ(seen_[0].arguments,
+              (std::vector<std::string>{ToolPath(), "42:" + c.expected, "ARTICLE"}));
   }
 }
 
