@@ -13,6 +13,7 @@
 #include "app/patterns.h"
 #include "app/select_text.h"
 #include "app/settings.h"
+#include "app/shell_lines.h"
 #include "app/tex_commands.h"
 #include "app/window_ring.h"
 #include "editor/editor_startup.h"
@@ -50,7 +51,7 @@ void WriteEmergencyCopiesOfTheRing() {
 }
 
 void SayWhyNoScreen() {
-  const std::string line = std::string(lang::ProgramName()) + ": " + host::VideoProblem() + "\r\n";
+  const std::string line = ScreenProblemLine(host::VideoProblem()) + "\r\n";
   ui::ScrBiosPrint(line.c_str());
 }
 
@@ -129,6 +130,7 @@ int StartAndRun(int count, const char* const* arguments) {
   for (const StartFailure& f : kStartFailures) {
     if (f.failure == start) return f.code;
   }
+  host::PcSetSizeRequest(SizeRequestLine());
   macros::MacroInit();
 
   CommandLoop& loop = g_program.loop;

@@ -79,6 +79,17 @@ struct KeyListingWords {
   const char* macroKey;  // what the macro key does
 };
 const KeyListingWords& KeyListing();
+// Lines for the shell (standard error, the terminal before and after the
+// screen), in UTF-8; "{}" stands for a value filled in.
+struct ShellTexts {
+  const char* needsTerminal;        // no /dev/tty
+  const char* needsCursorTerminal;  // {} TERM
+  const char* needsSize;            // {} {} least columns and rows, {} {} the terminal's
+  const char* enlarge;              // {} {} least columns and rows
+  const char* emergencyCopyKept;    // {} the file, {} the copy
+};
+const ShellTexts& Shell();
+
 // A command's description in the edition's language, by the command's name;
 // null where the edition takes the description written beside the handler.
 const char* EditorCommandDescription(const char* name);
