@@ -13,6 +13,7 @@
 #include "app/patterns.h"
 #include "app/select_text.h"
 #include "app/settings.h"
+#include "app/spell_check.h"
 #include "app/tex_commands.h"
 #include "app/window_ring.h"
 #include "editor/editor_startup.h"
@@ -76,6 +77,7 @@ void InitModules() {
   editor::ResetEditorModules();
   PatternsInit();
   SelectTextInit();
+  SpellCheckInit();
   tools::ResetToolModules();
 }
 

@@ -25,6 +25,14 @@ constexpr EditionTexts kGerman = {
     .texMenuLabel = " Text setzen      ",
     .texMenuView = " Text ~ansehen  F8 ",
     .texMenuPrint = " Text ~drucken  F9 ",
+    .spellDictionary = "de_DE",
+    .spellNoDictionary = "Kein W\x94rterbuch ",
+    .spellInstallPackage = " installiert: Paket ",
+    .spellInstallEnd = " installieren.",
+    .spellEndOfText =
+        "Die Rechtschreibpr\x81"
+        "fung hat das Textende erreicht.",
+    .spellListNotSaved = "Die pers\x94nliche Wortliste kann nicht gesichert werden.",
 };
 
 }  // namespace

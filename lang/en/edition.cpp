@@ -21,6 +21,12 @@ constexpr EditionTexts kEnglish = {
     .texMenuLabel = " TeX:             ",
     .texMenuView = " ~View          F8 ",
     .texMenuPrint = " ~Print         F9 ",
+    .spellDictionary = "en_US",
+    .spellNoDictionary = "No dictionary ",
+    .spellInstallPackage = " is installed: install the package ",
+    .spellInstallEnd = ".",
+    .spellEndOfText = "The spell check has reached the end of the text.",
+    .spellListNotSaved = "The personal word list cannot be saved.",
 };
 
 }  // namespace
