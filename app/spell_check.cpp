@@ -185,11 +185,18 @@ uint8_t SpellingCallback(void**, uint8_t* data, uint8_t* current, uint16_t* resu
   return ui::kRedrawAll;
 }
 
-// The word marked as the block, the cursor on it and in view.
+// The rows of the text above the dialog.
+constexpr uint16_t kRowsAboveDialog = 4;
+
+// The word marked as the block, the cursor on it, its line among the first
+// rows of the view, which the dialog leaves uncovered.
 void ShowWord(editor::EditWindow& text, uint16_t line, const editor::TexWord& word) {
   text.blockBegin() = {static_cast<uint16_t>(word.begin), line};
   text.blockEnd() = {static_cast<uint16_t>(word.end), line};
   text.cursor() = {static_cast<uint16_t>(word.begin), line};
+  if (line < text.topLine || line >= text.topLine + kRowsAboveDialog) {
+    text.topLine = line > 0 ? static_cast<uint16_t>(line - 1) : 0;
+  }
   text.flags |= editor::kRedrawFlag;
   const uint8_t previous = ui::WinCurrent();
   ui::WinSelect(text.windowHandle);
@@ -219,8 +226,8 @@ Button Ask(std::u32string_view spelling, const editor::LineRecord& line,
       shown.emplace_back(text);
     }
   }
-  ui::ListHeader header = {ui::kListClickChooses, {0, static_cast<uint8_t>(shown.size())}, 4, 6, 42,
-                           1, 6, 38, {0, 0}};
+  ui::ListHeader header = {ui::kListClickChooses, {0, static_cast<uint8_t>(shown.size())}, 4, 3, 42,
+                           1, 4, 38, {0, 0}};
   void* list[1 + kMostSuggestions];
   list[0] = &header;
   for (std::size_t i = 0; i < shown.size(); ++i) list[1 + i] = shown[i].data();
