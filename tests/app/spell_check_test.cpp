@@ -256,7 +256,7 @@ TEST(ParsePersonalWords, PassesOverDamagedLines) {
       {"one a line", "Velkrum\nTeXnik\n", {"Velkrum", "TeXnik"}},
       {"CR LF and no last line end", "Velkrum\r\nKn\xC3\xB6pfe", {"Velkrum", "Kn\xC3\xB6pfe"}},
       {"not UTF-8", "caf\xE9\nok\n", {"ok"}},
-      {"blanks, controls and NUL", std::string("two words\nta\tb\nn\0ul\n\nok\n", 22), {"ok"}},
+      {"blanks, controls and NUL", std::string("two words\nta\tb\nn\0ul\n\nok\n", 24), {"ok"}},
       {"too long", std::string(kLongestPersonalWord + 1, 'a') + "\nok", {"ok"}},
       {"repeated", "ok\nok\n", {"ok"}},
   };
