@@ -26,7 +26,9 @@ deb=$("$source/scripts/make-deb.sh" "$build" "$scratch") || fail "make-deb.sh fa
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libc6* ]] || fail "Depends lacks the C library: $depends"
 [[ $depends != *texlive* ]] || fail "TeX Live is a dependency: $depends"
-[ "$(dpkg-deb -f "$deb" Recommends)" = texlive-latex-base ] || fail "TeX Live is not recommended"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "texlive-latex-base, hunspell-en-us, hunspell-de-de" ] ||
+  fail "TeX Live and the dictionaries are not recommended"
+[[ $depends == *libhunspell* ]] || fail "Depends lacks Hunspell: $depends"
 
 if command -v lintian >/dev/null 2>&1; then
   findings=$(lintian --pedantic "$deb" 2>/dev/null | grep -E '^[EW]:')
