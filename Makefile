@@ -1,8 +1,8 @@
 # The two set-up commands: `make run` and `make test`.
 BUILD      ?= build
-# Where `make run` works: a copy of the TeX Live example, outside the
-# tracked files, kept from run to run.
-RUN_DIR    ?= $(BUILD)/texlive-run
+# Where `make run` works: a copy of the edition's TeX Live example, outside
+# the tracked files, kept from run to run.
+RUN_DIR    ?= $(BUILD)/texlive-run-$(EDITION)
 TEST_BUILD ?= build-test
 DEB_BUILD  ?= build-deb
 PREFIX     ?= /usr/local
@@ -21,12 +21,19 @@ $(BUILD)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target velkrum-$(EDITION)
 
+# The German edition has a set-up and a sample of its own; the helper
+# scripts are the same.
+EXAMPLE_en := examples/texlive
+SAMPLE_en  := sample.tex
+EXAMPLE_de := examples/texlive-de
+SAMPLE_de  := beispiel.tex
+
 run: build
 	@mkdir -p $(RUN_DIR)
-	@for f in EDIT.CFG sample.tex; do \
-	  [ -e "$(RUN_DIR)/$$f" ] || cp "examples/texlive/$$f" "$(RUN_DIR)/"; \
+	@for f in EDIT.CFG $(SAMPLE_$(EDITION)); do \
+	  [ -e "$(RUN_DIR)/$$f" ] || cp "$(EXAMPLE_$(EDITION))/$$f" "$(RUN_DIR)/"; \
 	done
-	cd "$(RUN_DIR)" && PATH="$(CURDIR)/examples/texlive:$$PATH" "$(CURDIR)/$(BUILD)/app/velkrum-$(EDITION)" sample.tex
+	cd "$(RUN_DIR)" && PATH="$(CURDIR)/examples/texlive:$$PATH" "$(CURDIR)/$(BUILD)/app/velkrum-$(EDITION)" $(SAMPLE_$(EDITION))
 
 $(TEST_BUILD)/build.ninja: | deps
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKRUM_SANITIZE=ON

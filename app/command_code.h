@@ -47,6 +47,7 @@ enum Command : CommandCode {
   // A key's alone (Ctrl+F7), in no pull-down; its code lies past the
   // Options entries, so that the menu bar opens Options next.
   kCmdNextTexError = 1290,
+  kCmdTexErrorList = 1291,  // a key's alone too (Shift+F7)
   kCmdHelpCursor = 1537,
   kCmdHelpDelete = 1538,
   kCmdHelpBlocks = 1539,

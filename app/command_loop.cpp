@@ -6,9 +6,11 @@
 #include "app/key_word_commands.h"
 #include "app/key_word_search.h"
 #include "app/macro_commands.h"
+#include "app/main_file.h"
 #include "app/patterns.h"
 #include "app/spell_check.h"
 #include "app/tex_commands.h"
+#include "app/tex_error_list.h"
 #include "editor/blocks.h"
 #include "editor/clipboard.h"
 #include "editor/search.h"
@@ -46,6 +48,7 @@ constexpr HotKey kHotKeys[] = {
 // quit key and a tool entry's hot key win over them.
 constexpr HotKey kChoiceKeys[] = {
     {ui::keys::CtrlF7, kCmdNextTexError},
+    {ui::keys::ShiftF7, kCmdTexErrorList},
     {ui::keys::CtrlF9, kCmdSpellCheck},
 };
 
@@ -54,14 +57,6 @@ editor::EditWindow& Current(CommandLoop& loop) {
 }
 uint16_t MaxRows(const CommandLoop& loop) {
   return loop.settings->editor.maxRows;
-}
-
-// The main screen with the ring's current text, drawn without a run.
-void ShowCurrentText(CommandLoop& loop) {
-  loop.text = CurrentText(loop.ring);
-  loop.text->windowHandle = loop.editorWindow;
-  MainScreenRecord record{loop.text, loop.command};
-  ui::DialogDraw(loop.mainScreen, reinterpret_cast<uint8_t*>(&record));
 }
 
 // Closes window after window, each question showing its own text. The
@@ -76,22 +71,14 @@ void Quit(CommandLoop& loop) {
   if (AskToSave(Current(loop)) != 0) loop.command = kCommandEndLoop;
 }
 
-void NextTexError(CommandLoop& loop) {
-  const TexErrorEntry* error =
-      GoToNextTexError(loop.texErrors, loop.ring, loop.mainFile, MaxRows(loop));
-  if (error == nullptr) return;
-  ShowCurrentText(loop);
-  ShowTexError(*error);
-}
-
 // The Help pull-down's pages follow its entries: page = entry index + 5.
 void HelpPage(CommandLoop& loop) {
   ui::ShowHelpPage(static_cast<uint16_t>((loop.command & 0xFF) + 5));
 }
 
 constexpr CommandRecord kCommands[] = {
-    {kCmdMainFile, "MainFile", 0, [](CommandLoop& loop) { ChooseMainFile(&loop.mainFile); },
-     "choose or clear the main file"},
+    {kCmdMainFile, "MainFile", 0, ChooseMainFileCommand,
+     "choose or clear the main file, remembered for its folder"},
     {kCmdLoad, "Load", kChangesText, [](CommandLoop& loop) { LoadIntoText(Current(loop)); },
      "load a file into the current window"},
     {kCmdSave, "Save", 0, [](CommandLoop& loop) { SaveFile(Current(loop), false); },
@@ -150,13 +137,15 @@ constexpr CommandRecord kCommands[] = {
     {kCmdTexEnvironment, "TexEnvironment", 0, TexEnvironment, "edit the TeX environment file"},
     {kCmdTexOptions, "TexOptions", 0, TexOptions, "define the TeX menu"},
     {kCmdEditorOptions, "EditorOptions", 0,
-     [](CommandLoop& loop) { EditorOptionsCommand(*loop.settings); },
-     "the Editor Options dialog"},
+     [](CommandLoop& loop) { EditorOptionsCommand(*loop.settings); }, "the Editor Options dialog"},
     {kCmdSaveOptions, "SaveOptions", 0, [](CommandLoop& loop) { SaveOptions(*loop.settings); },
      "write the configuration file"},
     {kCmdSaveMacros, "SaveMacros", 0, [](CommandLoop& loop) { SaveMacros(*loop.settings); },
      "write the macro file"},
-    {kCmdNextTexError, "NextTexError", 0, NextTexError, "go to the next error of the last TeX run"},
+    {kCmdNextTexError, "NextTexError", 0, NextTexErrorCommand,
+     "go to the next error of the last TeX run"},
+    {kCmdTexErrorList, "TexErrorList", 0, TexErrorListCommand,
+     "list the errors and warnings of the last TeX run; go to one"},
     {kCmdHelpCursor, "HelpCursor", 0, HelpPage, "help: cursor movement"},
     {kCmdHelpDelete, "HelpDelete", 0, HelpPage, "help: delete"},
     {kCmdHelpBlocks, "HelpBlocks", 0, HelpPage, "help: block commands"},
@@ -209,6 +198,13 @@ void FollowScreenSize(CommandLoop& loop) {
 }
 
 }  // namespace
+
+void ShowCurrentText(CommandLoop& loop) {
+  loop.text = CurrentText(loop.ring);
+  loop.text->windowHandle = loop.editorWindow;
+  MainScreenRecord record{loop.text, loop.command};
+  ui::DialogDraw(loop.mainScreen, reinterpret_cast<uint8_t*>(&record));
+}
 
 std::span<const CommandRecord> MainCommands() {
   return kCommands;

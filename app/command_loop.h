@@ -69,6 +69,10 @@ std::span<const HotKey> HotKeys();
 // menu choice would: the quit key and a tool entry's hot key win over them.
 std::span<const HotKey> ChoiceKeys();
 
+// The main screen with the ring's current text, drawn without a run (the
+// text a question or box that follows is about).
+void ShowCurrentText(CommandLoop& loop);
+
 // Runs passes until a command ends the loop. A new terminal size while the
 // main screen waits lays it out anew.
 void RunCommandLoop(CommandLoop& loop);

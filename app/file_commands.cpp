@@ -115,6 +115,23 @@ uint8_t SaveFile(editor::EditWindow& text, bool alwaysAsk) {
   return 1;
 }
 
+void SaveModifiedTexts(WindowRing& ring, void (*show)(void* context), void* context) {
+  RingNode* const current = ring.current;
+  if (current == nullptr) return;
+  RingNode* node = current;
+  do {
+    editor::EditWindow& text = *node->text;
+    const bool modified = (text.flags & editor::kModifiedFlag) != 0;
+    if (modified && (node == current || !IsUnnamed(text))) {
+      ring.current = node;
+      if (show != nullptr && node != current) show(context);
+      SaveFile(text, false);
+    }
+    node = node->next;
+  } while (node != current);
+  ring.current = current;
+}
+
 uint8_t LoadByName(editor::EditWindow& text) {
   const uint8_t result = editor::LoadText(&text);
   text.flags &= static_cast<uint8_t>(~editor::kModifiedFlag);

@@ -27,6 +27,15 @@ bool IsUnnamed(const editor::EditWindow& text);
 // created or the disk is full (both reported).
 uint8_t SaveFile(editor::EditWindow& text, bool alwaysAsk);
 
+// Before a tool run: the current text as F2 saves it, when modified, then
+// every other modified text that has a name, each after its own questions
+// (a partial load, a file changed on disk). Texts without a name are left
+// alone; a question cancelled leaves that text unsaved and goes on. Each
+// text is current while it is saved, and `show` (may be null) shows it
+// first, so that a question is seen with its text; the current text is
+// the same afterwards.
+void SaveModifiedTexts(WindowRing& ring, void (*show)(void* context), void* context);
+
 // Loads the file of the text's name, not modified afterwards. A missing
 // file is reported and gives 0, the text empty under that name so that
 // saving creates the file; running out of memory is reported and gives 1,

@@ -115,7 +115,7 @@ void ExitSequence(CommandLoop& loop) {
   tools::FreeTexPullDown();
   ui::WinCloseAll();
   if ((loop.settings->editor.optionFlags & kAutoSaveOptions) != 0) SaveOptions(*loop.settings);
-  if ((loop.settings->editor.optionFlags & kAutoSaveMacros) != 0) SaveMacros(*loop.settings);
+  if ((loop.settings->editor.optionFlags & kAutoSaveMacros) != 0) SaveMacrosAtExit(*loop.settings);
   ui::PopSource();
   loop.text = nullptr;
   // The ring stays for ReleaseProgramTexts (see RunProgram).

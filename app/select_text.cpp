@@ -81,19 +81,29 @@ bool ReadFoundNames(const char* resultFile, FoundNames& found) {
   return found.count > 0;
 }
 
+// `name` as a full path from the working directory.
+void FullPath(const char* name, char (&path)[host::kDosPathSize]) {
+  path[0] = '\0';
+  std::strncat(path, name, sizeof path - 1);
+  ui::ResolvePath(path, ".\\");
+}
+
 }  // namespace
 
 void SelectTextInit() {
   g_foundHeader = kInitialFoundHeader;
 }
 
+// A text keeps its name as it was given (on the command line, "Mixed.Tex"),
+// so each is compared in its full form too.
 void OpenFoundText(WindowRing& ring, const char* name, uint16_t capacity) {
-  char path[host::kDosPathSize] = {};
-  std::strncat(path, name, sizeof path - 1);
-  ui::ResolvePath(path, ".\\");
+  char path[host::kDosPathSize];
+  FullPath(name, path);
   RingNode* node = ring.current;
   for (bool first = true; node != nullptr && (first || node != ring.current); first = false) {
-    if (node->text->fileName != nullptr && std::strcmp(node->text->fileName, path) == 0) {
+    char held[host::kDosPathSize] = {};
+    if (node->text->fileName != nullptr) FullPath(node->text->fileName, held);
+    if (std::strcmp(held, path) == 0) {
       ring.current = node;
       return;
     }

@@ -22,8 +22,9 @@ void SelectText(WindowRing& ring, const Settings& settings, uint8_t startupWindo
                 ViewFoundText view);
 
 // The found name as a full path from the current directory; an open text
-// of exactly that name becomes current, else it is loaded into a new
-// window, which is closed again when the file cannot be loaded.
+// whose name, taken the same way, is exactly that becomes current, else it
+// is loaded into a new window, which is closed again when the file cannot
+// be loaded.
 void OpenFoundText(WindowRing& ring, const char* name, uint16_t capacity);
 
 }  // namespace app

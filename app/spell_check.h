@@ -9,7 +9,7 @@
 
 namespace app {
 
-inline constexpr uint16_t kSpellingResource = 30;  // "Spelling", in the main set
+inline constexpr uint16_t kSpellingResource = 31;  // "Spelling", in the main set
 
 // Forgets the dictionary and what the run's checks learnt.
 void SpellCheckInit();

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "app/file_commands.h"
+#include "app/main_file.h"
 #include "app/settings_files.h"
+#include "editor/status_notice.h"
 #include "editor/text_file.h"
 #include "host/memory.h"
 #include "host/pc.h"
@@ -11,6 +13,7 @@
 #include "tools/menu_definition.h"
 #include "tools/runner/run_program.h"
 #include "tools/tex_menu.h"
+#include "tools/tool_outcome.h"
 #include "tools/tool_run.h"
 #include "ui/controls/path_ops.h"
 #include "ui/dialog.h"
@@ -27,13 +30,6 @@ namespace {
 
 constexpr uint8_t kMenuBarItem = 1;
 constexpr int kTexPullDownChild = 1 + kTexMenuIndex;  // after the titles
-
-// The file the tools work on: the main file, else the current text's.
-const char* ToolFile(const CommandLoop& loop) {
-  if (loop.mainFile != nullptr) return loop.mainFile;
-  const editor::EditWindow* text = CurrentText(loop.ring);
-  return text != nullptr && text->fileName != nullptr ? text->fileName : "";
-}
 
 // The TeX Environment dialog's record.
 #pragma pack(push, 1)
@@ -66,6 +62,12 @@ void EditEnvironment(ui::ModalDialog& dialog, editor::EditWindow& text) {
     if (result == 0) return;
     ui::ReportError(result);
   }
+}
+
+// The text saved before a run, shown for the questions about it.
+void ShowSavedText(void* context) {
+  CommandLoop& loop = *static_cast<CommandLoop*>(context);
+  if (loop.mainScreen != nullptr) ShowCurrentText(loop);
 }
 
 }  // namespace
@@ -111,17 +113,36 @@ void RunToolCommand(CommandLoop& loop) {
   const int index = loop.command - kCmdFirstTool;
   if (index >= loop.settings->tools.count) return;
   const ToolEntry& entry = loop.settings->tools.entries[index];
-  editor::EditWindow* text = CurrentText(loop.ring);
-  if ((entry.flags & tools::kToolAutoSave) != 0 && (text->flags & editor::kModifiedFlag) != 0) {
-    SaveFile(*text, false);
+  if ((entry.flags & tools::kToolAutoSave) != 0) {
+    SaveModifiedTexts(loop.ring, ShowSavedText, &loop);
+    if (loop.mainScreen != nullptr) ShowCurrentText(loop);
   }
-  tools::RunToolEntry(entry, ToolFile(loop),
-                      SettingsFileToRead(loop.settings->editor.environmentFile),
-                      loop.startupWindow);
-  // A TeX run leaves the log whose errors the error key walks.
-  if (tools::ToolKindOf(entry.flags) == tools::kToolTeX) {
-    ReadTexErrors(loop.texErrors, ToolFile(loop));
-  }
+  // After the save: a magic comment just written counts.
+  char file[host::kDosPathSize];
+  ToolFileOf(loop, file);
+  const tools::ToolRunResult run =
+      tools::RunToolEntry(entry, file, SettingsFileToRead(loop.settings->editor.environmentFile),
+                          loop.startupWindow);
+  if (run.result == tools::kToolNothingRan) return;
+  // A TeX run leaves the logs whose errors the error key walks.
+  const bool texKind = tools::ToolKindOf(entry.flags) == tools::kToolTeX;
+  if (texKind) ReadTexErrors(loop.texErrors, file);
+  const TexErrorList& found = loop.texErrors;
+  const tools::ToolOutcome outcome{entry.name,       run.program,        run.result, texKind,
+                                   found.errorTotal, found.warningTotal, found.rerun};
+  char line[editor::kStatusNoticeSize];
+  tools::ToolOutcomeText(outcome, line, sizeof line);
+  editor::ShowStatusNotice(line);
+}
+
+void NextTexErrorCommand(CommandLoop& loop) {
+  char file[host::kDosPathSize];
+  ToolFileOf(loop, file);
+  const TexErrorEntry* error =
+      GoToNextTexError(loop.texErrors, loop.ring, file, loop.settings->editor.maxRows);
+  if (error == nullptr) return;
+  ShowCurrentText(loop);
+  ShowTexError(*error);
 }
 
 void OsWindow(CommandLoop& loop) {
@@ -143,7 +164,7 @@ void OsShell(CommandLoop& loop) {
 
 void ViewLog(CommandLoop& loop) {
   char name[host::kDosPathSize];
-  ui::CopyPath(name, ToolFile(loop));
+  ToolFileOf(loop, name);
   if (!NewWindow(loop.ring, loop.settings->editor.maxRows, false)) return;
   ui::SplitExtension(name, nullptr);
   ui::AddExtension(name, "LOG");

@@ -22,6 +22,8 @@ bool ToolCommandForKey(const CommandLoop& loop, uint16_t lastKey, CommandCode* c
 // Command 1024 + i: saves the current text first when the entry asks for
 // it, then runs the entry on the main file or the current text's file.
 void RunToolCommand(CommandLoop& loop);
+// Ctrl+F7: the next error of the last TeX run, shown in its text.
+void NextTexErrorCommand(CommandLoop& loop);
 void OsWindow(CommandLoop& loop);        // 1280
 void OsShell(CommandLoop& loop);         // 1281
 void ViewLog(CommandLoop& loop);         // 1282

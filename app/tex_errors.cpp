@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "app/file_commands.h"
 #include "host/cp437.h"
 #include "host/utf8.h"
 #include "lang/edition.h"
+#include "tools/bib_index_logs.h"
 #include "tools/tex_log.h"
 #include "ui/char_convert.h"
 #include "ui/controls/path_ops.h"
@@ -59,11 +61,14 @@ struct Collector {
   const char* texFile;  // full DOS name: the log's names are relative to its directory
 };
 
-void Collect(void* context, const tools::TexLogError& error) {
+void Collect(void* context, const tools::TexLogError& error, bool warning) {
   const Collector& collector = *static_cast<Collector*>(context);
   TexErrorList& list = *collector.list;
-  if (list.count >= kMaxTexErrors) return;
-  TexErrorEntry& entry = list.entries[list.count++];
+  uint32_t& total = warning ? list.warningTotal : list.errorTotal;
+  if (total < UINT32_MAX) ++total;
+  uint8_t& count = warning ? list.warningCount : list.count;
+  if (count >= (warning ? kMaxTexWarnings : kMaxTexErrors)) return;
+  TexErrorEntry& entry = (warning ? list.warnings : list.entries)[count++];
   entry.file[0] = '\0';
   char dosName[host::kDosPathSize];
   if (error.file[0] != '\0' && host::DosPathFromHost(error.file, dosName, sizeof dosName)) {
@@ -72,6 +77,36 @@ void Collect(void* context, const tools::TexLogError& error) {
   }
   entry.line = static_cast<uint16_t>(error.line > UINT16_MAX ? UINT16_MAX : error.line);
   ToCodePage(error.message, entry.message, sizeof entry.message);
+}
+
+void CollectError(void* context, const tools::TexLogError& error) {
+  Collect(context, error, false);
+}
+void CollectWarning(void* context, const tools::TexLogError& error) {
+  Collect(context, error, true);
+}
+
+// The transcripts are small; a huge one is not BibTeX's or MakeIndex's.
+constexpr std::size_t kMaxTranscript = 1 << 20;
+
+// Reads the transcript with `extension` beside `full` through `read`.
+void ReadTranscript(const char* full, const char* extension, Collector& collector,
+                    void (*read)(std::string_view, const char*, tools::ToolLogSink, void*)) {
+  char name[host::kDosPathSize];
+  ui::CopyPath(name, full);
+  ui::SplitExtension(name, nullptr);
+  ui::AddExtension(name, extension);
+  std::FILE* file = host::DosOpen(name, "rb");
+  if (file == nullptr) return;
+  std::string text;
+  char piece[kLogPiece];
+  for (std::size_t got;
+       text.size() < kMaxTranscript && (got = std::fread(piece, 1, sizeof piece, file)) > 0;) {
+    text.append(piece, got);
+  }
+  std::fclose(file);
+  const char* slash = std::strrchr(name, '\\');
+  read(text, slash != nullptr ? slash + 1 : name, Collect, &collector);
 }
 
 // The node whose text is the file `full` names, or null.
@@ -128,29 +163,50 @@ void Append(char (&text)[kShownTextLength + 1], const char* part) {
   text[used] = '\0';
 }
 
+// The text with the Ok button; a beep when the box cannot be shown.
+void ShowBox(const char* text) {
+  if (!ui::PushMemorySource(lang::EditorSet())) {
+    ui::Beep();
+    return;
+  }
+  void* buttons = ui::LoadResource(kOkButtonRow);
+  const uint8_t answer = buttons != nullptr ? ui::MessageBox(text, buttons) : ui::kNoMessageBox;
+  ui::FreeResource(buttons);
+  ui::PopSource();
+  if (answer == ui::kNoMessageBox) ui::Beep();
+}
+
 }  // namespace
 
 void ReadTexErrors(TexErrorList& list, const char* texFile) {
   list.count = 0;
   list.next = 0;
   list.read = true;
+  list.warningCount = 0;
+  list.errorTotal = 0;
+  list.warningTotal = 0;
+  list.rerun = false;
   if (texFile == nullptr) return;
   char full[host::kDosPathSize];
   FullName(texFile, full);
+  Collector collector{&list, full};
   char logName[host::kDosPathSize];
   ui::CopyPath(logName, full);
   ui::SplitExtension(logName, nullptr);
   ui::AddExtension(logName, "LOG");
-  std::FILE* log = host::DosOpen(logName, "rb");
-  if (log == nullptr) return;
-  Collector collector{&list, full};
-  tools::TexLogReader reader(Collect, &collector);
-  char piece[kLogPiece];
-  for (std::size_t got; (got = std::fread(piece, 1, sizeof piece, log)) > 0;) {
-    reader.Feed(piece, got);
+  if (std::FILE* log = host::DosOpen(logName, "rb")) {
+    tools::TexLogReader reader(CollectError, &collector, CollectWarning);
+    char piece[kLogPiece];
+    for (std::size_t got; (got = std::fread(piece, 1, sizeof piece, log)) > 0;) {
+      reader.Feed(piece, got);
+    }
+    reader.Finish();
+    std::fclose(log);
+    list.rerun = reader.RerunNeeded();
   }
-  reader.Finish();
-  std::fclose(log);
+  // In the case the tools write them, for the list to show.
+  ReadTranscript(full, "blg", collector, tools::ReadBibTexLog);
+  ReadTranscript(full, "ilg", collector, tools::ReadMakeIndexLog);
 }
 
 const TexErrorEntry* GoToNextTexError(TexErrorList& list, WindowRing& ring, const char* mainFile,
@@ -162,16 +218,21 @@ const TexErrorEntry* GoToNextTexError(TexErrorList& list, WindowRing& ring, cons
   if (list.next >= list.count) {
     list.next = 0;
     ui::Beep();
+    ShowBox(lang::Texts().noMoreErrors);
     return nullptr;
   }
   const TexErrorEntry& entry = list.entries[list.next++];
-  if (entry.file[0] == '\0') return &entry;
+  return GoToTexEntry(entry, ring, capacity) ? &entry : nullptr;
+}
+
+bool GoToTexEntry(const TexErrorEntry& entry, WindowRing& ring, uint16_t capacity) {
+  if (entry.file[0] == '\0') return true;
   // All texts share one screen window, so the text that was shown knows
   // the rows a newly loaded one will have.
   const uint16_t rows = CurrentText(ring)->height;
-  if (!MakeCurrent(ring, entry.file, capacity)) return nullptr;
+  if (!MakeCurrent(ring, entry.file, capacity)) return false;
   PlaceCursor(*CurrentText(ring), entry.line, rows);
-  return &entry;
+  return true;
 }
 
 void ShowTexError(const TexErrorEntry& entry) {
@@ -188,15 +249,7 @@ void ShowTexError(const TexErrorEntry& entry) {
     Append(text, " ");
   }
   Append(text, entry.message);
-  if (!ui::PushMemorySource(lang::EditorSet())) {
-    ui::Beep();
-    return;
-  }
-  void* buttons = ui::LoadResource(kOkButtonRow);
-  const uint8_t answer = buttons != nullptr ? ui::MessageBox(text, buttons) : ui::kNoMessageBox;
-  ui::FreeResource(buttons);
-  ui::PopSource();
-  if (answer == ui::kNoMessageBox) ui::Beep();
+  ShowBox(text);
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "editor/editor_view.h"
 #include "editor/tabs.h"
 #include "ui/insert_mode.h"
+#include "ui/keyboard.h"
 #include "ui/message_box.h"
 #include "ui/pasted_key.h"
 #include "ui/screen.h"
@@ -81,12 +82,13 @@ void JoinWithLineAbove(EditWindow& window) {
   window.flags |= kModifiedFlag | kRedrawFlag;
 }
 
-// Splits line r at column c into lines r and r + 1, which must exist (r + 1
-// empty). False, with both lines as they were, when memory is short.
-bool SplitInto(EditWindow& window, uint16_t r, uint16_t c) {
+// Splits line r at column c into lines r and `tailLine` below it, which
+// must exist empty. False, with the lines as they were, when memory is
+// short.
+bool SplitInto(EditWindow& window, uint16_t r, uint16_t c, uint16_t tailLine) {
   LineRecord* tail = ExtractText(&window, r, c, kMaxLineLength);
   LineRecord* head = ExtractText(&window, r, 0, c);
-  const bool split = tail != nullptr && head != nullptr && ReplaceLine(&window, r + 1, tail) &&
+  const bool split = tail != nullptr && head != nullptr && ReplaceLine(&window, tailLine, tail) &&
                      ReplaceLine(&window, r, head);
   FreeLineRecord(tail);
   FreeLineRecord(head);
@@ -135,21 +137,62 @@ bool PutChar(EditWindow& window, char character, bool overwrite) {
   return true;
 }
 
-// Splits the line at the cursor, which goes to the start of the new line.
-bool SplitAtCursor(EditWindow& window) {
+// Splits the line at the cursor, with `between` empty lines between its two
+// parts; the cursor goes to the start of the first line below the cursor's.
+// False, with the text as it was, when memory is short or the text full.
+bool SplitLine(EditWindow& window, uint16_t between) {
   TextPosition& cursor = window.cursor();
   const uint16_t r = cursor.line;
-  if (!InsertLines(&window, r + 1, 1)) {
-    ui::ReportError(ui::kErrorNoMemory);
-    return false;
-  }
-  if (!SplitInto(window, r, cursor.column)) {
-    DeleteLines(&window, r + 1, 1);
-    ui::ReportError(ui::kErrorNoMemory);
+  const auto lines = static_cast<uint16_t>(between + 1);
+  if (!InsertLines(&window, r + 1, lines)) return false;
+  if (!SplitInto(window, r, cursor.column, static_cast<uint16_t>(r + lines))) {
+    DeleteLines(&window, r + 1, lines);
     return false;
   }
   cursor = TextPosition{0, static_cast<uint16_t>(r + 1)};
   window.flags |= kModifiedFlag | kRedrawFlag;
+  return true;
+}
+
+bool SplitAtCursor(EditWindow& window) {
+  if (SplitLine(window, 0)) return true;
+  ui::ReportError(ui::kErrorNoMemory);
+  return false;
+}
+
+// A paste the text cannot take goes no further: the text is shown as it is
+// now behind the one message, and the rest of the paste, up to the key that
+// answers the message, is dropped rather than tried line by line.
+void RefusePaste(EditWindow& window) {
+  EnsureCursorVisible(window);
+  RedrawText(window, false);
+  DrawStatusNumbers(window);
+  ui::DropRestOfPaste();
+  ui::ReportError(ui::kErrorNoMemory);
+}
+
+// Pasted text that does not fit the cursor's line goes on in a line of its
+// own, split off once: in front of the line when the cursor is at its
+// start, behind it at its end, else between the part in front of the
+// cursor and the rest, so that the rest never fills up again.
+bool OpenLineForPaste(EditWindow& window) {
+  TextPosition& cursor = window.cursor();
+  const uint16_t r = cursor.line;
+  const bool atStart = cursor.column == 0;
+  const bool inside = !atStart && cursor.column < CursorLine(window).length;
+  if (!SplitLine(window, inside ? 1 : 0)) return false;
+  if (atStart) cursor = TextPosition{0, r};
+  return true;
+}
+
+// Inserts the pasted character at the cursor, which the line has room for.
+bool InsertPasted(EditWindow& window, char character) {
+  TextPosition& cursor = window.cursor();
+  const LineRecord pasted{1, &character};
+  if (!InsertText(&window, cursor.line, cursor.column, &pasted)) return false;
+  DrawLine(window, cursor.line, cursor.column, true);
+  ++cursor.column;
+  window.flags |= kModifiedFlag;
   return true;
 }
 
@@ -173,7 +216,7 @@ void TypeChar(EditWindow& window, uint16_t key) {
 void PasteChar(EditWindow& window, uint16_t key) {
   const uint8_t pasted = ui::PastedCharacter(key);
   if (pasted == ui::kPastedLineEnd) {
-    SplitAtCursor(window);
+    if (!SplitLine(window, 0)) RefusePaste(window);
     return;
   }
   char character = static_cast<char>(pasted);
@@ -183,19 +226,11 @@ void PasteChar(EditWindow& window, uint16_t key) {
   }
   // A pasted line longer than a line may be goes on in a line of its own,
   // as a long line of a file does when it is loaded: nothing is dropped.
-  const auto fits = [&window] {
-    const uint16_t column = window.cursor().column;
-    return std::max(CursorLine(window).length, column) < kMaxLineLength;
-  };
-  if (!fits()) {
-    const bool atLineStart = window.cursor().column == 0;
-    if (!SplitAtCursor(window)) return;
-    // Split in front of its first character, the full line moved down
-    // whole: the character goes into the empty line left above it.
-    if (atLineStart)
-      window.cursor() = TextPosition{0, static_cast<uint16_t>(window.cursor().line - 1)};
+  const uint16_t column = window.cursor().column;
+  const bool fits = std::max(CursorLine(window).length, column) < kMaxLineLength;
+  if ((!fits && !OpenLineForPaste(window)) || !InsertPasted(window, character)) {
+    RefusePaste(window);
   }
-  PutChar(window, character, false);
 }
 
 void EnterKey(EditWindow& window) {

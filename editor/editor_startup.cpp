@@ -5,6 +5,7 @@
 #include "editor/editing.h"
 #include "editor/editor_state.h"
 #include "editor/editor_window.h"
+#include "editor/status_notice.h"
 #include "ui/controls/file_select.h"
 
 namespace editor {
@@ -16,6 +17,7 @@ void ResetEditorModules() {
   RestoreBufferReset();
   ClipboardInit();
   BlockFileInit(ui::FileSelectDialog);
+  ClearStatusNotice();
 }
 
 void StopEditorModules() {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/editor_state.h"
+#include "editor/status_notice.h"
 #include "lang/edition.h"
 #include "ui/char_convert.h"
 #include "ui/insert_mode.h"
@@ -62,6 +63,8 @@ constexpr uint8_t kDriveColumn = 64;
 constexpr uint8_t kDriveWidth = 2;
 constexpr uint8_t kBaseNameColumn = 66;
 constexpr uint8_t kBaseNameWidth = 12;
+// A notice takes the labels' and numbers' room; the text's name stays.
+constexpr uint8_t kNoticeWidth = kModifiedColumn - 2;
 
 const ui::ColourScheme& Scheme() {
   return ui::Screen().scheme;
@@ -135,6 +138,15 @@ void EnsureCursorVisible(EditWindow& window) {
   if (before[0] != window.firstColumn || before[1] != window.topLine) window.flags |= kRedrawFlag;
 }
 
+void FollowTextWidth(EditWindow& window, uint16_t width) {
+  const bool grown = width > window.width;
+  window.width = width;
+  if (grown && window.firstColumn > 0 && window.cursor().column < width) {
+    window.firstColumn = 0;
+    window.flags |= kRedrawFlag;
+  }
+}
+
 void DrawLine(EditWindow& window, uint16_t line, uint16_t column, bool rest) {
   // Only rows and columns inside the text area are drawn; a caller may ask
   // for a place the view has moved away from.
@@ -206,8 +218,10 @@ void RedrawText(EditWindow& window, bool interruptible) {
 void DrawStatusLabels(const EditWindow& window) {
   ui::ScrFillChar(' ', 0, 0, static_cast<uint16_t>(window.width + 1), Scheme().highlight,
                   ui::kScrCut);
+  const char* notice = StatusNotice();
+  if (notice != nullptr) WriteStatus(notice, 1, kNoticeWidth, Scheme().highlight);
   for (const StatusLabel& label : kStatusLabels) {
-    if (label.shown()) {
+    if (notice == nullptr && label.shown()) {
       WriteStatus(lang::Texts().*label.text, label.column, label.width, Scheme().highlight);
     }
   }
@@ -221,8 +235,10 @@ void DrawStatusLabels(const EditWindow& window) {
 
 void DrawStatusNumbers(const EditWindow& window) {
   const TextPosition cursor = window.positions[kCursor];
-  WriteNumber(cursor.line + 1u, kLineNumberColumn);
-  WriteNumber(cursor.column + 1u, kColumnNumberColumn);
+  if (StatusNotice() == nullptr) {
+    WriteNumber(cursor.line + 1u, kLineNumberColumn);
+    WriteNumber(cursor.column + 1u, kColumnNumberColumn);
+  }
   WriteStatus((window.flags & kModifiedFlag) != 0 ? "*" : " ", kModifiedColumn, 1,
               Scheme().highlight);
 }

@@ -11,6 +11,11 @@ namespace editor {
 // Scrolls the view just far enough that the cursor is shown; any change
 // sets the redraw flag.
 void EnsureCursorVisible(EditWindow& window);
+// The text area is `width` columns wide now. A view scrolled sideways whose
+// cursor fits from the text's first column once the area has grown shows
+// from there again (what is left of that column is no longer hidden for
+// want of room); any change sets the redraw flag.
+void FollowTextWidth(EditWindow& window, uint16_t width);
 // Draws `line` from text `column` on: the rest of the row when `rest`, else
 // only the character at `column`.
 void DrawLine(EditWindow& window, uint16_t line, uint16_t column, bool rest);

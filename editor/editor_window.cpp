@@ -5,6 +5,7 @@
 
 #include "editor/editor_view.h"
 #include "editor/key_table.h"
+#include "editor/status_notice.h"
 #include "ui/control_class.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/insert_mode.h"
@@ -47,7 +48,7 @@ void SetUpWindow(EditorWindowNode& node, EditWindow& window) {
     ui::WinSelect(window.windowHandle);
   }
   const ui::ScreenState& screen = ui::Screen();
-  window.width = static_cast<uint16_t>(screen.limitColumn - screen.originColumn);
+  FollowTextWidth(window, static_cast<uint16_t>(screen.limitColumn - screen.originColumn));
   window.height = static_cast<uint16_t>(screen.limitRow - screen.originRow);
   node.handle = ui::WinCurrent();
 }
@@ -174,6 +175,11 @@ uint16_t EditorWindowRun(void* node, uint8_t* data, uint8_t* changed) {
     DrawScrollBar(*window);
     key = enteredByClick ? ui::keys::MouseLeftPress : ReadEditorKey();
     enteredByClick = false;
+    if (StatusNotice() != nullptr) {
+      ClearStatusNotice();
+      DrawStatusLabels(*window);
+      DrawStatusNumbers(*window);
+    }
   } while (Dispatch(*window, key));
   ui::ScrSetCursorShape(shape);
   ui::WinSelect(previous);

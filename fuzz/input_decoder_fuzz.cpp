@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // end marker, by silence and by size.
   config.pasteIdleMs = 300;
   config.pasteMaxBytes = 64;
-  const int64_t longestWait = std::max<int64_t>(config.escTimeoutMs, config.pasteIdleMs);
+  config.sequenceTimeoutMs = 200;
+  const int64_t longestWait =
+      std::max<int64_t>({config.escTimeoutMs, config.sequenceTimeoutMs, config.pasteIdleMs});
   host::InputDecoder decoder(config);
 
   uint64_t now = 0;

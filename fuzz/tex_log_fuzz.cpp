@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the TeX log reader, whole and in two pieces split
-// where the first byte says: every error's name and message must be
-// terminated within its field, and the pieces must give the same errors as
-// the whole.
+// where the first byte says: every error's and warning's name and message
+// must be terminated within its field, and the pieces must give the same
+// errors and warnings, in the same order, as the whole.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,15 +14,14 @@ namespace {
 
 std::vector<tools::TexLogError> Read(const uint8_t* data, size_t size, size_t split) {
   std::vector<tools::TexLogError> errors;
-  tools::TexLogReader reader(
-      [](void* context, const tools::TexLogError& error) {
-        if (std::memchr(error.file, '\0', sizeof error.file) == nullptr ||
-            std::memchr(error.message, '\0', sizeof error.message) == nullptr) {
-          std::abort();
-        }
-        static_cast<std::vector<tools::TexLogError>*>(context)->push_back(error);
-      },
-      &errors);
+  const tools::TexLogSink keep = [](void* context, const tools::TexLogError& error) {
+    if (std::memchr(error.file, '\0', sizeof error.file) == nullptr ||
+        std::memchr(error.message, '\0', sizeof error.message) == nullptr) {
+      std::abort();
+    }
+    static_cast<std::vector<tools::TexLogError>*>(context)->push_back(error);
+  };
+  tools::TexLogReader reader(keep, &errors, keep);
   const auto* bytes = reinterpret_cast<const char*>(data);
   reader.Feed(bytes, split);
   reader.Feed(bytes + split, size - split);

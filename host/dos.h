@@ -85,6 +85,9 @@ bool DosReturnToMark(DosDirectoryMark& mark);
 bool DosGetAttributes(const char* dosPath, uint8_t* attributes);
 // Function 41h: deletes a file (not a directory).
 bool DosDeleteFile(const char* dosPath);
+// Function 39h: creates a directory, readable and writable by its owner
+// only. False when it cannot be created (also when the name exists).
+bool DosMakeDirectory(const char* dosPath);
 // Function 56h: renames a file or directory. False when the new name exists
 // already, or the two are on different host file systems.
 [[nodiscard]] bool DosRenameFile(const char* oldPath, const char* newPath);
@@ -95,7 +98,8 @@ bool DosDeleteFile(const char* dosPath);
 // is), and puts that file's DOS name into `replacementPath`. Null when it
 // cannot be created or its name does not fit a path field. The caller writes
 // and closes it, then calls DosReplaceFile.
-[[nodiscard]] std::FILE* DosCreateReplacement(const char* dosPath, char (&replacementPath)[kDosPathSize]);
+[[nodiscard]] std::FILE* DosCreateReplacement(const char* dosPath,
+                                              char (&replacementPath)[kDosPathSize]);
 // Puts the replacement in the place of `dosPath`, once its contents have
 // reached the disk. The file keeps the
 // permissions (and, as far as the host allows, the owner and group) the old
@@ -160,7 +164,6 @@ const char* DosGetEnv(const char* name);
 // element joined with `name` ("C:\usr\bin\name") into `candidate` and
 // takes it off `list`. Empty elements and joins longer than a path field
 // are skipped. False when the list is used up.
-bool DosNextOnPath(std::string_view& list, std::string_view name,
-                   char (&candidate)[kDosPathSize]);
+bool DosNextOnPath(std::string_view& list, std::string_view name, char (&candidate)[kDosPathSize]);
 
 }  // namespace host

@@ -177,6 +177,12 @@ bool DosDeleteFile(const char* dosPath) {
   return unlink(hostPath.c_str()) == 0;
 }
 
+bool DosMakeDirectory(const char* dosPath) {
+  std::string hostPath;
+  if (!HostPathOf(dosPath, &hostPath) || hostPath.empty()) return false;
+  return mkdir(hostPath.c_str(), 0700) == 0;
+}
+
 bool DosRenameFile(const char* oldPath, const char* newPath) {
   std::string oldHost;
   std::string newHost;

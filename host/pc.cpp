@@ -276,6 +276,12 @@ bool BiosScreenSizeChanged() {
          (now.rows != g_pc.video.rows || now.columns != g_pc.video.columns);
 }
 
+bool BiosScreenSizeShrunk() {
+  const ScreenGeometry now = g_pc.backend->Geometry();
+  return g_pc.geometry.usable && now.usable &&
+         (now.rows < g_pc.video.rows || now.columns < g_pc.video.columns);
+}
+
 void BiosTakeScreenSize() {
   const ScreenGeometry now = g_pc.backend->Geometry();
   if (!g_pc.geometry.usable || !now.usable) return;

@@ -78,6 +78,9 @@ int MouseDriverTakeWheelNotch();
 // can lay its screen out again.
 // True when the terminal has a usable size other than the video memory's.
 bool BiosScreenSizeChanged();
+// True when that size has fewer rows or fewer columns than the video
+// memory: what is shown lies partly beyond the terminal.
+bool BiosScreenSizeShrunk();
 // Gives the video memory the terminal's size, blank; the cursor is kept
 // inside it.
 void BiosTakeScreenSize();

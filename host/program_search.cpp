@@ -68,8 +68,7 @@ bool FindOnHostPath(std::string_view name, std::string* hostPath) {
   while (true) {
     const size_t end = rest.find(':');
     const std::string_view element = rest.substr(0, end);
-    if (FindInDirectory(element.empty() ? std::string(".") : std::string(element), name,
-                        hostPath)) {
+    if (element.starts_with('/') && FindInDirectory(std::string(element), name, hostPath)) {
       return true;
     }
     if (end == std::string_view::npos) return false;

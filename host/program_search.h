@@ -9,9 +9,10 @@ namespace host {
 // A regular file the user may execute.
 bool IsHostExecutable(const std::string& hostPath);
 
-// `name` (no directory) along the host PATH: in each directory in order
-// (an empty element is the working directory) the entry of that name, else
-// one that matches it apart from case. False when there is none.
+// `name` (no directory) along the host PATH: in each directory in order the
+// entry of that name, else one that matches it apart from case. Only
+// elements from the root count: an empty or relative one would mean the
+// working folder, where anyone's files may lie. False when there is none.
 bool FindOnHostPath(std::string_view name, std::string* hostPath);
 
 // A program given by its DOS name, as the host knows it: a name with a

@@ -40,6 +40,27 @@ struct EditionTexts {
   const char* texMenuLabel;
   const char* texMenuView;
   const char* texMenuPrint;
+  // How a tool run went, in the status line: "LaTeX: 2 errors, 1 warning,
+  // rerun needed", "View: velkrum-dvi-view not found", "Print: exit code 1".
+  const char* outcomeNotFound;
+  const char* outcomeBroken;  // could not be started, or ended by a signal
+  const char* outcomeExitCode;
+  const char* outcomeDone;
+  const char* outcomeError;  // singular and plural
+  const char* outcomeErrors;
+  const char* outcomeWarning;
+  const char* outcomeWarnings;
+  const char* outcomeRerun;
+  // The error key after the last error, and the list of a run without any.
+  const char* noMoreErrors;
+  const char* noErrorsOrWarnings;
+  // File/Main file: the choice, in the status line.
+  const char* mainFileChosen;
+  const char* mainFileNone;
+  // The macro file that did not load whole: said at start-up before the
+  // line number and the file's name, and asked before a save over it.
+  const char* macroFileDamaged;
+  const char* macroFileOverwrite;
   // The spell check: the edition's dictionary, the message that none is
   // installed (before the dictionary's name, between it and the package's,
   // after that), the end of the text, and a personal word list that could
@@ -52,5 +73,20 @@ struct EditionTexts {
   const char* spellListNotSaved;
 };
 const EditionTexts& Texts();
+
+// The words of the key listing (`--keys`), which goes to standard output:
+// UTF-8, unlike the screen's texts.
+struct KeyListingWords {
+  const char* editorHeading;
+  const char* mainHeading;
+  const char* everywhereHeading;
+  const char* menuOnly;  // in place of the keys of a command reached by its menu alone
+  const char* macroKey;  // what the macro key does
+};
+const KeyListingWords& KeyListing();
+// A command's description in the edition's language, by the command's name;
+// null where the edition takes the description written beside the handler.
+const char* EditorCommandDescription(const char* name);
+const char* MainCommandDescription(const char* name);
 
 }  // namespace lang

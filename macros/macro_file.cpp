@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "host/dos.h"
+#include "host/dos_names.h"
 #include "host/dos_safe_write.h"
 #include "host/memory.h"
 #include "macros/macro_module.h"
+#include "ui/controls/path_ops.h"
 
 namespace macros {
 namespace {
@@ -103,33 +105,79 @@ bool ParseKeys(const char* text, std::size_t length, uint8_t count, uint16_t* ke
   return text == end;
 }
 
+// On damage `line` is the number (from 1) of the line that breaks the
+// format, or of the line missing at the end.
 template <typename Bytes>
-MacroStatus ReadMacros(Bytes& in) {
-  char line[kLineRoom];
+MacroStatus ReadMacros(Bytes& in, unsigned& line) {
+  char text[kLineRoom];
   std::size_t length = 0;
+  line = 0;
+  const auto next = [&] {
+    ++line;
+    return ReadLine(in, text, length);
+  };
   for (;;) {
-    const LineResult nameLine = ReadLine(in, line, length);
+    const LineResult nameLine = next();
     if (nameLine == LineResult::EndOfInput || (nameLine == LineResult::Line && length == 0)) {
       return kMacroDone;
     }
     if (nameLine == LineResult::TooLong || length > kMacroNameSize - 1 ||
-        std::memchr(line, '\0', length) != nullptr) {
+        std::memchr(text, '\0', length) != nullptr) {
       return kMacroFileDamaged;
     }
     char name[kMacroNameSize];
-    std::memcpy(name, line, length + 1);
+    std::memcpy(name, text, length + 1);
 
     TriggerPair trigger{};
     uint8_t count = 0;
-    if (ReadLine(in, line, length) != LineResult::Line || !ParseNumbers(line, trigger, count)) {
+    if (next() != LineResult::Line || !ParseNumbers(text, trigger, count)) {
       return kMacroFileDamaged;
     }
     uint16_t keys[kMaxMacroKeys];
-    if (ReadLine(in, line, length) != LineResult::Line || !ParseKeys(line, length, count, keys)) {
+    if (next() != LineResult::Line || !ParseKeys(text, length, count, keys)) {
       return kMacroFileDamaged;
     }
     if (AddMacro(name, trigger, keys, count) == kMacroNoMemory) return kMacroNoMemory;
   }
+}
+
+// `name` as a full path from the working directory, as the marks keep it.
+void FullName(const char* name, char (&path)[host::kDosPathSize]) {
+  path[0] = '\0';
+  std::strncat(path, name, sizeof path - 1);
+  ui::ResolvePath(path, ".\\");
+}
+
+int MarkOf(const char (&path)[host::kDosPathSize]) {
+  const MacroModule& m = Module();
+  for (int i = 0; i < m.partlyLoadedCount; ++i) {
+    if (host::SameNameIgnoringCase(m.partlyLoaded[i], path)) return i;
+  }
+  return -1;
+}
+
+void MarkPartlyLoaded(const char* name) {
+  char path[host::kDosPathSize];
+  FullName(name, path);
+  MacroModule& m = Module();
+  if (MarkOf(path) >= 0) return;
+  if (m.partlyLoadedCount == kPartlyLoadedRoom) {
+    m.partlyLoadedOverflow = true;
+    return;
+  }
+  std::memcpy(m.partlyLoaded[m.partlyLoadedCount++], path, sizeof path);
+}
+
+// The file holds exactly what the list holds of it now.
+void MarkWhole(const char* name) {
+  char path[host::kDosPathSize];
+  FullName(name, path);
+  MacroModule& m = Module();
+  const int mark = MarkOf(path);
+  if (mark < 0) return;
+  std::memmove(m.partlyLoaded[mark], m.partlyLoaded[mark + 1],
+               sizeof m.partlyLoaded[0] * static_cast<std::size_t>(m.partlyLoadedCount - mark - 1));
+  --m.partlyLoadedCount;
 }
 
 bool WriteMacro(std::FILE* file, const Macro& macro) {
@@ -168,19 +216,36 @@ const char* MacroFileName() {
   return Module().fileName;
 }
 
-MacroStatus LoadMacroFile(const char* name) {
+MacroStatus LoadMacroFile(const char* name, unsigned* damagedLine) {
   std::FILE* file = host::DosOpen(name, "rb");
   if (file == nullptr) return kMacroFileUnreadable;
   FileBytes in{file};
-  MacroStatus status = ReadMacros(in);
+  unsigned line = 0;
+  MacroStatus status = ReadMacros(in, line);
   if (status == kMacroDone && std::ferror(file) != 0) status = kMacroFileDamaged;
   std::fclose(file);
+  if (status == kMacroDone) {
+    MarkWhole(name);
+  } else {
+    MarkPartlyLoaded(name);
+  }
+  if (status == kMacroFileDamaged && damagedLine != nullptr) *damagedLine = line;
   return status;
 }
 
-MacroStatus LoadMacroBytes(const uint8_t* bytes, std::size_t size) {
+MacroStatus LoadMacroBytes(const uint8_t* bytes, std::size_t size, unsigned* damagedLine) {
   MemoryBytes in{bytes, size};
-  return ReadMacros(in);
+  unsigned line = 0;
+  const MacroStatus status = ReadMacros(in, line);
+  if (status == kMacroFileDamaged && damagedLine != nullptr) *damagedLine = line;
+  return status;
+}
+
+bool MacroFileLoadedPartly(const char* name) {
+  if (Module().partlyLoadedOverflow) return true;
+  char path[host::kDosPathSize];
+  FullName(name, path);
+  return MarkOf(path) >= 0;
 }
 
 bool WriteMacroList(std::FILE* file) {
@@ -194,6 +259,7 @@ MacroStatus SaveMacroFile(const char* name) {
   const auto write = [](std::FILE* file, const void*) { return WriteMacroList(file); };
   switch (host::DosWriteFileSafely(name, write, nullptr, nullptr)) {
     case host::SafeWriteResult::kWritten:
+      MarkWhole(name);
       return kMacroDone;
     case host::SafeWriteResult::kWriteFailed:
       return kMacroWriteError;

@@ -28,10 +28,20 @@ const char* MacroFileName();
 // (a name over 40 characters, a number that is not hexadecimal or decimal,
 // a count over 255, keys that do not fill the count exactly, a file that
 // ends inside a macro) stops it with kMacroFileDamaged, keeping the macros
-// before it. A failing allocation stops it with kMacroNoMemory likewise.
-[[nodiscard]] MacroStatus LoadMacroFile(const char* name);
-// The same reader over bytes in memory.
-[[nodiscard]] MacroStatus LoadMacroBytes(const uint8_t* bytes, std::size_t size);
+// before it, and puts the number of that line (from 1) into `damagedLine`
+// when one is given. A failing allocation stops it with kMacroNoMemory
+// likewise. A file that did not load whole is marked so for the rest of
+// the run (MacroFileLoadedPartly); a whole load or a save takes the mark
+// off again.
+[[nodiscard]] MacroStatus LoadMacroFile(const char* name, unsigned* damagedLine = nullptr);
+// The same reader over bytes in memory; it marks nothing.
+[[nodiscard]] MacroStatus LoadMacroBytes(const uint8_t* bytes, std::size_t size,
+                                         unsigned* damagedLine = nullptr);
+
+// True when the file `name` (the same file under any case of its name)
+// did not load whole in this run: writing the list over it would lose
+// the macros after the damage.
+bool MacroFileLoadedPartly(const char* name);
 
 // Writes the whole list to an open stream; false when the stream reports
 // a write error.

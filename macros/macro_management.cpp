@@ -111,6 +111,20 @@ void ReportLoad(MacroStatus status) {
   if (status == kMacroFileDamaged) ui::Beep();
 }
 
+// A file that did not load whole is written over only when the user says
+// so (No comes first), and never by an automatic save.
+bool MayWriteOver(const char* name, MacroSave save) {
+  if (!MacroFileLoadedPartly(name)) return true;
+  if (save == kSaveAutomatic) return false;
+  void* buttons = ui::LoadResource(kNoYesRow);
+  const uint8_t answer = buttons != nullptr
+                             ? ui::MessageBox(lang::Texts().macroFileOverwrite, buttons)
+                             : ui::kNoMessageBox;
+  ui::FreeResource(buttons);
+  if (answer == ui::kNoMessageBox) ui::Beep();
+  return answer == 1;
+}
+
 bool ReportSave(MacroStatus status) {
   if (status == kMacroWriteError) ui::ReportError(ui::kErrorDiskFull);
   if (status == kMacroCannotCreate) ui::ReportError(ui::kErrorCannotCreate);
@@ -234,23 +248,30 @@ void MacroManagement() {
       if (ChooseMacroFile()) ReportLoad(LoadMacroFile(MacroFileName()));
       break;
     case kButtonSave:
-      if (MacroFileName() != nullptr) ReportSave(SaveMacroFile(MacroFileName()));
+      if (MacroFileName() != nullptr && MayWriteOver(MacroFileName(), kSaveAsked)) {
+        ReportSave(SaveMacroFile(MacroFileName()));
+      }
       break;
     case kButtonSaveAs:
-      if (ChooseMacroFile()) ReportSave(SaveMacroFile(MacroFileName()));
+      if (ChooseMacroFile() && MayWriteOver(MacroFileName(), kSaveAsked)) {
+        ReportSave(SaveMacroFile(MacroFileName()));
+      }
       break;
   }
 }
 
-bool SaveMacrosReporting(const char* name) {
-  if (name[0] != '\0') return ReportSave(SaveMacroFile(name));
+bool SaveMacrosReporting(const char* name, MacroSave save) {
   if (!ui::PushMemorySource(lang::MacroSet())) {
     ui::ReportError(ui::kErrorNoMemory);
     return false;
   }
-  EnsureMacroFileName();
+  if (name[0] == '\0') {
+    EnsureMacroFileName();
+    name = MacroFileName();
+  }
+  const bool saved = name != nullptr && MayWriteOver(name, save) && ReportSave(SaveMacroFile(name));
   ui::PopSource();
-  return MacroFileName() != nullptr && ReportSave(SaveMacroFile(MacroFileName()));
+  return saved;
 }
 
 }  // namespace macros

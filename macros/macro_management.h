@@ -5,6 +5,8 @@
 // definition of a macro's name and trigger keys (resource 2). They run with
 // the macro set on top and real keys as the key source (MacroKeySource
 // arranges both).
+#include <cstdint>
+
 #include "macros/macro_list.h"
 
 namespace macros {
@@ -22,8 +24,14 @@ void RecordNewMacro();
 // The management dialog and the button chosen in it.
 void MacroManagement();
 
+// Whether the user asked for the save or it comes by itself (at the end of
+// the run).
+enum MacroSave : uint8_t { kSaveAsked, kSaveAutomatic };
+
 // Writes the list to `name`, or to the macro set's default name when
-// `name` is empty; a failure is reported. True when the file was written.
-bool SaveMacrosReporting(const char* name);
+// `name` is empty; a failure is reported. A file that did not load whole
+// is written only when asked for and confirmed. True when the file was
+// written.
+bool SaveMacrosReporting(const char* name, MacroSave save);
 
 }  // namespace macros

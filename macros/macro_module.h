@@ -3,6 +3,7 @@
 // the macro file and the management dialogs.
 #include <cstdint>
 
+#include "host/dos.h"
 #include "macros/macro_list.h"
 #include "ui/keyboard.h"
 
@@ -15,6 +16,10 @@ enum TriggerState : uint8_t {
   kTriggerFirstHeld = 1,      // a key that begins a two-key trigger waits for the next
   kTriggerSecondPending = 2,  // the held first key went out; the held second key is next
 };
+
+// Room for the names of the macro files that did not load whole; past it
+// every file counts as one of them.
+inline constexpr int kPartlyLoadedRoom = 4;
 
 struct MacroModule {
   Macro* list = nullptr;  // newest first
@@ -30,6 +35,10 @@ struct MacroModule {
   TriggerPair trigger = {};
   ui::KeySource previous = nullptr;  // where real keys come from
   char* fileName = nullptr;          // host::MemAlloc copy; null until set
+  // Full names of the macro files of this run that did not load whole.
+  char partlyLoaded[kPartlyLoadedRoom][host::kDosPathSize] = {};
+  int partlyLoadedCount = 0;
+  bool partlyLoadedOverflow = false;
 };
 
 MacroModule& Module();

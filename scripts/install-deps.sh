@@ -19,6 +19,10 @@ done
 # TeX for the TeX Live example and the tests that run TeX; a TeX installed
 # some other way (TeX Live's own installer) serves as well.
 command -v latex >/dev/null 2>&1 || missing+=(texlive-latex-base)
+# The example's build key runs latexmk.
+command -v latexmk >/dev/null 2>&1 || missing+=(latexmk)
+# The German example writes German with babel.
+kpsewhich ngerman.ldf >/dev/null 2>&1 || missing+=(texlive-lang-german)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 line="apt-get install -y --no-install-recommends ${missing[*]}"

@@ -112,7 +112,7 @@ Architecture: $architecture
 Maintainer: $maintainer
 Installed-Size: $(du -sk --exclude=DEBIAN "$root" | cut -f1)
 Depends: $depends
-Recommends: texlive-latex-base, hunspell-en-us, hunspell-de-de
+Recommends: texlive-latex-base, latexmk, texlive-lang-german, hunspell-en-us, hunspell-de-de
 Section: editors
 Priority: optional
 Description: full-screen text-mode working environment for TeX documents

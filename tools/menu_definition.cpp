@@ -10,6 +10,7 @@
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
 #include "ui/modal_dialog.h"
+#include "ui/screen.h"
 
 namespace tools {
 namespace {
@@ -51,6 +52,16 @@ uint8_t EntryCallback(void**, uint8_t* data, uint8_t*, uint16_t*, uint8_t) {
   record.windowSize = 0;
   record.checkBoxes = KindDefaultCheckBoxes(record.kind);
   return ui::kRedrawAll;
+}
+
+// The command loop matches a hot key against the key as the keyboard
+// hands it on, where a key with a character (a letter, ^B) is that
+// character alone; captured in full it never matches, and as a character
+// it would be the editor's (typed, or one of its ^ commands). A mouse key
+// would take every click meant for the menu bar. Only keys without a
+// character can be hot keys: function keys, Alt combinations, cursor keys.
+bool CanBeHotKey(uint16_t key) {
+  return (key & 0xFF) == 0 && key < ui::keys::ScreenResized;
 }
 
 void InsertAt(ToolTable& table, int at, const ToolEntry& entry) {
@@ -131,7 +142,12 @@ bool EditEntry(ToolEntry& entry) {
   uint16_t key;
   while ((key = dialog.Run(reinterpret_cast<uint8_t*>(&record), EntryCallback)) ==
          ui::keys::CtrlA) {
-    record.hotKey = ui::WaitEvent();
+    const uint16_t captured = ui::WaitEvent();
+    if (CanBeHotKey(captured)) {
+      record.hotKey = captured;
+    } else {
+      ui::Beep();
+    }
   }
   if (!wasExit) ui::KeySetRemove(*sets.exitChars, kCtrlA);
   if (wasAllowed) ui::KeySetAdd(*sets.allowedChars, kCtrlA);

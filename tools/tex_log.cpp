@@ -59,6 +59,36 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// The number after the first `marker` in `text`; 0 when there is none.
+uint32_t NumberAfter(std::string_view text, std::string_view marker) {
+  const std::size_t at = text.find(marker);
+  if (at == std::string_view::npos) return 0;
+  std::size_t digits = 0;
+  return NumberAt(text.substr(at + marker.size()), &digits);
+}
+
+// "LaTeX Warning: ", "LaTeX Font Warning: ", "Package NAME Warning: ",
+// "Class NAME Warning: ": the text after it in `message`, and the word
+// that marks its continuation lines ("(NAME)"; none for LaTeX's own,
+// whose continuation lines are indented).
+bool WarningForm(std::string_view line, std::string_view* message, std::string_view* name) {
+  constexpr std::string_view kMarker = " Warning: ";
+  const std::size_t marker = line.find(kMarker);
+  if (marker == std::string_view::npos) return false;
+  const std::string_view source = line.substr(0, marker);
+  if (source == "LaTeX") {
+    *name = {};
+  } else if (StartsWith(source, "LaTeX ") || StartsWith(source, "Package ") ||
+             StartsWith(source, "Class ")) {
+    *name = source.substr(source.find(' ') + 1);
+    if (name->empty() || name->find(' ') != std::string_view::npos) return false;
+  } else {
+    return false;
+  }
+  *message = line.substr(marker + kMarker.size());
+  return true;
+}
+
 }  // namespace
 
 void TexLogReader::Feed(const char* bytes, std::size_t size) {
@@ -79,6 +109,8 @@ void TexLogReader::Finish() {
   rawLength_ = 0;
   joining_ = false;
   Emit();
+  if (state_ == State::Warning) EmitWarning();
+  state_ = State::Normal;
 }
 
 // A physical line of full width was broken by TeX and goes on in the next.
@@ -97,11 +129,23 @@ void TexLogReader::TakeLine() {
 void TexLogReader::ReadLine(const char* bytes, std::size_t length) {
   const std::string_view line(bytes, length);
   switch (state_) {
+    case State::Warning:
+      if (length > 0 &&
+          (continuation_[0] == '\0' ? line[0] == ' ' : StartsWith(line, continuation_))) {
+        ContinueWarning(bytes, length);
+        return;
+      }
+      EmitWarning();
+      state_ = State::Normal;
+      if (length == 0) return;
+      [[fallthrough]];
     case State::Normal:
       if (StartsError(bytes, length)) return;
+      if (StartsWarning(bytes, length)) return;
       if (StartsWith(line, "Runaway ")) {
         state_ = State::SkipOne;
       } else if (StartsWith(line, "Overfull \\") || StartsWith(line, "Underfull \\")) {
+        BoxWarning(bytes, length);
         state_ = State::Skip;
       } else {
         CountParentheses(bytes, length);
@@ -166,6 +210,70 @@ bool TexLogReader::StartsError(const char* bytes, std::size_t length) {
   state_ = State::Context;
   contextLines_ = 0;
   return true;
+}
+
+bool TexLogReader::StartsWarning(const char* bytes, std::size_t length) {
+  std::string_view message;
+  std::string_view name;
+  if (!WarningForm(std::string_view(bytes, length), &message, &name)) return false;
+  CopyCut(warning_.file, sizeof warning_.file, CurrentFile());
+  warning_.line = 0;
+  warningLength_ = 0;
+  warning_.message[0] = '\0';
+  continuation_[0] = '\0';
+  if (!name.empty() && name.size() + 3 <= sizeof continuation_) {
+    continuation_[0] = '(';
+    std::memcpy(continuation_ + 1, name.data(), name.size());
+    continuation_[name.size() + 1] = ')';
+    continuation_[name.size() + 2] = '\0';
+  }
+  ContinueWarning(message.data(), message.size());
+  state_ = State::Warning;
+  return true;
+}
+
+// Appends a line of the warning, without its continuation mark and blanks,
+// one blank between the lines.
+void TexLogReader::ContinueWarning(const char* bytes, std::size_t length) {
+  std::string_view text(bytes, length);
+  if (continuation_[0] != '\0' && StartsWith(text, continuation_)) {
+    text.remove_prefix(std::strlen(continuation_));
+  }
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  if (text.empty()) return;
+  std::size_t& used = warningLength_;
+  if (used > 0 && used + 1 < sizeof warning_.message) warning_.message[used++] = ' ';
+  const std::size_t room = sizeof warning_.message - 1 - used;
+  const std::size_t take = std::min(room, text.size());
+  std::memcpy(warning_.message + used, text.data(), take);
+  used += take;
+  warning_.message[used] = '\0';
+}
+
+void TexLogReader::BoxWarning(const char* bytes, std::size_t length) {
+  const std::string_view line(bytes, length);
+  CopyCut(warning_.file, sizeof warning_.file, CurrentFile());
+  warning_.line = NumberAfter(line, "at lines ");
+  if (warning_.line == 0) warning_.line = NumberAfter(line, "at line ");
+  CopyCut(warning_.message, sizeof warning_.message, line);
+  warningLength_ = std::strlen(warning_.message);
+  EmitWarning();
+}
+
+// Hands the warning out with " on input line N." taken off into its line.
+void TexLogReader::EmitWarning() {
+  std::string_view message(warning_.message, warningLength_);
+  if (message.find("Rerun") != std::string_view::npos ||
+      message.find("rerun") != std::string_view::npos) {
+    rerun_ = true;
+  }
+  constexpr std::string_view kInputLine = " on input line ";
+  const std::size_t at = message.rfind(kInputLine);
+  if (at != std::string_view::npos) {
+    if (warning_.line == 0) warning_.line = NumberAfter(message.substr(at), kInputLine);
+    warning_.message[at] = '\0';
+  }
+  if (warningSink_ != nullptr) warningSink_(context_, warning_);
 }
 
 void TexLogReader::CountParentheses(const char* bytes, std::size_t length) {

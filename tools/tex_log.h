@@ -29,6 +29,14 @@
 //   that long is joined as well, which only matters when the next one
 //   starts an error.
 // The -file-line-error form names the file itself and needs none of this.
+//
+// Warnings, for a reader given a warning sink, are LaTeX's, a class's and a
+// package's ("LaTeX Warning: ...", "Package natbib Warning: ...", with their
+// continuation lines up to the empty line after them; the place is the
+// file open then and the "on input line N" they end with), and the
+// overfull and underfull boxes with the first line they name. A warning
+// that asks for another run ("Rerun to get cross-references right") is
+// remembered.
 #include <cstddef>
 #include <cstdint>
 
@@ -51,12 +59,15 @@ using TexLogSink = void (*)(void* context, const TexLogError& error);
 
 class TexLogReader {
  public:
-  TexLogReader(TexLogSink sink, void* context) : sink_(sink), context_(context) {}
+  TexLogReader(TexLogSink sink, void* context, TexLogSink warnings = nullptr)
+      : sink_(sink), warningSink_(warnings), context_(context) {}
 
   void Feed(const char* bytes, std::size_t size);
   // The log has ended: its last line is read and an error still waiting for
   // its line is handed out without one.
   void Finish();
+  // Some warning read so far asked for another run.
+  bool RerunNeeded() const { return rerun_; }
 
  private:
   enum class State : uint8_t {
@@ -66,11 +77,16 @@ class TexLogReader {
     Help,          // up to an empty line or the prompt
     Skip,          // box contents: up to an empty line
     SkipOne,       // the runaway text: one line
+    Warning,       // the continuation lines of a warning
   };
 
   void TakeLine();
   void ReadLine(const char* line, std::size_t length);
   bool StartsError(const char* line, std::size_t length);
+  bool StartsWarning(const char* line, std::size_t length);
+  void BoxWarning(const char* line, std::size_t length);
+  void ContinueWarning(const char* line, std::size_t length);
+  void EmitWarning();
   void CountParentheses(const char* line, std::size_t length);
   void Push(const char* name, std::size_t length);
   void Pop();
@@ -78,6 +94,7 @@ class TexLogReader {
   void Emit();
 
   TexLogSink sink_;
+  TexLogSink warningSink_;
   void* context_;
   State state_ = State::Normal;
   int contextLines_ = 0;
@@ -93,6 +110,11 @@ class TexLogReader {
 
   TexLogError pending_ = {};
   bool havePending_ = false;
+
+  TexLogError warning_ = {};
+  std::size_t warningLength_ = 0;
+  char continuation_[kTexLogNameSize] = {};  // "(natbib)", or empty: a blank
+  bool rerun_ = false;
 };
 
 }  // namespace tools

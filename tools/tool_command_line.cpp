@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "host/memory.h"
+#include "tools/runner/dos_command_line.h"
 
 namespace tools {
 namespace {
@@ -38,25 +41,19 @@ void MfJobExtraOptions(const char* font, const char* sizes, const char* printer,
 }
 
 char* BuildToolCommandLine(const char* options, const char* extra, const char* namePart) {
-  const size_t optionsLength = std::strlen(options);
-  const size_t extraLength = std::strlen(extra);
-  const size_t nameLength = std::strlen(namePart);
-  auto* line = static_cast<char*>(host::MemAlloc(optionsLength + extraLength + nameLength + 2));
-  if (line == nullptr) return nullptr;
-  std::memcpy(line, options, optionsLength);
-  std::memcpy(line + optionsLength, extra, extraLength + 1);
-  char* placeholder = std::strstr(line, "%1");
-  if (placeholder == nullptr) {
-    char* end = line + optionsLength + extraLength;
-    *end++ = ' ';
-    std::memcpy(end, namePart, nameLength + 1);
-    return line;
+  std::string line = std::string(options) + extra;
+  const std::size_t placeholder = line.find("%1");
+  const bool inQuotes = EndsInsideDosQuotes(std::string_view(line).substr(0, placeholder));
+  if (placeholder == std::string::npos) {
+    line += ' ';
+    line += DosQuotedWord(namePart, inQuotes, false);
+  } else {
+    const bool quoteFollows = line.compare(placeholder + 2, 1, "\"") == 0;
+    line.replace(placeholder, 2, DosQuotedWord(namePart, inQuotes, quoteFollows));
   }
-  // The name takes the two characters of "%1": the rest moves by the
-  // difference, within the room allocated for a blank and the name.
-  std::memmove(placeholder + nameLength, placeholder + 2, std::strlen(placeholder + 2) + 1);
-  std::memcpy(placeholder, namePart, nameLength);
-  return line;
+  auto* copy = static_cast<char*>(host::MemAlloc(line.size() + 1));
+  if (copy != nullptr) std::memcpy(copy, line.c_str(), line.size() + 1);
+  return copy;
 }
 
 }  // namespace tools

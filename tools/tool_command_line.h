@@ -18,8 +18,10 @@ void MfJobExtraOptions(const char* font, const char* sizes, const char* printer,
 
 // options + extra, then the first "%1" replaced by the name part, or, when
 // there is none, a blank and the name part appended (so an empty name part
-// leaves one trailing blank). A host::MemAlloc block, null when memory is
-// short.
+// leaves one trailing blank). The name part is written as the program and
+// the command interpreter read it back as one literal word, within the
+// quotes the options may already put around "%1" (see DosQuotedWord). A
+// host::MemAlloc block, null when memory is short.
 [[nodiscard]] char* BuildToolCommandLine(const char* options, const char* extra,
                                          const char* namePart);
 

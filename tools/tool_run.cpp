@@ -1,9 +1,12 @@
 #include "tools/tool_run.h"
 
+#include <string_view>
+
 #include "host/dos.h"
 #include "host/memory.h"
 #include "tools/environment_list.h"
 #include "tools/option_dialogs.h"
+#include "tools/runner/dos_command_line.h"
 #include "tools/runner/run_program.h"
 #include "tools/tool_command_line.h"
 #include "ui/controls/path_ops.h"
@@ -31,6 +34,21 @@ void EnterFileDirectory(const char* directory) {
   host::DosChangeDirectory(directory);
 }
 
+// The program a run looked for: the entry's, or the first word of the
+// command interpreter's "/c" line.
+void ProgramLookedFor(const char* program, const char* commandLine,
+                      char (&out)[host::kDosPathSize]) {
+  ui::CopyPath(out, program);
+  if (!IsCommandInterpreterName(program)) return;
+  std::string_view line(commandLine);
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  if (line.size() < 2 || line[0] != '/' || (line[1] != 'c' && line[1] != 'C')) return;
+  DosCommandLine command;
+  if (ParseDosCommandLine(line.substr(2), &command) && !command.words.empty()) {
+    ui::CopyPath(out, command.words.front().text.c_str());
+  }
+}
+
 }  // namespace
 
 uint16_t ToolRunFlags(uint16_t entryFlags) {
@@ -44,12 +62,13 @@ uint16_t ToolRunFlags(uint16_t entryFlags) {
   return flags;
 }
 
-void RunToolEntry(const ToolEntry& entry, const char* fileName, const char* environmentFile,
-                  uint8_t startupWindow) {
+ToolRunResult RunToolEntry(const ToolEntry& entry, const char* fileName,
+                           const char* environmentFile, uint8_t startupWindow) {
+  ToolRunResult run;
   const uint16_t kind = ToolKindOf(entry.flags);
-  if (!Runs(kind)) return;
+  if (!Runs(kind)) return run;
   char extra[kExtraOptionsSize];
-  if (!AskExtraOptions(kind, extra)) return;
+  if (!AskExtraOptions(kind, extra)) return run;
 
   char directory[host::kDosPathSize];
   char namePart[host::kDosPathSize];
@@ -61,7 +80,7 @@ void RunToolEntry(const ToolEntry& entry, const char* fileName, const char* envi
   char* commandLine = BuildToolCommandLine(entry.options, extra, namePart);
   if (commandLine == nullptr) {
     ui::ReportError(ui::kErrorNoMemory);
-    return;
+    return run;
   }
   char** environment = nullptr;
   if ((entry.flags & kToolNoTexEnvironment) == 0) {
@@ -69,7 +88,7 @@ void RunToolEntry(const ToolEntry& entry, const char* fileName, const char* envi
     if (environment == nullptr) {
       host::MemFree(commandLine);
       ui::ReportError(ui::kErrorNoMemory);
-      return;
+      return run;
     }
   }
 
@@ -78,17 +97,20 @@ void RunToolEntry(const ToolEntry& entry, const char* fileName, const char* envi
   EnterFileDirectory(directory);
 
   const uint16_t flags = ToolRunFlags(entry.flags);
-  if (RunProgram(entry.program, commandLine, environment, flags) == kRunScreenNotPrepared) {
+  run.result = RunProgram(entry.program, commandLine, environment, flags);
+  if (run.result == kRunScreenNotPrepared) {
     const uint8_t current = ui::WinCurrent();
     ui::WinSelect(startupWindow);
-    (void)RunProgram(entry.program, commandLine, environment, flags | kRunScreenPrepared);
+    run.result = RunProgram(entry.program, commandLine, environment, flags | kRunScreenPrepared);
     ui::WinSelect(current);
   }
+  ProgramLookedFor(entry.program, commandLine, run.program);
 
   ui::SelectDrive(remembered);
   host::DosReturnToMark(mark);
   FreeEnvironmentList(environment);
   host::MemFree(commandLine);
+  return run;
 }
 
 }  // namespace tools

@@ -4,6 +4,7 @@
 // program runner with the terminal handed over.
 #include <cstdint>
 
+#include "host/dos.h"
 #include "tools/tool_table.h"
 
 namespace tools {
@@ -13,11 +14,20 @@ inline constexpr uint16_t kPrinterOptionsResource = 12;
 inline constexpr uint16_t kPreviewerOptionsResource = 13;
 inline constexpr uint16_t kMfJobOptionsResource = 14;
 
+// What a run of an entry came to: the runner's result, or kToolNothingRan,
+// and the program it looked for (for the command interpreter's "/c" line,
+// the one that line names).
+inline constexpr int kToolNothingRan = -1000;
+struct ToolRunResult {
+  int result = kToolNothingRan;
+  char program[host::kDosPathSize] = {};
+};
+
 // Runs `entry` on `fileName` (the main file, or the current text's file).
 // Nothing runs for a separator, an unknown kind, a cancelled option dialog
-// or a lack of memory (reported); the program's own result is not shown.
-void RunToolEntry(const ToolEntry& entry, const char* fileName, const char* environmentFile,
-                  uint8_t startupWindow);
+// or a lack of memory (reported).
+ToolRunResult RunToolEntry(const ToolEntry& entry, const char* fileName,
+                           const char* environmentFile, uint8_t startupWindow);
 
 // The run flags of an entry (see run_program.h), without kRunScreenPrepared.
 uint16_t ToolRunFlags(uint16_t entryFlags);

@@ -55,19 +55,36 @@ uint8_t StepFocus(void* const* root, uint8_t from, int step, uint8_t stop) {
   return static_cast<uint8_t>(i);
 }
 
+bool Claims(void* const* root, uint8_t* data, uint8_t index, uint16_t key, uint16_t position) {
+  const DialogItem item = DialogItemAt(root, index);
+  const ControlHitTest hitTest = ControlClassOf(item.controlClass).hitTest;
+  if (FocusMode(item) == kFocusNever || hitTest == nullptr) return false;
+  return hitTest(LocateItem(root, data, index).node, key, position);
+}
+
+// Who takes a key the current item handed back.
+enum class Claim : uint8_t { kNobody, kOther, kCurrent };
+
 // The first other focusable item, after `current` and wrapping round, whose
-// hit test claims the key; `current` itself when none does.
-uint8_t ClaimingItem(void* const* root, uint8_t* data, uint8_t current, uint16_t key) {
+// hit test claims the key becomes current. Failing that, a key of the
+// current item's own (an Alt letter of a button in the group that ended its
+// run because an outer dialog takes the same key) goes back to it: a
+// dialog's own hot letters come before its caller's exit keys. A click is
+// never given back: a click the item did not use is on none of its parts.
+Claim ClaimKey(void* const* root, uint8_t* data, uint8_t& current, uint16_t key,
+               bool currentMayClaim) {
   const int count = DialogItemCount(root);
   const uint16_t position = MouseClickPos(kScrCut);
   for (int n = 1; n < count; ++n) {
     const auto i = static_cast<uint8_t>((current + n) % count);
-    const DialogItem item = DialogItemAt(root, i);
-    const ControlHitTest hitTest = ControlClassOf(item.controlClass).hitTest;
-    if (FocusMode(item) == kFocusNever || hitTest == nullptr) continue;
-    if (hitTest(LocateItem(root, data, i).node, key, position)) return i;
+    if (Claims(root, data, i, key, position)) {
+      current = i;
+      return Claim::kOther;
+    }
   }
-  return current;
+  const bool own =
+      currentMayClaim && key != keys::MouseLeftPress && Claims(root, data, current, key, position);
+  return own ? Claim::kCurrent : Claim::kNobody;
 }
 
 void RedrawNothing(void* const*, uint8_t*, uint8_t) {}
@@ -197,6 +214,7 @@ uint16_t RunItems(void** root, uint8_t* data, DialogCallback callback) {
   const uint8_t count = DialogItemCount(root);
   KeySet& exitKeys = *KeySets().exitKeys;
   const KeySet before = exitKeys;
+  const DialogResizeScope resize(KeySetHas(before, keys::ScreenResized >> 8));
   for (uint8_t key : kEngineKeys) KeySetAdd(exitKeys, key);
   uint8_t current = count;
   for (uint8_t i = count; i-- > 0;) {
@@ -207,18 +225,32 @@ uint16_t RunItems(void** root, uint8_t* data, DialogCallback callback) {
     if (addKeys != nullptr) addKeys(LocateItem(root, data, i).node, exitKeys);
   }
   uint16_t result = keys::Esc;
+  // Runs in a row that used no key. A control that hands back a key without
+  // reading one does the same when run again on it, and so may the whole
+  // round of items: once every item had its turn, the engine waits for the
+  // next key itself, so no dialog can spin where it never waits.
+  int idleRuns = 0;
 
   while (current < count) {
-    const DialogItem item = DialogItemAt(root, current);
-    const ItemSlot slot = LocateItem(root, data, current);
-    uint8_t changed = 0;
-    result = ControlClassOf(item.controlClass).run(slot.node, slot.data, &changed);
-    if (callback != nullptr && FocusMode(item) == kFocusWithCallback) {
-      const uint8_t action = callback(root, data, &current, &result, changed);
-      if ((action & kActionConsumeKey) != 0) result = 0;
-      Redraw(root, data, current, action);
+    bool usedKey = true;
+    if (idleRuns > count) {
+      result = ReadKey();
+      idleRuns = 0;
+    } else {
+      const DialogItem item = DialogItemAt(root, current);
+      const ItemSlot slot = LocateItem(root, data, current);
+      uint8_t changed = 0;
+      const uint32_t reads = KeysRead();
+      result = ControlClassOf(item.controlClass).run(slot.node, slot.data, &changed);
+      usedKey = KeysRead() != reads;
+      idleRuns = usedKey ? 0 : idleRuns + 1;
+      if (callback != nullptr && FocusMode(item) == kFocusWithCallback) {
+        const uint8_t action = callback(root, data, &current, &result, changed);
+        if ((action & kActionConsumeKey) != 0) result = 0;
+        Redraw(root, data, current, action);
+      }
+      if (result == keys::UseLast) result = Input().lastKey;
     }
-    if (result == keys::UseLast) result = Input().lastKey;
     // The next control learns from the last key why it got the focus.
     Input().lastKey = result;
     if (result == 0) continue;
@@ -229,11 +261,14 @@ uint16_t RunItems(void** root, uint8_t* data, DialogCallback callback) {
     } else if (IsOneOf(result, kBackwardKeys)) {
       current = StepFocus(root, previous, -1, previous);
     } else {
-      current = ClaimingItem(root, data, previous, result);
-      const bool claimed = current != previous;
-      if (!claimed &&
-          (KeySetHas(before, static_cast<uint8_t>(result >> 8)) || IsExitChar(result))) {
-        current = count;
+      const Claim claim = ClaimKey(root, data, current, result, usedKey);
+      if (claim == Claim::kNobody) {
+        if (KeySetHas(before, static_cast<uint8_t>(result >> 8)) || IsExitChar(result)) {
+          current = count;
+        } else if (!usedKey) {
+          // Run again on the same key, it would hand it back at once.
+          idleRuns = count + 1;
+        }
       }
     }
   }

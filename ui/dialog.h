@@ -91,8 +91,10 @@ void DialogClose(Dialog* dialog);
 void DrawDialogItem(void* const* root, uint8_t* data, uint8_t index);
 void DrawDialogItems(void* const* root, uint8_t* data);
 // Draws every item, then passes the focus between them until a key ends the
-// dialog; returns that key. A dialog without a focusable item returns Esc
-// at once: nobody could have answered it.
+// dialog; returns that key. A key the focused item hands back goes to the
+// other items first, then back to that item when it is its own Alt letter,
+// and ends the dialog only when none takes it. A dialog without a focusable
+// item returns Esc at once: nobody could have answered it.
 uint16_t RunItems(void** root, uint8_t* data, DialogCallback callback);
 
 }  // namespace ui

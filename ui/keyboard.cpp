@@ -3,6 +3,7 @@
 #include "host/pc.h"
 #include "ui/pasted_key.h"
 #include "ui/screen.h"
+#include "ui/windows.h"
 
 namespace ui {
 namespace {
@@ -16,6 +17,18 @@ uint8_t g_pastedCharacter = 0;
 // terminal size ends only that wait, never one of a dialog inside it.
 int g_readDepth = 0;
 int g_resizeDepth = 0;
+// Whether the innermost dialog run takes keys::ScreenResized; outside any
+// run the main screen's waits do.
+bool g_runTakesResize = true;
+// The screen took a new size while a dialog or menu was open: the main
+// screen is still to be laid out for it.
+bool g_sizeTakenMeanwhile = false;
+uint32_t g_keysRead = 0;
+// The rest of a paste the text could not take: pasted keys are dropped
+// until one that was not pasted, which is kept in `g_keptKey` (as
+// WaitEvent gives it) when it was taken out early to see past them.
+bool g_droppingPaste = false;
+uint16_t g_keptKey = 0;
 
 constexpr int kPixelsPerCell = 8;
 // A press repeats once the clock is past press + 9, then past each repeat + 1:
@@ -73,13 +86,33 @@ uint16_t RepeatWhileHeld(uint16_t& held) {
   return 0;
 }
 
+void SetMouseRange() {
+  const uint16_t maxPos = ScrMaxPos();
+  host::MouseDriverSetRangeX(0, static_cast<uint16_t>((maxPos & 0xFF) * kPixelsPerCell + 7));
+  host::MouseDriverSetRangeY(0, static_cast<uint16_t>((maxPos >> 8) * kPixelsPerCell + 7));
+}
+
+// A new terminal size met by a wait: a key for the main screen's wait, else
+// the open windows brought into view when the terminal has become smaller.
+bool ScreenResizeIsKey() {
+  const bool changed = host::BiosScreenSizeChanged();
+  if (!changed && !g_sizeTakenMeanwhile) return false;
+  if (g_resizeDepth != 0 && g_resizeDepth == g_readDepth && g_runTakesResize) {
+    g_sizeTakenMeanwhile = false;
+    return true;
+  }
+  if (changed && host::BiosScreenSizeShrunk() && WinFitScreen()) {
+    g_sizeTakenMeanwhile = true;
+    if (g_input.mousePresent) SetMouseRange();
+  }
+  return false;
+}
+
 // Waits for a key, a button that was not down before or a wheel notch;
 // returns the key code of either.
 uint16_t WaitForKeyOrPress(uint16_t previous) {
   for (;;) {
-    if (g_resizeDepth != 0 && g_resizeDepth == g_readDepth && host::BiosScreenSizeChanged()) {
-      return keys::ScreenResized;
-    }
+    if (ScreenResizeIsKey()) return keys::ScreenResized;
     if (host::BiosKeyWaiting()) {
       const uint16_t bios = host::BiosReadKey();
       if (host::BiosLastKeyPasted()) g_pastedCharacter = static_cast<uint8_t>(bios & 0xFF);
@@ -112,13 +145,31 @@ void InputInit() {
   g_pastedCharacter = 0;
   g_readDepth = 0;
   g_resizeDepth = 0;
+  g_runTakesResize = true;
+  g_sizeTakenMeanwhile = false;
+  g_keysRead = 0;
+  g_droppingPaste = false;
+  g_keptKey = 0;
 }
 
 uint16_t ReadKey() {
   ++g_readDepth;
   g_input.lastKey = g_input.keySource(kKeySourceRead);
   --g_readDepth;
+  ++g_keysRead;
   return g_input.lastKey;
+}
+
+uint32_t KeysRead() {
+  return g_keysRead;
+}
+
+DialogResizeScope::DialogResizeScope(bool exitsOnResize) : outer_(g_runTakesResize) {
+  g_runTakesResize = exitsOnResize && g_readDepth == 0;
+}
+
+DialogResizeScope::~DialogResizeScope() {
+  g_runTakesResize = outer_;
 }
 
 uint16_t ReadKeyOrResize() {
@@ -134,11 +185,36 @@ bool KeyPressed() {
 }
 
 uint16_t DefaultKeySource(uint8_t mode) {
-  if (mode == kKeySourceTest) return host::BiosKeyWaiting() ? 1 : 0;
-  g_pastedCharacter = 0;
-  const uint16_t code = WaitEvent();
-  if (g_pastedCharacter != 0) return PastedKey(g_pastedCharacter);
-  return KeyCodeOfEvent(code);
+  if (mode == kKeySourceTest) {
+    // Dropped keys are no keys waiting: a redraw that gives way to typed
+    // keys must not give way to them.
+    while (g_droppingPaste && host::BiosKeyWaiting()) {
+      const uint16_t bios = host::BiosReadKey();
+      if (!host::BiosLastKeyPasted()) {
+        g_keptKey = TranslateKeystroke(bios);
+        g_droppingPaste = false;
+      }
+    }
+    return g_keptKey != 0 || host::BiosKeyWaiting() ? 1 : 0;
+  }
+  if (g_keptKey != 0) {
+    const uint16_t kept = g_keptKey;
+    g_keptKey = 0;
+    return KeyCodeOfEvent(kept);
+  }
+  for (;;) {
+    g_pastedCharacter = 0;
+    const uint16_t code = WaitEvent();
+    if (g_pastedCharacter == 0) {
+      g_droppingPaste = false;
+      return KeyCodeOfEvent(code);
+    }
+    if (!g_droppingPaste) return PastedKey(g_pastedCharacter);
+  }
+}
+
+void DropRestOfPaste() {
+  g_droppingPaste = true;
 }
 
 uint16_t WaitEvent() {
@@ -154,11 +230,7 @@ uint16_t WaitEvent() {
 bool MouseInit() {
   g_input.mousePresent = host::MouseDriverReset();
   g_input.mouseShown = false;
-  if (g_input.mousePresent) {
-    const uint16_t maxPos = ScrMaxPos();
-    host::MouseDriverSetRangeX(0, static_cast<uint16_t>((maxPos & 0xFF) * kPixelsPerCell + 7));
-    host::MouseDriverSetRangeY(0, static_cast<uint16_t>((maxPos >> 8) * kPixelsPerCell + 7));
-  }
+  if (g_input.mousePresent) SetMouseRange();
   return true;
 }
 

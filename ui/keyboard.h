@@ -33,14 +33,38 @@ InputState& Input();
 void InputInit();
 
 uint16_t ReadKey();
+// How many keys ReadKey has handed out: a run that moved it used a key.
+uint32_t KeysRead();
 // ReadKey for the main screen's own waits: while it waits, a new terminal
-// size ends the wait with keys::ScreenResized. Everywhere else (an open
-// dialog or menu) the new size waits until the main screen reads again.
+// size ends the wait with keys::ScreenResized, also when it came while a
+// dialog or menu was open in front of it. Only a dialog run whose exit keys
+// take that key is handed it (DialogResizeScope); every other wait goes on
+// with the screen as it is, and when the terminal is smaller than the
+// screen, the screen takes its size and the open windows are brought into
+// view at once (WinFitScreen).
 uint16_t ReadKeyOrResize();
+
+// For the time of one dialog run: whether its exit keys take
+// keys::ScreenResized. A run opened from inside a wait for a key (a
+// macro's dialog, say) has its caller's exit keys, not its own, and never
+// takes it.
+class DialogResizeScope {
+ public:
+  explicit DialogResizeScope(bool exitsOnResize);
+  ~DialogResizeScope();
+  DialogResizeScope(const DialogResizeScope&) = delete;
+  DialogResizeScope& operator=(const DialogResizeScope&) = delete;
+
+ private:
+  bool outer_;
+};
 bool KeyPressed();
 // Character keys come out as the character alone (KeyCodeOfEvent); a pasted
 // one as its pasted key (pasted_key.h).
 uint16_t DefaultKeySource(uint8_t mode);
+// The pasted keys that follow are dropped, up to the first key that was not
+// pasted (which comes as usual): the rest of a paste the text cannot take.
+void DropRestOfPaste();
 // The next key (full BIOS code, six keys translated: TranslateKeystroke)
 // or mouse pseudo key.
 uint16_t WaitEvent();

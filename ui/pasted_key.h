@@ -12,7 +12,7 @@
 // - the editor inserts pasted characters as text: no auto-indent, no word
 //   wrap, no tab-stop jump, whatever the insert mode;
 // - an input field takes them as typed characters that end nothing (a
-//   pasted line end is dropped, a pasted tab is a blank);
+//   pasted line end or tab is a blank);
 // - every other control ignores them.
 //
 // These values are kept stable: key codes from 0xF101 to 0xF1FF mean

@@ -1,7 +1,9 @@
 #include "ui/resource_fit.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "host/backend.h"
 #include "lang/edition.h"
 #include "ui/control_class.h"
 #include "ui/controls/date_field.h"
@@ -18,6 +20,10 @@
 
 namespace ui {
 namespace {
+
+constexpr uint8_t kCentred = 0xFF;    // WinPlace: centred
+constexpr uint8_t kWholeSize = 0xFF;  // WinPlace: as large as the screen allows
+constexpr uint8_t kBorderlessMark = 0xFF;
 
 NodeShape ShapeOf(const void* node, bool* known) {
   NodeShape shape;
@@ -219,6 +225,138 @@ bool BuiltInItemsAre(uint16_t index, const uint8_t* header, std::size_t bytes) {
   return same;
 }
 
+uint32_t Big32(const uint8_t* bytes) {
+  return static_cast<uint32_t>(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
+}
+
+// Resource `index` of a sound image is the empty leaf (which loads as null).
+bool IsEmptyLeafResource(lang::SetImage image, uint32_t index) {
+  const uint32_t tree = Big32(image.bytes + 4 * index) + 4;
+  return image.bytes[tree] == 0 && image.bytes[tree + 1] == 0 && image.bytes[tree + 2] == 0;
+}
+
+// The dialog's own tree: the item header matches the list, the geometry,
+// title and footer are leaves, and every item fits its class.
+bool DialogTreeFits(void* const* root) {
+  const std::size_t children = ListSize(root);
+  if (children < 4) return false;
+  const std::size_t headerBytes = LeafSize(root[0]);
+  if (headerBytes == 0) return false;
+  const auto* header = static_cast<const uint8_t*>(root[0]);
+  const std::size_t count = header[0];
+  if (headerBytes != 1 + 4 * count || children != count + 4) return false;
+  if (!IsLeafOfAtLeast(root[count + 1], 4) || !IsLeaf(root[count + 2]) ||
+      !IsLeaf(root[count + 3])) {
+    return false;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const DialogItem item = DialogItemAt(root, static_cast<uint8_t>(i));
+    if (!ItemFits(item, root[i + 1], (item.focusFlags & kNodeFromData) != 0)) return false;
+  }
+  return true;
+}
+
+// Whether a window placed as WinPlace places it opens on the smallest
+// screen the program runs on (and so on every screen it runs on): along one
+// axis, `last` being the last column or row.
+bool PlacedAlongFits(uint8_t position, uint8_t size, uint8_t last, bool framed) {
+  if (size == kWholeSize) {
+    if (position == kCentred) position = framed ? 1 : 0;
+    size = static_cast<uint8_t>(framed ? last - position : last + 1 - position);
+  } else if (position == kCentred) {
+    position = static_cast<uint8_t>((static_cast<int>(last) - static_cast<int>(size)) / 2 + 1);
+  }
+  return position <= last && position + size <= last + 1;
+}
+bool PlacedFits(uint8_t column, uint8_t row, uint8_t width, uint8_t height, bool framed) {
+  return PlacedAlongFits(column, width, host::kMinScreenColumns - 1, framed) &&
+         PlacedAlongFits(row, height, host::kMinScreenRows - 1, framed);
+}
+
+// A message box is sized to its text and its buttons (ui/message_box.h)
+// and centred; one that fits with its text alone and one that fits with
+// its buttons alone fit with any text and any row that fit so.
+bool BoxFits(std::size_t width, std::size_t height) {
+  return width < kWholeSize && height < kWholeSize &&
+         PlacedFits(kCentred, kCentred, static_cast<uint8_t>(width), static_cast<uint8_t>(height),
+                    true);
+}
+bool MessageBoxTextFits(const void* text) {
+  return IsLeaf(text) && (text == nullptr || BoxFits(LeafSize(text) + 4, 1));
+}
+bool MessageBoxRowFits(void* const* row) {
+  if (!ButtonRowFits(row, 1)) return false;
+  const auto& header = *static_cast<const ItemGroupHeader*>(row[0]);
+  std::size_t width = 0;
+  std::size_t height = 0;
+  for (std::size_t i = 1; i <= header.count; ++i) {
+    const auto& button = *static_cast<const GroupItem*>(row[i]);
+    width = std::max(width, LeafSize(row[i]) - sizeof(GroupItem) + button.x + 3);
+    height = std::max<std::size_t>(height, button.y + 2u);
+  }
+  return BoxFits(width, height);
+}
+
+// A group whose choices the caller reads as the built-in one's: as many
+// items, the same kind of choice.
+bool GroupMatches(void* const* group, void* const* model) {
+  const auto& header = *static_cast<const ItemGroupHeader*>(group[0]);
+  const auto& modelHeader = *static_cast<const ItemGroupHeader*>(model[0]);
+  return header.count == modelHeader.count && header.type == modelHeader.type;
+}
+
+// The titles of the built-in menu bar, each with a pull-down where the
+// built-in has one: a menu built at run time goes into its empty slot.
+bool MenuBarMatches(void* const* bar, void* const* model) {
+  if (ListSize(bar) != ListSize(model)) return false;
+  for (std::size_t i = 1; i < ListSize(model); ++i) {
+    if (ListSize(bar[i]) == 0 && ListSize(model[i]) != 0) return false;
+    if (ListSize(model[i]) == 0 && bar[i] != nullptr) return false;
+  }
+  return true;
+}
+
+// A dialog in place of the built-in dialog `model`: its tree fits, it has
+// the same items and the same choices, and its window opens on every screen.
+bool DialogMatches(void* const* root, void* const* model) {
+  if (!DialogTreeFits(root) || LeafSize(root[0]) != LeafSize(model[0]) ||
+      std::memcmp(root[0], model[0], LeafSize(root[0])) != 0) {
+    return false;
+  }
+  const uint8_t count = DialogItemCount(root);
+  for (uint8_t i = 0; i < count; ++i) {
+    const DialogItem item = DialogItemAt(root, i);
+    if ((item.focusFlags & kNodeFromData) != 0) continue;
+    auto* const* node = static_cast<void* const*>(root[i + 1]);
+    auto* const* modelNode = static_cast<void* const*>(model[i + 1]);
+    if (item.controlClass == kItemGroup && !GroupMatches(node, modelNode)) return false;
+    if (item.controlClass == kMenuBar && !MenuBarMatches(node, modelNode)) return false;
+  }
+  const auto* geometry = static_cast<const uint8_t*>(root[count + 1]);
+  const auto* title = static_cast<const uint8_t*>(root[count + 2]);
+  const auto* footer = static_cast<const uint8_t*>(root[count + 3]);
+  const bool framed = !(title != nullptr && title[0] == kBorderlessMark) &&
+                      !(footer != nullptr && footer[0] == kBorderlessMark);
+  return PlacedFits(geometry[0], geometry[1], geometry[2], geometry[3], framed);
+}
+
+// `root` in the part the built-in `model` plays: a message, a dialog, a
+// message box's button row.
+bool FitsPartOf(void* root, void* model) {
+  bool known;
+  const NodeShape shape = ShapeOf(model, &known);
+  if (!shape.list) return MessageBoxTextFits(root);
+  auto* const* list = static_cast<void* const*>(model);
+  if (DialogTreeFits(list)) {
+    return ListSize(root) != 0 && DialogMatches(static_cast<void* const*>(root), list);
+  }
+  if (ButtonRowFits(list, 1)) {
+    return MessageBoxRowFits(static_cast<void* const*>(root)) &&
+           GroupMatches(static_cast<void* const*>(root), list);
+  }
+  return ListSize(root) != 0;
+}
+
 }  // namespace
 
 bool ButtonRowFits(const void* node, uint16_t dataSize) {
@@ -240,24 +378,31 @@ bool MessageTextFits(const void* node) {
 }
 
 bool DialogFits(uint16_t index, void* const* root) {
-  const std::size_t children = ListSize(root);
-  if (children < 4) return false;
-  const std::size_t headerBytes = LeafSize(root[0]);
-  if (headerBytes == 0) return false;
-  const auto* header = static_cast<const uint8_t*>(root[0]);
-  const std::size_t count = header[0];
-  if (headerBytes != 1 + 4 * count || children != count + 4) return false;
-  if (!IsLeafOfAtLeast(root[count + 1], 4) || !IsLeaf(root[count + 2]) ||
-      !IsLeaf(root[count + 3])) {
-    return false;
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    const DialogItem item = DialogItemAt(root, static_cast<uint8_t>(i));
-    if (!ItemFits(item, root[i + 1], (item.focusFlags & kNodeFromData) != 0)) return false;
-  }
+  if (!DialogTreeFits(root)) return false;
   const ResourceSource* source = TopSource();
   return source == nullptr || source->fileImage == nullptr ||
-         BuiltInItemsAre(index, header, headerBytes);
+         BuiltInItemsAre(index, static_cast<const uint8_t*>(root[0]), LeafSize(root[0]));
+}
+
+bool SetFitsMainSet(lang::SetImage builtIn) {
+  const uint32_t count = builtIn.size < 4 ? 0 : Big32(builtIn.bytes) / 4;
+  for (uint32_t index = 0; index < count; ++index) {
+    const auto resource = static_cast<uint16_t>(index);
+    void* root = LoadResource(resource);
+    if (!PushMemorySource(builtIn)) {
+      FreeResource(root);
+      return false;
+    }
+    void* model = LoadResource(resource);
+    PopSource();
+    // A model that could not be loaded (memory is short) proves nothing.
+    const bool fits =
+        (model != nullptr || IsEmptyLeafResource(builtIn, index)) && FitsPartOf(root, model);
+    FreeResource(model);
+    FreeResource(root);
+    if (!fits) return false;
+  }
+  return true;
 }
 
 }  // namespace ui

@@ -8,6 +8,8 @@
 // opened, and one that does not fit is treated as missing.
 #include <cstdint>
 
+#include "lang/edition.h"
+
 namespace ui {
 
 // A dialog resource (see dialog.h): the item header matches the list, the
@@ -25,5 +27,14 @@ bool ButtonRowFits(const void* node, uint16_t dataSize);
 
 // A message text: a leaf.
 bool MessageTextFits(const void* node);
+
+// Whether the set on top, which stands in for the main set `builtIn`, gives
+// every resource of it the part the program uses it for, whatever screen
+// the program runs on: a dialog declares the built-in one's items, groups
+// of as many choices and the same menu titles, and its window opens on the
+// smallest screen; a message is a leaf and a button row a row, each fitting
+// a message box there. A set that passes never makes a dialog, a menu or a
+// message fail to show for what the set holds.
+bool SetFitsMainSet(lang::SetImage builtIn);
 
 }  // namespace ui

@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "host/dos.h"
 #include "host/memory.h"
+#include "host/pc.h"
 #include "ui/find_on_path.h"
+#include "ui/resource_fit.h"
 
 namespace ui {
 namespace {
@@ -29,6 +32,8 @@ struct BlockTail {
   const NodeEntry* Entry() const { return reinterpret_cast<const NodeEntry*>(this + 1); }
 };
 static_assert(sizeof(BlockTail) % alignof(NodeEntry) == 0);
+
+constexpr const char* kMainSetFile = "EDIT.RSC";
 
 struct ResourceSetState {
   ResourceSource* top = nullptr;
@@ -182,27 +187,69 @@ bool SetIsSound(const ResourceSource& source) {
   return true;
 }
 
-// Reads a whole set file into a new block; false when it cannot be read or
-// is too large to be a set.
-bool ReadSetFile(const char* dosPath, uint8_t** image, uint32_t* size) {
+// kNoSet: read, but of a size no set has.
+enum class SetFileRead { kRead, kUnreadable, kNoSet };
+
+// Reads a whole set file into a new block. A file of 64 KiB or more, or an
+// empty one, cannot be a set.
+SetFileRead ReadSetFile(const char* dosPath, uint8_t** image, uint32_t* size) {
   std::FILE* file = host::DosOpen(dosPath, "rb");
-  if (file == nullptr) return false;
-  bool ok = false;
+  if (file == nullptr) return SetFileRead::kUnreadable;
+  SetFileRead result = SetFileRead::kUnreadable;
   long length = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
-  if (length > 0 && length < static_cast<long>(kResourceSizeLimit) &&
-      std::fseek(file, 0, SEEK_SET) == 0) {
+  if (length == 0 || length >= static_cast<long>(kResourceSizeLimit)) {
+    result = SetFileRead::kNoSet;
+  } else if (length > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
     *image = static_cast<uint8_t*>(host::MemAlloc(length));
-    ok = *image != nullptr && std::fread(*image, 1, length, file) == static_cast<size_t>(length);
-    if (!ok) host::MemFree(*image);
+    const bool read =
+        *image != nullptr && std::fread(*image, 1, length, file) == static_cast<size_t>(length);
+    if (!read) host::MemFree(*image);
     *size = static_cast<uint32_t>(length);
+    if (read) result = SetFileRead::kRead;
   }
   std::fclose(file);
-  return ok;
+  return result;
 }
 
 void Push(ResourceSource* source) {
   source->below = g_resources.top;
   g_resources.top = source;
+}
+
+// What became of a set file: pushed, not there (not found, not readable,
+// or memory short), or read and refused as damaged.
+enum class FileSet { kPushed, kAbsent, kRefused };
+
+// `where` gets the name the file was found under.
+FileSet PushFile(const char* name, std::string* where = nullptr) {
+  auto* source = static_cast<ResourceSource*>(host::MemAlloc(sizeof(ResourceSource)));
+  if (source == nullptr) return FileSet::kAbsent;
+  const char* found = FindOnPath(name);
+  if (found == nullptr) {
+    host::MemFree(source);
+    return FileSet::kAbsent;
+  }
+  if (where != nullptr) *where = found;
+  const SetFileRead read = ReadSetFile(found, &source->fileImage, &source->size);
+  if (read != SetFileRead::kRead) {
+    host::MemFree(source);
+    return read == SetFileRead::kNoSet ? FileSet::kRefused : FileSet::kAbsent;
+  }
+  source->image = source->fileImage;
+  if (!SetIsSound(*source)) {
+    host::MemFree(source->fileImage);
+    host::MemFree(source);
+    return FileSet::kRefused;
+  }
+  Push(source);
+  return FileSet::kPushed;
+}
+
+// One line on standard error (kept until the terminal is given back).
+void SaySetAside(const std::string& name) {
+  const std::string line = std::string(lang::ProgramName()) + ": " + name +
+                           " does not fit this program; the built-in resources are used.\n";
+  host::PcDiagnostic(line);
 }
 
 }  // namespace
@@ -213,21 +260,7 @@ void ResourceSetInit() {
 }
 
 bool PushFileSource(const char* name) {
-  auto* source = static_cast<ResourceSource*>(host::MemAlloc(sizeof(ResourceSource)));
-  if (source == nullptr) return false;
-  const char* found = FindOnPath(name);
-  if (found == nullptr || !ReadSetFile(found, &source->fileImage, &source->size)) {
-    host::MemFree(source);
-    return false;
-  }
-  source->image = source->fileImage;
-  if (!SetIsSound(*source)) {
-    host::MemFree(source->fileImage);
-    host::MemFree(source);
-    return false;
-  }
-  Push(source);
-  return true;
+  return PushFile(name) == FileSet::kPushed;
 }
 
 bool PushMemorySource(lang::SetImage image) {
@@ -240,7 +273,14 @@ bool PushMemorySource(lang::SetImage image) {
 }
 
 bool PushMainSet(lang::SetImage builtIn) {
-  return PushFileSource("EDIT.RSC") || PushMemorySource(builtIn);
+  std::string found;
+  const FileSet file = PushFile(kMainSetFile, &found);
+  if (file == FileSet::kPushed) {
+    if (SetFitsMainSet(builtIn)) return true;
+    PopSource();
+  }
+  if (file != FileSet::kAbsent) SaySetAside(found);
+  return PushMemorySource(builtIn);
 }
 
 void PopSource() {
@@ -268,8 +308,8 @@ void* LoadResource(uint16_t index) {
   const std::size_t tailOffset = TailOffset(bytes);
   auto* block = static_cast<uint8_t*>(host::MemAlloc(tailOffset + TailBytes(header.slots)));
   if (block == nullptr) return nullptr;
-  auto* tail =
-      new (block + tailOffset) BlockTail{g_resources.loaded, block, static_cast<uint32_t>(bytes), 0};
+  auto* tail = new (block + tailOffset)
+      BlockTail{g_resources.loaded, block, static_cast<uint32_t>(bytes), 0};
   void* root;
   NodeReader(source, header, block, tail).Read(&root);
   g_resources.loaded = tail;

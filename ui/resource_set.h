@@ -44,7 +44,9 @@ void ResourceSetInit();
 // Pushes a set image that outlives the source. False when memory is short
 // or the image is 64 KiB or more.
 [[nodiscard]] bool PushMemorySource(lang::SetImage image);
-// "EDIT.RSC" when it can be pushed, else the built-in main set.
+// "EDIT.RSC" when it can be pushed and gives every resource of `builtIn`
+// its part (SetFitsMainSet, ui/resource_fit.h), else `builtIn`. A file that
+// is found but set aside is named in one line on standard error.
 [[nodiscard]] bool PushMainSet(lang::SetImage builtIn);
 // Drops the top source; nothing on an empty stack.
 void PopSource();

@@ -78,6 +78,16 @@ void PutCells(int column, int row, int count, uint16_t cell) {
   if (from < to) std::fill_n(CellAt(from, row), to - from, cell);
 }
 
+void TakeVideoSize(ScreenState& s) {
+  const uint8_t lastRow = host::BiosFontLastRow();
+  s.columns = host::BiosVideoColumns();
+  s.rows = lastRow == 0 ? kDefaultRows : static_cast<uint8_t>(lastRow + 1);
+  s.size = static_cast<uint16_t>(s.rows << 8 | s.columns);
+  s.bytesPerRow = static_cast<uint16_t>(s.columns * 2);
+  s.cellCount = static_cast<uint16_t>(s.rows * s.columns);
+  s.video = host::VideoMemory();
+}
+
 }  // namespace
 
 ScreenState& Screen() {
@@ -89,15 +99,9 @@ bool ScrInit() {
   if (mode >= kFirstGraphicsMode && mode <= kLastGraphicsMode && mode != kMonochromeMode) {
     return false;
   }
-  const uint8_t lastRow = host::BiosFontLastRow();
   ScreenState& s = g_screen;
-  s.columns = host::BiosVideoColumns();
-  s.rows = lastRow == 0 ? kDefaultRows : static_cast<uint8_t>(lastRow + 1);
-  s.size = static_cast<uint16_t>(s.rows << 8 | s.columns);
-  s.bytesPerRow = static_cast<uint16_t>(s.columns * 2);
-  s.cellCount = static_cast<uint16_t>(s.rows * s.columns);
+  TakeVideoSize(s);
   s.videoSegment = mode == kMonochromeMode ? kMonochromeSegment : kColourSegment;
-  s.video = host::VideoMemory();
   s.target = s.video;
   s.originColumn = 0;
   s.originRow = 0;
@@ -106,6 +110,12 @@ bool ScrInit() {
   s.scheme = IsMonochromeMode(mode) ? kMonochromeScheme : kColourScheme;
   std::memcpy(s.borders, kBorderSets, sizeof s.borders);
   return true;
+}
+
+void ScrFollowVideoSize() {
+  const bool drawingToVideo = g_screen.target == g_screen.video;
+  TakeVideoSize(g_screen);
+  if (drawingToVideo) g_screen.target = g_screen.video;
 }
 
 uint16_t ScrWriteText(const char* text, uint8_t column, uint8_t row, uint16_t count,

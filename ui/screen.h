@@ -64,6 +64,10 @@ ScreenState& Screen();
 
 // False for the graphics modes 4..0x12 other than 7.
 [[nodiscard]] bool ScrInit();
+// The video memory has taken a new size (host::BiosTakeScreenSize) while
+// windows are open: the size and the video memory follow, the colours in
+// force (swapped or not) and the drawing area stay for the window layer.
+void ScrFollowVideoSize();
 
 uint16_t ScrWriteText(const char* text, uint8_t column, uint8_t row, uint16_t count,
                       uint8_t attribute, uint8_t mode);

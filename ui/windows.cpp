@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/memory.h"
+#include "host/pc.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -155,6 +156,92 @@ void PlaceAlong(uint8_t& position, uint8_t& size, uint8_t last, bool framed) {
   }
 }
 
+// A window's rectangle with its frame, screen-absolute.
+struct Box {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+Box OuterBox(const ScreenWindow& w) {
+  const int frame = w.framed ? 1 : 0;
+  return {w.column - frame, w.row - frame, w.column + w.width - 1 + frame,
+          w.row + w.height - 1 + frame};
+}
+
+bool InsideInterior(const ScreenWindow& inner, const ScreenWindow& outer) {
+  const Box b = OuterBox(inner);
+  return b.left >= outer.column && b.top >= outer.row && b.right < outer.column + outer.width &&
+         b.bottom < outer.row + outer.height;
+}
+
+bool PartOfParent(const ScreenWindow& w) {
+  return w.parent != nullptr && InsideInterior(w, *w.parent);
+}
+
+// Before `w` comes to the front: the windows opened inside it that stand
+// above it go into its copy as the screen shows them, so that they stay in
+// view while it is current.
+void KeepInnerPictures(ScreenWindow& w) {
+  if (w.contents == nullptr) return;
+  for (const ScreenWindow* inner = w.next; inner != nullptr; inner = inner->next) {
+    if (inner->parent != &w || !InsideInterior(*inner, w)) continue;
+    const Box b = OuterBox(*inner);
+    const auto width = static_cast<uint8_t>(b.right - b.left + 1);
+    for (int y = b.top; y <= b.bottom; ++y) {
+      uint16_t* row =
+          w.contents + static_cast<std::size_t>(y - w.row) * w.width + (b.left - w.column);
+      ScrSaveRect(row, static_cast<uint8_t>(b.left), static_cast<uint8_t>(y), width, 1);
+    }
+  }
+}
+
+struct Move {
+  int columns;
+  int rows;
+};
+
+// How far the span [first, last] moves back, after `shift`, to end by
+// `limit`. A span longer than the screen stays where it is, to be cut.
+int FitShift(int first, int last, int shift, int limit) {
+  const int over = last + shift - limit;
+  if (over <= 0 || last - first > limit) return shift;
+  return shift - over;
+}
+
+// How far `w` moves to lie on the screen: a window inside its parent moves
+// with the parent first.
+Move FitMove(const ScreenWindow& w) {
+  const Move along = PartOfParent(w) ? FitMove(*w.parent) : Move{0, 0};
+  const Box b = OuterBox(w);
+  return {FitShift(b.left, b.right, along.columns, g_windows.lastColumn),
+          FitShift(b.top, b.bottom, along.rows, g_windows.lastRow)};
+}
+
+// The saved interior of a window cut to `width` × `height`: its first rows
+// and columns, moved together in place.
+void CutContents(ScreenWindow& w, uint8_t width, uint8_t height) {
+  if (w.contents != nullptr && width != w.width) {
+    for (int y = 1; y < height; ++y) {
+      std::memmove(w.contents + static_cast<std::size_t>(y) * width,
+                   w.contents + static_cast<std::size_t>(y) * w.width, width * sizeof(uint16_t));
+    }
+  }
+  w.width = width;
+  w.height = height;
+  w.cursorColumn = std::min<uint8_t>(w.cursorColumn, static_cast<uint8_t>(width - 1));
+  w.cursorRow = std::min<uint8_t>(w.cursorRow, static_cast<uint8_t>(height - 1));
+}
+
+void MoveIntoView(ScreenWindow& w, Move move) {
+  const int frame = w.framed ? 1 : 0;
+  w.column = static_cast<uint8_t>(w.column + move.columns);
+  w.row = static_cast<uint8_t>(w.row + move.rows);
+  const int width = std::min<int>(w.width, g_windows.lastColumn + 1 - frame - w.column);
+  const int height = std::min<int>(w.height, g_windows.lastRow + 1 - frame - w.row);
+  CutContents(w, static_cast<uint8_t>(width), static_cast<uint8_t>(height));
+}
+
 }  // namespace
 
 WindowManager& Windows() {
@@ -196,6 +283,8 @@ uint8_t WinOpen(uint8_t column, uint8_t row, uint8_t width, uint8_t height, uint
   }
   ScreenWindow* w = NewWindow(static_cast<uint8_t>(handle), column, row, width, height);
   if (w == nullptr) return Fail(kWinNoMemory);
+  // No window is part of window 0, the screen as the program found it.
+  w->parent = below != nullptr && below->handle != 0 ? below : nullptr;
   if (below != nullptr) {
     below->next = w;
   } else {
@@ -223,6 +312,7 @@ uint8_t WinSelect(uint8_t handle) {
     if (!SaveCurrent()) return Fail(kWinNoMemory);
     ScreenWindow* top = g_windows.current;
     if (top->framed) DrawFrame(*top, false);
+    KeepInnerPictures(*w);
     Unlink(w);
     top->next = w;
     g_windows.current = w;
@@ -245,6 +335,9 @@ uint8_t WinClose(uint8_t handle) {
   if (!top && !SaveCurrent()) return Fail(kWinNoMemory);
   ScreenWindow* below = Unlink(w);
   if (top) g_windows.current = below;
+  for (ScreenWindow* other = g_windows.bottom; other != nullptr; other = other->next) {
+    if (other->parent == w) other->parent = nullptr;
+  }
   host::MemFree(w->contents);
   host::MemFree(w);
   g_windows.used.reset(handle);
@@ -287,6 +380,25 @@ void WinSetFrame(uint8_t handle, uint8_t frameAttribute, uint8_t titleAttribute,
 uint8_t WinCurrent() {
   g_windows.error = kWinOk;
   return CurrentHandle();
+}
+
+bool WinFitScreen() {
+  if (g_windows.current == nullptr || !SaveCurrent()) return false;
+  host::BiosTakeScreenSize();
+  ScrFollowVideoSize();
+  const uint16_t maxPos = ScrMaxPos();
+  g_windows.lastColumn = static_cast<uint8_t>(maxPos & 0xFF);
+  g_windows.lastRow = static_cast<uint8_t>(maxPos >> 8);
+  // Every move is taken from the places as they were, before any changes.
+  Move moves[256];
+  for (const ScreenWindow* w = g_windows.bottom; w != nullptr; w = w->next) {
+    moves[w->handle] = FitMove(*w);
+  }
+  for (ScreenWindow* w = g_windows.bottom; w != nullptr; w = w->next) {
+    MoveIntoView(*w, moves[w->handle]);
+  }
+  Rebuild(g_windows.bottom, true);
+  return true;
 }
 
 }  // namespace ui

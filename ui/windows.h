@@ -3,7 +3,10 @@
 // screen as the program found it) to top (the current window). Only the top
 // window is drawn to; the screen layer's origin and limit always describe
 // its interior. A covered window keeps a copy of its interior, from which
-// the screen is rebuilt when windows close or change order.
+// the screen is rebuilt when windows close or change order. A window opened
+// wholly inside the current one (a control's own window in a dialog) is
+// part of its picture: when the outer window comes to the front, the inner
+// one stays in view in it as it was last shown.
 #include <bitset>
 #include <cstdint>
 
@@ -24,6 +27,10 @@ struct ScreenWindow {
   const char* footer;  // owned by the caller; may be null
   uint16_t* contents;  // saved interior; null until first covered
   ScreenWindow* next;  // the window directly above; null for the top
+  // The window that was current when this one opened (a dialog, for the
+  // window of a control in it); null when that was window 0, and once that
+  // one closed.
+  ScreenWindow* parent;
 };
 
 // Error codes of the last window operation.
@@ -64,5 +71,12 @@ void WinSetFrame(uint8_t handle, uint8_t frameAttribute, uint8_t titleAttribute,
                  const char* footer);
 // Clears the error code.
 uint8_t WinCurrent();
+// The terminal has become smaller than the screen while windows are open:
+// the screen takes the terminal's size and every window is brought into
+// view, moved up and left as far as it must (a window inside its parent
+// moving with it); one larger than the screen stays where it is, cut at
+// the screen's edge. False, with everything as it was, when the current
+// window's interior cannot be kept.
+[[nodiscard]] bool WinFitScreen();
 
 }  // namespace ui

@@ -382,7 +382,7 @@ const std::array<InputDecoder::Impl::Answer, 8> InputDecoder::Impl::kAnswers = {
 InputDecoder::InputDecoder(DecoderConfig config) : config_(std::move(config)) {}
 
 void InputDecoder::Feed(std::string_view bytes, uint64_t nowMs) {
-  Advance(nowMs);
+  if (bytes.empty() || !inPaste_) Advance(nowMs);
   if (bytes.empty()) return;
   lastInputMs_ = nowMs;
   pending_.append(bytes);
@@ -410,7 +410,17 @@ int64_t InputDecoder::MillisecondsUntilTimeout(uint64_t nowMs) const {
   // text until the end marker, or until the burst has plainly stopped.
   if (inPaste_) return remaining(lastInputMs_, config_.pasteIdleMs);
   if (pending_.empty() && !discarding_) return -1;
-  return remaining(pendingSince_, config_.escTimeoutMs);
+  const uint32_t limit = InSequence() ? std::max(config_.escTimeoutMs, config_.sequenceTimeoutMs)
+                                      : config_.escTimeoutMs;
+  return remaining(pendingSince_, limit);
+}
+
+bool InputDecoder::InSequence() const {
+  if (discarding_) return true;
+  // ESC ESC [ is Alt with a sequence.
+  const size_t start = pending_.starts_with("\x1b\x1b") ? 1 : 0;
+  return pending_.size() >= start + 2 && static_cast<uint8_t>(pending_[start]) == kEsc &&
+         (pending_[start + 1] == '[' || pending_[start + 1] == 'O');
 }
 
 bool InputDecoder::Next(InputEvent& event) {

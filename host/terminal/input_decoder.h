@@ -19,6 +19,10 @@ struct DecoderConfig {
   uint8_t erase = 0x7F;
   // How long a lone ESC waits for the rest of a sequence.
   uint32_t escTimeoutMs = 50;
+  // How long a control sequence already begun (ESC [ or ESC O and more)
+  // waits for its rest: a slow link splits sequences anywhere, and the rest
+  // typed as text would land in the document. Never shorter than the above.
+  uint32_t sequenceTimeoutMs = 500;
   // A terminal sends a whole paste in one burst; this long without a byte
   // means its end marker was lost, and what follows is typed again.
   uint32_t pasteIdleMs = 1000;
@@ -34,7 +38,9 @@ class InputDecoder {
  public:
   explicit InputDecoder(DecoderConfig config = {});
 
-  // Bytes that arrived at `nowMs` (any monotonic millisecond count).
+  // Bytes that arrived at `nowMs` (any monotonic millisecond count). Within
+  // a paste they continue it whatever time has passed: a gap seen only
+  // because the program was busy is no silence of the terminal's.
   void Feed(std::string_view bytes, uint64_t nowMs);
   // Time has passed without input: completes what waits for a timeout
   // (a lone ESC becomes Esc).
@@ -49,9 +55,14 @@ class InputDecoder {
   // Bytes held back as the start of an incomplete sequence; bounded by
   // ControlSequence::kMaxLength and a few bytes.
   size_t PendingBytes() const { return pending_.size(); }
+  // A bracketed paste has begun and not ended.
+  bool InPaste() const { return inPaste_; }
 
  private:
   struct Impl;
+
+  // The pending bytes are the start of a control sequence, past its ESC.
+  bool InSequence() const;
 
   DecoderConfig config_;
   std::string pending_;        // bytes of an incomplete sequence or character

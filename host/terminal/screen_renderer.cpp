@@ -685,8 +685,9 @@ bool ScreenRenderer::AppendGap(int row, int from, int to, size_t limit, std::str
 // The shortest of the ways to get there: absolute (CUP, or CHA and VPA when
 // only one coordinate changes), relative (CUF, CUB, CUU, CUD, BS), carriage
 // return and line feeds, or rewriting the cells in between. With a pending
-// wrap only absolute moves, vertical ones and CR are safe; line feeds are
-// not used then, as terminals disagree on whether they end the wrap.
+// wrap only moves that set the column (CUP, CHA, CR) and CUU and CUD are
+// safe: some terminals (tmux) keep the wrap through VPA and line feeds, and
+// the next character then wraps, at the bottom row scrolling the screen.
 void ScreenRenderer::MoveTo(int row, int column, std::string& out) {
   const TerminalCursor from = cursor_;
   cursor_ = {row, column, false};
@@ -710,7 +711,7 @@ void ScreenRenderer::MoveTo(int row, int column, std::string& out) {
   } else if (from.row >= 0) {
     if (from.column == column) {
       KeepShorter(CountedSequence(std::abs(row - from.row), row > from.row ? 'B' : 'A'), best);
-      KeepShorter(CountedSequence(row + 1, 'd'), best);
+      if (!from.pendingWrap) KeepShorter(CountedSequence(row + 1, 'd'), best);
     }
     if (row > from.row && row - from.row <= kLongestStepDown) {
       const std::string feeds(row - from.row, '\n');

@@ -199,6 +199,12 @@ void TerminalBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTick
   char buffer[4096];
   for (bool first = true;; first = false) {
     uint64_t now = NowMs();
+    // A paste the program was too busy to read on time is still one burst:
+    // what waits in the terminal is read before its silence is judged.
+    if (decoder_.InPaste() && (screen_ == Screen::Shown || screen_ == Screen::HostScreen) &&
+        TtyWaitReadable(0) == TtyWait::Readable) {
+      decoder_.Feed(std::string_view(buffer, TtyRead(buffer, sizeof buffer)), now);
+    }
     decoder_.Advance(now);
     Drain(out);
     if (out.size() > before || (!first && now >= deadline) || TtyEndRequest() != 0) return;

@@ -25,6 +25,27 @@ constexpr EditionTexts kGerman = {
     .texMenuLabel = " Text setzen      ",
     .texMenuView = " Text ~ansehen  F8 ",
     .texMenuPrint = " Text ~drucken  F9 ",
+    .outcomeNotFound = "nicht gefunden",
+    .outcomeBroken = "lief nicht bis zum Ende",
+    .outcomeExitCode =
+        "R\x81"
+        "ckgabewert",
+    .outcomeDone = "fertig",
+    .outcomeError = "Fehler",
+    .outcomeErrors = "Fehler",
+    .outcomeWarning = "Warnung",
+    .outcomeWarnings = "Warnungen",
+    .outcomeRerun = "neuer Lauf n\x94tig",
+    .noMoreErrors = "Keine weiteren Fehler.",
+    .noErrorsOrWarnings = "Keine Fehler und keine Warnungen.",
+    .mainFileChosen = "Hauptdatei:",
+    .mainFileNone = "Keine Hauptdatei: die Programme bearbeiten den aktuellen Text.",
+    .macroFileDamaged =
+        "Makrodatei besch\x84"
+        "digt in Zeile ",
+    .macroFileOverwrite =
+        "Die Makrodatei wurde nicht ganz geladen. Trotzdem \x81"
+        "berschreiben?",
     .spellDictionary = "de_DE",
     .spellNoDictionary = "Kein W\x94rterbuch ",
     .spellInstallPackage = " installiert: Paket ",

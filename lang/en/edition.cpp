@@ -21,6 +21,21 @@ constexpr EditionTexts kEnglish = {
     .texMenuLabel = " TeX:             ",
     .texMenuView = " ~View          F8 ",
     .texMenuPrint = " ~Print         F9 ",
+    .outcomeNotFound = "not found",
+    .outcomeBroken = "did not run to its end",
+    .outcomeExitCode = "exit code",
+    .outcomeDone = "done",
+    .outcomeError = "error",
+    .outcomeErrors = "errors",
+    .outcomeWarning = "warning",
+    .outcomeWarnings = "warnings",
+    .outcomeRerun = "rerun needed",
+    .noMoreErrors = "No more errors.",
+    .noErrorsOrWarnings = "No errors or warnings.",
+    .mainFileChosen = "Main file:",
+    .mainFileNone = "No main file: the tools work on the current text.",
+    .macroFileDamaged = "Macro file damaged at line ",
+    .macroFileOverwrite = "The macro file did not load whole. Overwrite it?",
     .spellDictionary = "en_US",
     .spellNoDictionary = "No dictionary ",
     .spellInstallPackage = " is installed: install the package ",
@@ -31,10 +46,16 @@ constexpr EditionTexts kEnglish = {
 
 }  // namespace
 
-const char* ProgramName() { return "velkrum-en"; }
+const char* ProgramName() {
+  return "velkrum-en";
+}
 
-const char* LanguageCode() { return "en"; }
+const char* LanguageCode() {
+  return "en";
+}
 
-const EditionTexts& Texts() { return kEnglish; }
+const EditionTexts& Texts() {
+  return kEnglish;
+}
 
 }  // namespace lang

@@ -20,9 +20,9 @@
 namespace app {
 namespace {
 
-using testsupport::Stroke;
 using testing::RingTest;
 using testing::WriteFile;
+using testsupport::Stroke;
 namespace fs = std::filesystem;
 
 std::string Built(const char* parameters, const char* keyWord, const char* files = "*.TEX",
@@ -125,8 +125,7 @@ TEST_F(KeyWordSearchTest, SearchRunsTheScanProgramOnTheCommandLine) {
   // changed here, and the settings keep theirs.
   Answer(Typed("lemma"));
   EXPECT_EQ(SearchForKeyWord(settings_->keyWords, record), 1);
-  Answer({Stroke('k'), Stroke(ui::keys::Tab),
-          Stroke('a'), Stroke(ui::keys::Enter)});
+  Answer({Stroke('k'), Stroke(ui::keys::Tab), Stroke('a'), Stroke(ui::keys::Enter)});
   EXPECT_EQ(SearchForKeyWord(settings_->keyWords, record), 1);
   EXPECT_STREQ(settings_->keyWords.filesToScan, "*.TEX");
   Answer({Stroke(ui::keys::Esc)});
@@ -154,6 +153,34 @@ TEST_F(KeyWordSearchTest, AFoundTextOpenUnderItsFullNameBecomesCurrent) {
   EXPECT_EQ(Names().size(), 4u);
 }
 
+// A text named as it was given on the command line, from the working
+// directory, is the same text as the found name.
+TEST_F(KeyWordSearchTest, AFoundTextOpenUnderARelativeNameBecomesCurrent) {
+  fs::create_directory("sub");
+  struct Case {
+    const char* file;  // on the host
+    const char* openedAs;
+    std::string found;
+  };
+  const Case cases[] = {
+      {"Mixed.Tex", "Mixed.Tex", "Mixed.Tex"},
+      {"two.tex", "two.tex", InWork("two.tex")},
+      {"three.tex", ".\\three.tex", "three.tex"},
+      {"four.tex", "sub\\..\\four.tex", "four.tex"},
+      {"sub/five.tex", "sub\\five.tex", "sub\\five.tex"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.openedAs);
+    WriteFile(c.file, "text\n");
+    editor::EditWindow& text = Open(c.openedAs);
+    Open("C:\\OTHER.TEX");
+    const size_t windows = Names().size();
+    OpenFoundText(ring_, c.found.c_str(), 100);
+    EXPECT_EQ(CurrentText(ring_), &text);
+    EXPECT_EQ(Names().size(), windows);
+  }
+}
+
 TEST_F(KeyWordSearchTest, AFoundTextThatIsGoneClosesItsWindowAgain) {
   Open("C:\\OTHER.TEX");
   OpenFoundText(ring_, "gone.tex", 100);
@@ -166,8 +193,8 @@ TEST_F(KeyWordSearchTest, SelectTextLoadsTheChosenName) {
   WriteFile("one.tex", "one\n");
   WriteFile("two.tex", "two\n");
   WriteFile("Velkrum.FND", "one.tex\ntwo.tex\n");
-  Answer({Stroke(ui::keys::Tab), Stroke(ui::keys::Tab),
-          Stroke(ui::keys::Down), Stroke(ui::keys::Enter)});
+  Answer({Stroke(ui::keys::Tab), Stroke(ui::keys::Tab), Stroke(ui::keys::Down),
+          Stroke(ui::keys::Enter)});
   SelectText(ring_, *settings_, 0, nullptr);
   EXPECT_TRUE(Shown("Available Texts"));
   EXPECT_EQ(Names().front(), InWork("two.tex"));

@@ -113,8 +113,14 @@ TEST_F(EditingTest, PastedTextPastTheLineLimitContinuesInANewLine) {
        {full},
        {100, 0},
        "Z",
-       {std::string(100, 'a'), "Z" + std::string(kMaxLineLength - 100, 'a')},
+       {std::string(100, 'a'), "Z", std::string(kMaxLineLength - 100, 'a')},
        {1, 1}},
+      {"near the start of a full line: one split, the rest never fills again",
+       {full},
+       {3, 0},
+       "0123456789",
+       {"aaa", "0123456789", std::string(kMaxLineLength - 3, 'a')},
+       {10, 1}},
       {"in front of a full line", {full}, {0, 0}, "Z", {"Z", full}, {1, 0}},
       {"a tab behind a full line", {full}, {kMaxLineLength, 0}, "\t", {full, "\t"}, {1, 1}},
   };
@@ -131,6 +137,32 @@ TEST_F(EditingTest, PastedTextPastTheLineLimitContinuesInANewLine) {
     EXPECT_EQ(Cursor(), c.cursorAfter);
     EXPECT_EQ(backend_.Bells(), 0);
   }
+}
+
+// A paste of more lines than the text can hold stops at the first line
+// that does not fit: one message, over the text as it now is (scrolled to
+// the cursor), and the rest of the paste is dropped.
+TEST_F(EditingTest, APasteTheTextCannotHoldStopsWithOneMessage) {
+  Load({""}, {}, 30);
+  std::string paste;
+  for (int i = 1; i <= 40; ++i) paste += "L" + std::to_string(i) + "\n";
+  backend_.Paste(paste);
+  std::vector<std::string> boxes;
+  backend_.OnScriptExhausted([&boxes](host::HeadlessBackend& backend) {
+    boxes.push_back(backend.ScreenText());
+    backend.Key(Stroke(ui::keys::Enter));
+  });
+  while (ui::KeyPressed()) PasteChar(Window(), ui::ReadKey());
+  backend_.OnScriptExhausted(nullptr);
+
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_THAT(boxes[0], HasSubstr("Not enough memory."));
+  const std::string firstRow = boxes[0].substr(boxes[0].find('\n') + 1, 4);
+  EXPECT_EQ(firstRow, "L8  ") << boxes[0];
+  const Lines text = Text();
+  ASSERT_EQ(text.size(), 30u);
+  EXPECT_EQ(text.back(), "L30");
+  EXPECT_EQ(Cursor(), (TextPosition{3, 29}));
 }
 
 TEST_F(EditingTest, EnterSplitsTheLineAndIndents) {

@@ -266,6 +266,47 @@ TEST(InputDecoder, EscapePrefixesThatTimeOut) {
               {"\x1b[1;5", ""}});
 }
 
+// A slow link splits a key's sequence: once it has begun (ESC [, ESC O) the
+// rest is waited for longer than a lone ESC waits, so that it is not typed
+// as text; a lone ESC keeps its own short wait.
+TEST(InputDecoder, BegunSequencesWaitLongerThanALoneEsc) {
+  struct Arrival {
+    std::string_view bytes;
+    uint64_t atMs;
+  };
+  struct Case {
+    std::vector<Arrival> arrivals;
+    std::string_view events;
+  };
+  const Case kCases[] = {
+      {{{"\x1b[1;", 0}, {"5D", 70}}, "7300"},
+      {{{"\x1b[", 0}, {"A", 120}}, "4800"},
+      {{{"\x1bO", 0}, {"P", 100}}, "3B00"},
+      {{{"\x1b\x1b[", 0}, {"A", 90}}, "9800"},
+      {{{"\x1b[<0;10;", 0}, {"5M", 300}}, "mouse 1 at 9,4"},
+      {{{"\x1b[1", 0}, {";", 400}, {"5D", 800}}, "7300"},
+      // The bound: an unfinished sequence is dropped, what comes later typed.
+      {{{"\x1b[1;5", 0}, {"D", 499}}, "7300"},
+      {{{"\x1b[1;5", 0}, {"D", 500}}, "2044"},
+      {{{"\x1b", 0}, {"x", 49}}, "2D00"},
+      {{{"\x1b", 0}, {"[A", 70}}, "011B, 1A5B, 1E41"},
+  };
+  for (const Case& c : kCases) {
+    InputDecoder decoder;
+    std::string fed;
+    for (const Arrival& arrival : c.arrivals) {
+      decoder.Advance(arrival.atMs);
+      decoder.Feed(arrival.bytes, arrival.atMs);
+      fed += Visible(arrival.bytes) + " at " + std::to_string(arrival.atMs) + "; ";
+    }
+    decoder.Advance(kLater);
+    EXPECT_EQ(Drain(decoder), c.events) << fed;
+  }
+  InputDecoder decoder;
+  decoder.Feed("\x1b[1;", 1000);
+  EXPECT_EQ(decoder.MillisecondsUntilTimeout(1070), 430);
+}
+
 TEST(InputDecoder, SequencesSplitAcrossFeedCalls) {
   const std::string_view sequences[] = {"\x1b[21;5~",
                                         "\x1b[1;5D",
@@ -350,6 +391,13 @@ TEST(InputDecoder, PasteWithoutItsEndEnds) {
   cut.Advance(1000);
   cut.Feed("x", 1001);
   EXPECT_EQ(Drain(cut), "1E61 pasted, 2D78");
+
+  // Bytes read late because the program was busy are no silence: the
+  // paste goes on to its end marker.
+  InputDecoder busy;
+  busy.Feed("\x1b[200~a\r", 0);
+  busy.Feed("b\r\x1b[201~x", 5000);
+  EXPECT_EQ(Drain(busy), "1E61 pasted, 1C0D pasted, 3062 pasted, 1C0D pasted, 2D78");
 
   DecoderConfig small;
   small.pasteMaxBytes = 3;

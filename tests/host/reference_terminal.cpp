@@ -3,6 +3,10 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <array>
+
+#include "host/cp437.h"
+#include "host/video_state.h"
 
 namespace host {
 namespace {
@@ -37,10 +41,43 @@ const VTermScreenCallbacks kCallbacks = {
     .sb_popline = nullptr,
 };
 
+constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
+
 }  // namespace
 
+TerminalCell ColourCellOf(uint16_t cell, bool linuxConsole) {
+  const uint8_t attribute = CellAttr(cell);
+  TerminalCell expected;
+  expected.glyph = Cp437ToUnicode(CellChar(cell));
+  expected.foreground = kAnsiOfPc[attribute & 7];
+  expected.background = kAnsiOfPc[(attribute >> 4) & 7];
+  const bool brightForeground = (attribute & 0x08) != 0;
+  const bool brightBackground = (attribute & 0x80) != 0;
+  if (linuxConsole) {
+    expected.bold = brightForeground;
+    expected.blink = brightBackground;
+  } else {
+    expected.foreground += brightForeground ? 8 : 0;
+    expected.background += brightBackground ? 8 : 0;
+  }
+  return expected;
+}
+
+bool SameCell(const TerminalCell& a, const TerminalCell& b) {
+  return a.glyph == b.glyph && a.foreground == b.foreground && a.background == b.background &&
+         a.bold == b.bold && a.blink == b.blink && a.underline == b.underline &&
+         a.reverse == b.reverse;
+}
+
+std::string Describe(const TerminalCell& cell) {
+  return "U+" + std::to_string(static_cast<uint32_t>(cell.glyph)) + " fg " +
+         std::to_string(cell.foreground) + " bg " + std::to_string(cell.background) +
+         (cell.bold ? " bold" : "") + (cell.blink ? " blink" : "") +
+         (cell.underline ? " underline" : "") + (cell.reverse ? " reverse" : "");
+}
+
 ReferenceTerminal::ReferenceTerminal(int rows, int columns, bool backColourErase)
-    : vterm_(vterm_new(rows, columns)), backColourErase_(backColourErase) {
+    : vterm_(vterm_new(rows, columns)), columns_(columns), backColourErase_(backColourErase) {
   vterm_set_utf8(vterm_, 1);
   screen_ = vterm_obtain_screen(vterm_);
   vterm_screen_set_callbacks(screen_, &kCallbacks, &events_);
@@ -52,58 +89,84 @@ ReferenceTerminal::~ReferenceTerminal() {
 }
 
 void ReferenceTerminal::Feed(std::string_view bytes) {
-  if (backColourErase_) {
-    Write(bytes);
-    return;
-  }
-  // Every sequence that erases or may scroll runs with the default colours.
-  const auto erasing = [this](std::string_view sequence) {
-    Write("\x1b[39;49m");
-    Write(sequence);
-    Write(pen_);
-  };
   for (size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (sequence_.empty()) {
       if (c == '\x1b') {
         sequence_ = c;
-      } else if (c == '\n') {
-        erasing("\n");
+      } else if (static_cast<unsigned char>(c) < 0x20) {
+        Control(c);
       } else {
-        const size_t plain = std::min(bytes.find_first_of("\x1b\n", i), bytes.size());
-        Write(bytes.substr(i, plain - i));
+        size_t plain = i;
+        while (plain < bytes.size() && static_cast<unsigned char>(bytes[plain]) >= 0x20) ++plain;
+        Text(bytes.substr(i, plain - i));
         i = plain - 1;
       }
       continue;
     }
     sequence_ += c;
-    if (sequence_.size() == 2 && c != '[') {
-      // ESC M (reverse index) may scroll; ESC ( B and the like pass.
-      if (c == 'M') {
-        erasing(sequence_);
-      } else if (c != '(') {
-        Write(sequence_);
-      } else {
-        continue;
-      }
-      sequence_.clear();
-    } else if (sequence_.size() > 2 && (sequence_[1] == '(' || (c >= 0x40 && c <= 0x7E))) {
-      if (sequence_[1] == '(') {
-        Write(sequence_);
-      } else if (c == 'm') {
-        const bool reset = sequence_ == "\x1b[m" || sequence_.starts_with("\x1b[0");
-        if (reset) pen_.clear();
-        pen_ += sequence_;
-        Write(sequence_);
-      } else if (std::string_view("KXJ@PSTLM").find(c) != std::string_view::npos &&
-                 sequence_[2] != '?') {
-        erasing(sequence_);
-      } else {
-        Write(sequence_);
-      }
+    const bool ended = sequence_.size() == 2 ? c != '[' && c != '('
+                                             : sequence_[1] == '(' || (c >= 0x40 && c <= 0x7E);
+    if (ended) {
+      Sequence(sequence_);
       sequence_.clear();
     }
   }
+}
+
+void ReferenceTerminal::Erasing(std::string_view bytes) {
+  if (backColourErase_) {
+    Write(bytes);
+    return;
+  }
+  Write("\x1b[39;49m");
+  Write(bytes);
+  Write(pen_);
+}
+
+void ReferenceTerminal::Control(char c) {
+  // A line feed may scroll.
+  if (c == '\n') {
+    Erasing("\n");
+    return;
+  }
+  if (c == '\r') wrapPending_ = false;
+  Write(std::string_view(&c, 1));
+}
+
+void ReferenceTerminal::Text(std::string_view text) {
+  for (size_t start = 0; start < text.size();) {
+    size_t end = start + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    if (wrapPending_) Erasing("\r\n");
+    const bool lastColumn = CursorColumn() == columns_ - 1;
+    Write(text.substr(start, end - start));
+    wrapPending_ = lastColumn && autowrap_;
+    start = end;
+  }
+}
+
+void ReferenceTerminal::Sequence(std::string_view sequence) {
+  const char final = sequence.back();
+  const bool csi = sequence.size() > 2 && sequence[1] == '[';
+  const bool privateMode = csi && sequence[2] == '?';
+  if (csi && !privateMode && std::string_view("HfG`ABr").find(final) != std::string_view::npos) {
+    wrapPending_ = false;
+  }
+  if (privateMode && sequence == "\x1b[?7l") autowrap_ = false;
+  if (privateMode && sequence == "\x1b[?7h") autowrap_ = true;
+  if (sequence == "\x1bM" ||
+      (csi && !privateMode &&
+       std::string_view("KXJ@PSTLM").find(final) != std::string_view::npos)) {
+    // Erases, or may scroll.
+    Erasing(sequence);
+    return;
+  }
+  if (csi && final == 'm') {
+    if (sequence == "\x1b[m" || sequence.starts_with("\x1b[0")) pen_.clear();
+    pen_ += sequence;
+  }
+  Write(sequence);
 }
 
 void ReferenceTerminal::Write(std::string_view bytes) {

@@ -18,8 +18,6 @@
 namespace host {
 namespace {
 
-constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
-
 enum class Scheme { Colour, LinuxConsole };
 
 TerminalCaps CapsFor(Scheme scheme) {
@@ -29,34 +27,7 @@ TerminalCaps CapsFor(Scheme scheme) {
 }
 
 TerminalCell ExpectedColourCell(uint16_t cell, Scheme scheme) {
-  const uint8_t attribute = CellAttr(cell);
-  TerminalCell expected;
-  expected.glyph = Cp437ToUnicode(CellChar(cell));
-  expected.foreground = kAnsiOfPc[attribute & 7];
-  expected.background = kAnsiOfPc[(attribute >> 4) & 7];
-  const bool brightForeground = (attribute & 0x08) != 0;
-  const bool brightBackground = (attribute & 0x80) != 0;
-  if (scheme == Scheme::LinuxConsole) {
-    expected.bold = brightForeground;
-    expected.blink = brightBackground;
-  } else {
-    expected.foreground += brightForeground ? 8 : 0;
-    expected.background += brightBackground ? 8 : 0;
-  }
-  return expected;
-}
-
-bool SameCell(const TerminalCell& a, const TerminalCell& b) {
-  return a.glyph == b.glyph && a.foreground == b.foreground && a.background == b.background &&
-         a.bold == b.bold && a.blink == b.blink && a.underline == b.underline &&
-         a.reverse == b.reverse;
-}
-
-std::string Describe(const TerminalCell& cell) {
-  return "U+" + std::to_string(static_cast<uint32_t>(cell.glyph)) + " fg " +
-         std::to_string(cell.foreground) + " bg " + std::to_string(cell.background) +
-         (cell.bold ? " bold" : "") + (cell.blink ? " blink" : "") +
-         (cell.underline ? " underline" : "") + (cell.reverse ? " reverse" : "");
+  return ColourCellOf(cell, scheme == Scheme::LinuxConsole);
 }
 
 // Compares the part of the video memory that fits on the terminal.
@@ -560,6 +531,22 @@ TEST(ScreenRendererTest, SmallerTerminalGetsWhatFitsAndNeverScrolls) {
   EXPECT_EQ(r.terminal.LinesScrolledOff(), 0);
 }
 
+// After the bottom-right cell the line's wrap is pending; a terminal that
+// keeps it through a move to another row alone (VPA) would write the next
+// cell at the start of a new line, scrolling the screen. Here the bottom
+// row goes first (it starts in the pen held), then a cell high up in the
+// last column.
+TEST(ScreenRendererTest, CellAboveTheBottomRightOneIsReachedWithoutAWrap) {
+  VideoState video = EditorScreen();
+  Renderer r;
+  r.Show(video);
+  video.cells[24 * 80 + 79] = MakeCell('z', 0x2E);
+  video.cells[3 * 80 + 79] = MakeCell(0xB2, 0x1A);
+  r.Show(video);
+  EXPECT_TRUE(ShowsInColour(r.terminal, video));
+  EXPECT_EQ(r.terminal.LinesScrolledOff(), 0);
+}
+
 TEST(ScreenRendererTest, BottomRightCellDoesNotScrollTheTerminal) {
   for (const bool insertDelete : {true, false}) {
     SCOPED_TRACE(insertDelete);
@@ -640,7 +627,7 @@ TEST(ScreenRendererTest, GlyphsWithoutUtf8) {
   };
   constexpr Case kCases[] = {
       {0xDA, U'┌', '+'}, {0xC9, U'┌', '+'}, {0xC4, U'─', '-'}, {0xCD, U'─', '='},
-      {0xBA, U'│', '|'}, {0xD9, U'┘', '+'}, {0xC5, U'┼', '+'}, {0xB1, U'▒', '#'},
+      {0xBA, U'│', '|'}, {0xD9, U'┘', '+'}, {0xC5, U'┼', '+'}, {0xB1, U'▒', ':'},
       {0xF8, U'°', 'o'}, {0xDB, '#', '#'},  {0x1E, '^', '^'},  {0x82, 'e', 'e'},
       {0x00, ' ', ' '},  {'A', 'A', 'A'},   {0x7F, '^', '^'},  {0x9C, U'£', 'L'},
       // the German letters: ä ö ü ß Ä Ö Ü
@@ -667,6 +654,40 @@ TEST(ScreenRendererTest, GlyphsWithoutUtf8) {
     // The frame leaves the terminal in its plain character set.
     r.terminal.Feed("\x1b[25;1Hq");
     EXPECT_EQ(r.terminal.At(24, 0).glyph, U'q');
+  }
+}
+
+// The scroll bar's track (0xB1) and thumb (0xB2) look apart whatever the
+// terminal can show, or the position in the text cannot be seen.
+TEST(ScreenRendererTest, ScrollBarThumbDiffersFromItsTrack) {
+  struct Case {
+    TerminalCaps::Glyphs glyphs;
+    const char* acsChars;
+  };
+  constexpr Case kCases[] = {
+      {TerminalCaps::Glyphs::Utf8, ""},
+      {TerminalCaps::Glyphs::Ascii, ""},
+      // vt100 and xterm: no block
+      {TerminalCaps::Glyphs::LineDrawing, "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~"},
+      // the Linux console: a block
+      {TerminalCaps::Glyphs::LineDrawing,
+       "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~"},
+  };
+  for (const Case& c : kCases) {
+    TerminalCaps caps;
+    caps.glyphs = c.glyphs;
+    caps.acsChars = c.acsChars;
+    VideoState video;
+    video.Resize(25, 80);
+    video.cells[0] = MakeCell(0xB1, 0x1A);
+    video.cells[1] = MakeCell(0xB2, 0x1A);
+    video.cells[2] = MakeCell(0xB1, 0x1A);
+    Renderer r(caps);
+    r.Show(video);
+    const char32_t track = r.terminal.At(0, 0).glyph;
+    EXPECT_NE(track, r.terminal.At(0, 1).glyph) << "acsc " << c.acsChars;
+    EXPECT_EQ(track, r.terminal.At(0, 2).glyph) << "acsc " << c.acsChars;
+    EXPECT_NE(track, U' ') << "acsc " << c.acsChars;
   }
 }
 

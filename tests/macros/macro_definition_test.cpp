@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "lang/edition.h"
+#include "macros/macro_key_source.h"
 #include "macros/macro_list.h"
 #include "macros/macro_management.h"
 #include "tests/macros/macro_test_support.h"
@@ -65,6 +67,48 @@ TEST_F(MacroDefinitionTest, CtrlAAndCtrlBTakeTheNextKeysAndAreRestoredAfterwards
   EXPECT_EQ(draft.trigger, (macros::TriggerPair{CtrlK, 'x'}));
   EXPECT_EQ(std::memcmp(&exitChars, ui::KeySets().exitChars, sizeof exitChars), 0);
   EXPECT_EQ(std::memcmp(&allowed, ui::KeySets().allowedChars, sizeof allowed), 0);
+}
+
+// Opened from a screen whose exit keys take the same Alt key (a menu title,
+// a button of the dialog behind), the management dialog still gives a
+// button's Alt letter to its button while the buttons have the focus.
+TEST_F(MacroDefinitionTest, AButtonsAltLetterComesBeforeTheCallersExitKeys) {
+  const struct {
+    const char* name;
+    bool withMacro;
+    std::vector<uint16_t> keys;
+    int macrosAfter;
+    bool recording;
+    std::vector<uint16_t> played;
+  } cases[] = {
+      {"Alt+A activates", true, {AltA}, 1, false, {'1'}},
+      {"Alt+D deletes", true, {AltD, Enter}, 0, false, {}},
+      {"Alt+R records from the dialog without macros",
+       false,
+       {AltR, 'n', CtrlA, F5, Enter},
+       0,
+       true,
+       {}},
+  };
+  ui::KeySet& exitKeys = *ui::KeySets().exitKeys;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    macros::MacroShutdown();
+    macros::MacroInit();
+    if (c.withMacro) Define("m", {F2, 0}, {'1'});
+    const ui::KeySet before = exitKeys;
+    ui::KeySetAdd(exitKeys, static_cast<uint8_t>(c.keys.front() >> 8));
+    Type(c.keys);
+    macros::MacroManagement();
+    exitKeys = before;
+    EXPECT_TRUE(Typed().empty());
+    EXPECT_EQ(macros::MacroCount(), c.macrosAfter);
+    EXPECT_EQ(macros::IsRecording(), c.recording);
+    Type({'x'});
+    std::vector<uint16_t> expected = c.played;
+    expected.push_back('x');
+    EXPECT_EQ(Receive(expected.size()), expected);
+  }
 }
 
 }  // namespace

@@ -155,6 +155,86 @@ TEST_F(MacroFileTest, ReaderTable) {
   }
 }
 
+// Where a damaged file breaks: the line that breaks the format, or the
+// one missing at the end.
+TEST_F(MacroFileTest, DamageIsPlacedAtItsLine) {
+  const std::string a = "a\r\n3c00,0000,1\r\nx\r\n";
+  struct Case {
+    const char* what;
+    std::string file;
+    unsigned line;
+  };
+  const Case cases[] = {
+      {"a name of 41 characters", std::string(41, 'n') + "\r\n", 1},
+      {"the second macro's numbers", a + "b\r\n3d00,0000,x\r\n\r\n", 5},
+      {"the third macro's keys", a + a + "c\r\n3e00,0000,2\r\nz\r\n", 9},
+      {"the end after a name", a + "b\r\n", 5},
+      {"the end after the numbers", a + "b\n3d00,0000,1\n", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    macros::MacroInit();
+    unsigned line = 0;
+    EXPECT_EQ(macros::LoadMacroBytes(reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size(),
+                                     &line),
+              macros::kMacroFileDamaged);
+    EXPECT_EQ(line, c.line);
+    WriteFile("M.DAT", c.file);
+    macros::MacroInit();
+    line = 0;
+    EXPECT_EQ(macros::LoadMacroFile("M.DAT", &line), macros::kMacroFileDamaged);
+    EXPECT_EQ(line, c.line);
+  }
+}
+
+// A file that did not load whole stays marked, under any case of its name,
+// until it is written or loads whole; no other file is.
+TEST_F(MacroFileTest, AFileThatDidNotLoadWholeIsMarkedUntilWrittenOrLoadedWhole) {
+  const std::string a = "a\r\n3c00,0000,1\r\nx\r\n";
+  const std::string damaged = a + "b\r\n3d00,0000,x\r\n\r\n";
+  WriteFile("M.DAT", damaged);
+  WriteFile("WHOLE.DAT", a);
+  const std::string full = "C:" + std::filesystem::current_path().string() + "\\m.dat";
+  EXPECT_EQ(macros::LoadMacroFile("WHOLE.DAT"), macros::kMacroDone);
+  EXPECT_FALSE(macros::MacroFileLoadedPartly("WHOLE.DAT"));
+  EXPECT_EQ(macros::LoadMacroFile("M.DAT"), macros::kMacroFileDamaged);
+  for (const std::string& name : {std::string("M.DAT"), std::string("m.dat"), full}) {
+    EXPECT_TRUE(macros::MacroFileLoadedPartly(name.c_str())) << name;
+  }
+  EXPECT_FALSE(macros::MacroFileLoadedPartly("WHOLE.DAT"));
+  EXPECT_FALSE(macros::MacroFileLoadedPartly("OTHER.DAT"));
+  EXPECT_EQ(macros::SaveMacroFile("m.dat"), macros::kMacroDone);
+  EXPECT_FALSE(macros::MacroFileLoadedPartly("M.DAT"));
+
+  WriteFile("M.DAT", damaged);
+  EXPECT_EQ(macros::LoadMacroFile("M.DAT"), macros::kMacroFileDamaged);
+  WriteFile("M.DAT", a);
+  EXPECT_EQ(macros::LoadMacroFile("M.DAT"), macros::kMacroDone);
+  EXPECT_FALSE(macros::MacroFileLoadedPartly("M.DAT"));
+
+  // A load cut short by memory is no whole load either.
+  macros::MacroInit();
+  host::MemResetCounters();
+  ASSERT_EQ(macros::LoadMacroFile("WHOLE.DAT"), macros::kMacroDone);
+  const long perMacro = host::MemAllocCount();
+  macros::MacroInit();
+  WriteFile("TWO.DAT", a + "b\r\n3d00,0000,1\r\ny\r\n");
+  host::MemResetCounters();
+  host::MemFailAt(perMacro + 1);
+  EXPECT_EQ(macros::LoadMacroFile("TWO.DAT"), macros::kMacroNoMemory);
+  EXPECT_TRUE(macros::MacroFileLoadedPartly("TWO.DAT"));
+
+  // More damaged files than there is room for: every file counts as one.
+  macros::MacroInit();
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "D" + std::to_string(i) + ".DAT";
+    WriteFile(name, damaged);
+    EXPECT_EQ(macros::LoadMacroFile(name.c_str()), macros::kMacroFileDamaged);
+  }
+  EXPECT_TRUE(macros::MacroFileLoadedPartly("D0.DAT"));
+  EXPECT_TRUE(macros::MacroFileLoadedPartly("OTHER.DAT"));
+}
+
 TEST_F(MacroFileTest, LoadFailures) {
   EXPECT_EQ(macros::LoadMacroFile("NONE.DAT"), macros::kMacroFileUnreadable);
   const std::string two = "a\r\n3c00,0000,1\r\nx\r\nb\r\n3d00,0000,1\r\ny\r\n";

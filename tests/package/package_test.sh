@@ -6,7 +6,7 @@
 # copyright file and the installed TeX Live set-up, and, unpacked into a
 # scratch folder with dpkg-deb -x, that each program runs from there in a
 # terminal (tmux) and ends with Alt+X, that in a folder holding only a .tex
-# file it finds the installed EDIT.CFG (F7 runs LaTeX, F8 the installed
+# file it finds the installed EDIT.CFG (F7 builds the PDF, F8 the installed
 # viewer script, Save options writes the user's folder), that the resource
 # compiler compiles the English main set, and that man renders every manual
 # page without a warning.
@@ -26,8 +26,10 @@ deb=$("$source/scripts/make-deb.sh" "$build" "$scratch") || fail "make-deb.sh fa
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libc6* ]] || fail "Depends lacks the C library: $depends"
 [[ $depends != *texlive* ]] || fail "TeX Live is a dependency: $depends"
-[ "$(dpkg-deb -f "$deb" Recommends)" = "texlive-latex-base, hunspell-en-us, hunspell-de-de" ] ||
-  fail "TeX Live and the dictionaries are not recommended"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for package in texlive-latex-base latexmk hunspell-en-us hunspell-de-de; do
+  [[ ", $recommends," == *", $package,"* ]] || fail "$package is not recommended: $recommends"
+done
 [[ $depends == *libhunspell* ]] || fail "Depends lacks Hunspell: $depends"
 
 if command -v lintian >/dev/null 2>&1; then
@@ -50,7 +52,9 @@ grep -qx 'License: GPL-3.0-or-later' "$root/usr/share/doc/velkrum/copyright" ||
 for script in velkrum-dvi-view velkrum-dvi-print; do
   [ -x "$root/usr/bin/$script" ] || fail "the package lacks $script on PATH"
 done
-[ -f "$root/usr/share/velkrum/EDIT.CFG" ] || fail "the package lacks the installed EDIT.CFG"
+for cfg in usr/share/velkrum/EDIT.CFG usr/share/velkrum/de/EDIT.CFG; do
+  [ -f "$root/$cfg" ] || fail "the package lacks the installed $cfg"
+done
 if [ -d "$source/examples" ]; then
   while IFS= read -r example; do
     [ -f "$root/usr/share/doc/velkrum/examples/$example" ] || fail "the package lacks example $example"
@@ -85,6 +89,11 @@ for program in "${programs[@]}"; do
 done
 
 # Installed and used without copying anything: a folder with a .tex file only.
+declare -A latex_once_letter=([velkrum-en]=o [velkrum-de]=l)
+# Each edition finds its own set-up: the German one in the "de" subfolder.
+declare -A installed_cfg=([velkrum-en]=usr/share/velkrum/EDIT.CFG
+                          [velkrum-de]=usr/share/velkrum/de/EDIT.CFG)
+declare -A build_entry=([velkrum-en]=Build [velkrum-de]=Erstellen)
 declare -A previewer_title=([velkrum-en]="Previewer Options" [velkrum-de]=Previewer-Optionen)
 if command -v latex >/dev/null 2>&1; then
   for program in "${programs[@]}"; do
@@ -101,8 +110,14 @@ if command -v latex >/dev/null 2>&1; then
       sh -c '"$0" doc.tex; echo "status $?"; exec sleep 60' "$root/usr/bin/$program"
     poll "$program did not show the text" pane_shows "Installed set-up works."
     on_tmux send-keys -t "$session" F7
-    poll "F7 of the installed EDIT.CFG did not run LaTeX" file_written "$folder/doc.dvi"
+    poll "F7 of the installed EDIT.CFG did not build the document" file_written "$folder/doc.pdf"
     poll "$program did not come back after F7" pane_row_has 0 "${help_title[$program]}"
+    # The viewer shows a DVI file: TeX/LaTeX once makes one.
+    on_tmux send-keys -t "$session" M-t
+    poll "the TeX menu is not the edition's set-up" pane_shows "${build_entry[$program]}"
+    on_tmux send-keys -t "$session" "${latex_once_letter[$program]}"
+    poll "TeX/LaTeX once did not run LaTeX" file_written "$folder/doc.dvi"
+    poll "$program did not come back after LaTeX once" pane_row_has 0 "${help_title[$program]}"
     on_tmux send-keys -t "$session" F8
     poll "F8 did not ask for the previewer's options" pane_shows "${previewer_title[$program]}"
     on_tmux send-keys -t "$session" Enter
@@ -114,7 +129,7 @@ if command -v latex >/dev/null 2>&1; then
     poll "Save options did not write the user's folder" \
       file_written "$scratch/config-$session/velkrum/EDIT.CFG"
     # The same settings; the program writes its lines with CR LF.
-    cmp -s "$root/usr/share/velkrum/EDIT.CFG" \
+    cmp -s "$root/${installed_cfg[$program]}" \
       <(tr -d '\r' <"$scratch/config-$session/velkrum/EDIT.CFG") ||
       fail "Save options changed what it had read"
     on_tmux send-keys -t "$session" M-x

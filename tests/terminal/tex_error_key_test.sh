@@ -14,6 +14,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/tmux_harness.sh"
 poll_seconds=15
 
 cursor_at() { pane_format_is '#{cursor_x},#{cursor_y}' "$1"; }
+# The editor's screen with "$1" in its status line: latexmk's own output on
+# the normal screen names main.tex too.
+editor_shown() { pane_format_is '#{alternate_on}' 1 && pane_row_has 1 "$1"; }
 
 cp "$examples/EDIT.CFG" "$scratch/"
 printf '%s\n' '\documentclass{article}' '\begin{document}' 'Hello.' '\input{chap}' \
@@ -23,12 +26,12 @@ printf '%s\n' 'Chapter text.' '' 'More text.' '\undefinedB here' >"$scratch/chap
 open_session -s t -x 80 -y 25 -c "$scratch" \
   env -u ESCDELAY -u NO_COLOR -u DISPLAY sh -c '"$0" main.tex; echo "status $?"; exec sleep 60' \
   "$program"
-poll "the editor did not show main.tex" pane_row_has 1 "main.tex"
+poll "the editor did not show main.tex" editor_shown "main.tex"
 
 on_tmux send-keys -t t F7
 poll "TeX's prompt did not show the error" pane_shows "./chap.tex:4: Undefined control sequence."
 on_tmux send-keys -t t x Enter
-poll "the editor did not come back after TeX" pane_row_has 1 "main.tex"
+poll "the editor did not come back after TeX" editor_shown "main.tex"
 
 on_tmux send-keys -t t C-F7
 poll "Ctrl+F7 did not open chap.tex" pane_row_has 1 "chap.tex"

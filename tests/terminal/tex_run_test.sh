@@ -2,13 +2,14 @@
 # Runs velkrum-en with the TeX Live example inside tmux, from a shell with
 # job control, and drives real TeX: F7 on a text with an error shows TeX's
 # prompt on the normal screen; answering it brings the editor back exactly
-# as it was; Ctrl+F10 opens the log; the error fixed, F7 writes the DVI;
+# as it was but for the status line, which says how the run went until the
+# next key; Ctrl+F10 opens the log; the error fixed, F7 builds the PDF;
 # Alt+F5 shows TeX's last screen until a key; Alt+F6 runs a shell until
 # `exit`; Ctrl+C stops a looping TeX and the editor survives; Ctrl+Z in TeX
 # stops the whole job and `fg` goes on with it; a SIGTSTP from outside gives
 # the terminal back and `fg` repaints the editor, which answers keys again;
-# a program that does not exist leaves the editor as it is, one killed by a
-# signal gives it back at once; after Alt+X the terminal is exactly as the
+# a program that does not exist leaves the editor as it is but says so, one
+# killed by a signal gives it back at once; after Alt+X the terminal is exactly as the
 # shell had it.
 set -u
 
@@ -37,9 +38,10 @@ chmod +x "$scratch/bin/velkrum-killed"
 on_failure() { [ -f "$work/sample.tex" ] && { echo "--- sample.tex:"; cat -A "$work/sample.tex"; }; }
 # Line 5 of the saved text, whatever its line ends.
 saved_line_is() { [ "$(sed -n 5p "$work/sample.tex" | tr -d '\r')" = "$1" ]; }
-# The editor's screen, the cursor and the modes it runs in.
+# The editor's screen but the status line, the cursor and the modes it
+# runs in.
 editor_state() {
-  pane_text
+  pane_text | sed 2d
   on_tmux display -p -t t '#{cursor_x},#{cursor_y} #{alternate_on} #{mouse_sgr_flag}'
 }
 editor_shown() { pane_format_is '#{alternate_on}' 1 && pane_row_has 1 "$1"; }
@@ -71,6 +73,9 @@ on_tmux send-keys -t t x Enter
 poll "the editor did not come back after TeX" editor_shown sample.tex
 after=$(editor_state)
 [ "$after" = "$before" ] || fail "the editor came back changed: $(diff <(echo "$before") <(echo "$after"))"
+poll "the status line did not say how the run went" pane_row_has 1 "Build: 1 error, 0 warnings"
+on_tmux send-keys -t t Right Left
+poll "a key did not bring the status line back" pane_row_has 1 "Line  5     Column 6"
 
 on_tmux send-keys -t t C-F10
 poll "Ctrl+F10 did not open the log" editor_shown sample.LOG
@@ -78,15 +83,16 @@ poll "the log did not show TeX's first line" pane_row_has 2 "This is pdfTeX"
 on_tmux send-keys -t t F4
 poll "F4 did not close the log" editor_shown sample.tex
 
-# The error fixed, F7 writes the DVI.
+# The error fixed, F7 builds the PDF.
 on_tmux send-keys -t t BSpace BSpace BSpace BSpace BSpace
-rm -f "$work/sample.dvi"
+rm -f "$work/sample.pdf"
 on_tmux send-keys -t t F7
-poll "F7 did not write sample.dvi" file_written "$work/sample.dvi"
+poll "F7 did not write sample.pdf" file_written "$work/sample.pdf"
 poll "the editor did not come back after the run" editor_shown sample.tex
+poll "the status line did not say the run went well" pane_row_has 1 "Build: 0 errors, 0 warnings"
 
 on_tmux send-keys -t t M-F5
-poll "Alt+F5 did not show TeX's screen" pane_shows "Output written on sample.dvi"
+poll "Alt+F5 did not show TeX's screen" pane_shows "Output written on sample.pdf"
 poll "Alt+F5 did not show the normal screen" normal_screen
 on_tmux send-keys -t t Space
 poll "a key did not end OS-Window" editor_shown sample.tex
@@ -108,7 +114,9 @@ poll "Ctrl+C did not interrupt TeX" pane_shows "Interruption."
 on_tmux send-keys -t t x Enter
 poll "the editor did not survive Ctrl+C" editor_shown sample.tex
 
-# Ctrl+Z in TeX stops the whole job; fg goes on where it was.
+# Ctrl+Z in TeX stops the whole job; fg goes on where it was. latexmk
+# runs again only on a changed text: a blank changes it.
+on_tmux send-keys -t t Space
 on_tmux send-keys -t t F7
 poll "the looping TeX did not start again" normal_screen
 sleep 0.3
@@ -120,7 +128,7 @@ on_tmux send-keys -t t C-c
 poll "TeX did not go on after fg" pane_shows "Interruption."
 on_tmux send-keys -t t x Enter
 poll "the editor did not come back after the stopped run" editor_shown sample.tex
-on_tmux send-keys -t t BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
+on_tmux send-keys -t t BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
 
 # A SIGTSTP from outside gives the terminal back as at exit; fg repaints.
 find_program_pid
@@ -138,7 +146,7 @@ poll "F2 did not save the text without the loop" saved_line_is '\maketitle'
 
 before=$(editor_state)
 on_tmux send-keys -t t C-F8
-sleep 0.5
+poll "a program that does not exist went unsaid" pane_row_has 1 "Missing: no-such-program not found"
 [ "$(editor_state)" = "$before" ] || fail "a program that does not exist changed the screen"
 on_tmux send-keys -t t C-F9
 sleep 0.5

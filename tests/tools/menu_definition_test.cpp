@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "lang/edition.h"
 #include "tests/support/headless_ui_test.h"
 #include "ui/key_sets.h"
+#include "ui/keyboard.h"
 #include "ui/resource_set.h"
 
 namespace tools {
@@ -109,6 +111,43 @@ TEST_F(MenuDefinitionTest, CtrlACapturesTheNextKeyAsTheHotKey) {
   EXPECT_EQ(uint16_t{entry.hotKey}, 0x4100);
   // ^A is no exit character and an allowed one again afterwards.
   EXPECT_FALSE(ui::KeySetHas(*ui::KeySets().exitChars, 0x01));
+}
+
+// A key that reaches the command loop as a character (^B as 2, k as 107)
+// or a mouse key can never be matched as captured: it is refused with the
+// bell and the hot key stays.
+TEST_F(MenuDefinitionTest, CaptureRefusesKeysThatCannotBeHotKeys) {
+  struct Case {
+    const char* name;
+    std::function<void()> capture;
+    uint16_t hotKey;
+  };
+  const Case cases[] = {
+      {"Alt+K", [&] { Keys({BiosKeystroke(PcKey::K, host::kModAlt)}); }, 0x2500},
+      {"Ctrl+Enter", [&] { Keys({BiosKeystroke(PcKey::Enter, host::kModCtrl)}); }, 0x0A00},
+      {"Ctrl+B", [&] { Keys({BiosKeystroke(PcKey::B, host::kModCtrl)}); }, 0},
+      {"Ctrl+Z", [&] { Keys({BiosKeystroke(PcKey::Z, host::kModCtrl)}); }, 0},
+      {"k", [&] { Keys({BiosKeystroke(PcKey::K, 0)}); }, 0},
+      {"Shift+4", [&] { Keys({BiosKeystroke(PcKey::Digit4, host::kModShift)}); }, 0},
+      {"a click",
+       [&] {
+         backend_.Mouse(ui::kMouseLeftButton, 1, 1);
+         backend_.Mouse(0, 1, 1);
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ToolEntry entry{};
+    entry.hotKey = 0x4100;
+    const int bells = backend_.Bells();
+    Keys({kCtrlA});
+    c.capture();
+    Keys({kEnter});
+    ASSERT_TRUE(EditEntry(entry));
+    EXPECT_EQ(uint16_t{entry.hotKey}, c.hotKey != 0 ? c.hotKey : 0x4100);
+    EXPECT_EQ(backend_.Bells() - bells, c.hotKey != 0 ? 0 : 1);
+  }
 }
 
 TEST_F(MenuDefinitionTest, ChoosingAKindPresetsItsCheckBoxes) {

@@ -92,6 +92,56 @@ TEST_F(RunProgramTest, WithoutExtensionDosFindsComBeforeExe) {
   EXPECT_EQ(Read("ran.txt"), "plain\n");
 }
 
+// A tool runs in its document's folder, which may hold anyone's files: a
+// bare name is never taken from there, nor through an empty or relative
+// PATH element; a name with a folder is.
+TEST_F(RunProgramTest, AProgramBesideTheDocumentRunsOnlyWhenNamedWithItsFolder) {
+  backend_.OnChildRun([](const host::ChildProgram&) { return 0; });
+  const fs::path bin = scratch_.Root() / "bin";
+  const fs::path doc = scratch_.Root() / "doc";
+  fs::create_directories(bin);
+  fs::create_directories(doc / "sub");
+  const auto executable = [](const fs::path& file) {
+    std::ofstream(file) << "#!/bin/sh\n";
+    fs::permissions(file, fs::perms::owner_all);
+  };
+  executable(bin / "latex");
+  fs::current_path(doc);
+  struct Case {
+    const char* planted;  // in the document's folder
+    const char* program;
+    std::string path;
+    const char* runs;  // "bin" or "doc"; null: not found
+  };
+  const std::string installed = bin.string();
+  const Case cases[] = {
+      {"latex.com", "latex", installed, "bin"},
+      {"LATEX.EXE", "LATEX.EXE", installed, "bin"},
+      {"Latex.Com", "LATEX", installed, "bin"},
+      {"latex", "latex", ":" + installed, "bin"},
+      {"latex.com", "latex", installed + "::", "bin"},
+      {"sub/latex", "latex", "sub:" + installed, "bin"},
+      {"tool.exe", "TOOL.EXE", installed, nullptr},
+      {"LATEX.EXE", ".\\LATEX.EXE", installed, "doc"},
+      {"tool.exe", "C:TOOL", installed, "doc"},
+      {"sub/tool", "sub\\tool", installed, "doc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.planted) + " " + c.program + " PATH=" + c.path);
+    executable(doc / c.planted);
+    setenv("PATH", c.path.c_str(), 1);
+    host::DosInit();
+    const size_t runsBefore = backend_.ChildRuns().size();
+    EXPECT_EQ(Run(c.program, ""), c.runs == nullptr ? kRunNotFound : 0);
+    if (c.runs != nullptr && backend_.ChildRuns().size() == runsBefore + 1) {
+      const fs::path ran = backend_.ChildRuns().back().program.path;
+      const fs::path expected = c.runs == std::string("bin") ? bin / "latex" : doc / c.planted;
+      EXPECT_TRUE(fs::equivalent(ran, expected)) << ran;
+    }
+    fs::remove(doc / c.planted);
+  }
+}
+
 TEST_F(RunProgramTest, ExitCodesSignalsAndFailuresToStart) {
   Script("three", "exit 3");
   Script("killed", "kill -TERM $$");

@@ -209,3 +209,98 @@ TEST(TexLogReader, LongMessagesAndNumbersAreCut) {
 
 }  // namespace
 }  // namespace tools
+
+namespace tools {
+namespace {
+
+struct Warned {
+  std::vector<Found> warnings;
+  std::vector<Found> errors;
+  bool rerun = false;
+};
+
+Warned ReadWarnings(std::string_view log, std::size_t piece) {
+  Warned warned;
+  TexLogReader reader(
+      [](void* context, const TexLogError& error) {
+        static_cast<Warned*>(context)->errors.push_back(
+            Found{error.file, error.line, error.message});
+      },
+      &warned,
+      [](void* context, const TexLogError& warning) {
+        static_cast<Warned*>(context)->warnings.push_back(
+            Found{warning.file, warning.line, warning.message});
+      });
+  for (std::size_t at = 0; at < log.size(); at += piece) {
+    const std::string_view part = log.substr(at, piece);
+    reader.Feed(part.data(), part.size());
+  }
+  reader.Finish();
+  warned.rerun = reader.RerunNeeded();
+  return warned;
+}
+
+TEST(TexLogReader, WarningsWithTheirPlaceAndTheCallForAnotherRun) {
+  struct Case {
+    const char* what;
+    std::string log;
+    std::vector<Found> warnings;
+    bool rerun;
+  };
+  const Case cases[] = {
+      {"LaTeX's, in the file open then",
+       "(./main.tex (./ch.tex\n\nLaTeX Warning: Citation `k' on page 1 undefined on input line "
+       "7.\n\n) )\n",
+       {{"./ch.tex", 7, "Citation `k' on page 1 undefined"}},
+       false},
+      {"a package's over three lines",
+       "(./main.tex\nPackage natbib Warning: Citation `z' on page 2 undefined on\n"
+       "(natbib)                input line 12.\n\n)\n",
+       {{"./main.tex", 12, "Citation `z' on page 2 undefined"}},
+       false},
+      {"LaTeX's continued by blanks, then text",
+       "(./a.tex\nLaTeX Warning: You have requested package `x',\n"
+       "               but the package provides `y'.\n(./b.tex))\n",
+       {{"./a.tex", 0, "You have requested package `x', but the package provides `y'."}},
+       false},
+      {"a rerun, after the last file closed",
+       "(./m.tex)\nLaTeX Warning: Label(s) may have changed. Rerun to get cross-references "
+       "right.\n\n",
+       {{"./m.tex", 0, "Label(s) may have changed. Rerun to get cross-references right."}},
+       true},
+      {"a line broken by TeX after 79 characters",
+       "(./m.tex\nLaTeX Warning: Reference `a-rather-long-label-name-for-this12' on page 1 "
+       "undefi\nned on input line 4.\n\n)\n",
+       {{"./m.tex", 4, "Reference `a-rather-long-label-name-for-this12' on page 1 undefined"}},
+       false},
+      {"a package asks for the rerun on its second line",
+       "(./m.tex\nPackage rerunfilecheck Warning: File `m.out' has changed.\n"
+       "(rerunfilecheck)                Rerun to get outlines right.\n\n)\n",
+       {{"./m.tex", 0, "File `m.out' has changed. Rerun to get outlines right."}},
+       true},
+      {"boxes, with the first line they name",
+       "(./m.tex\nOverfull \\hbox (12.0pt too wide) in paragraph at lines 30--33\n"
+       "[]\\OT1/cmr (x\n\nUnderfull \\vbox (badness 10000) has occurred while \\output is "
+       "active []\n\nUnderfull \\hbox (badness 1448) detected at line 9\n\n)\n",
+       {{"./m.tex", 30, "Overfull \\hbox (12.0pt too wide) in paragraph at lines 30--33"},
+        {"./m.tex", 0, "Underfull \\vbox (badness 10000) has occurred while \\output is active []"},
+        {"./m.tex", 9, "Underfull \\hbox (badness 1448) detected at line 9"}},
+       false},
+      {"not a warning",
+       "(./m.tex\nMy Warning: nothing\nPackage two words Warning: x\n)\n",
+       {},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (std::size_t piece : {c.log.size() + 1, std::size_t{1}}) {
+      const Warned warned = ReadWarnings(c.log, piece);
+      EXPECT_EQ(warned.warnings, c.warnings);
+      EXPECT_TRUE(warned.errors.empty());
+      EXPECT_EQ(warned.rerun, c.rerun);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tools

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/memory.h"
+#include "tools/runner/dos_command_line.h"
 
 namespace tools {
 namespace {
@@ -68,6 +69,54 @@ TEST(ToolCommandLineTest, TheNameTakesThePlaceOfTheFirstPercentOneOrFollowsABlan
     char* line = BuildToolCommandLine(c.options, c.extra, c.name);
     ASSERT_NE(line, nullptr);
     EXPECT_STREQ(line, c.expected);
+    host::MemFree(line);
+  }
+}
+
+TEST(ToolCommandLineTest, ANameIsReadBackAsOneLiteralWordWhateverItHolds) {
+  struct Case {
+    const char* options;
+    const char* name;
+    const char* expected;
+    std::size_t words;  // as the interpreter reads "tool LINE"; the name among them
+    const char* output;
+  };
+  const Case cases[] = {
+      {"-x", "sp ace", "-x \"sp ace\"", 3, ""},
+      {"/c tool %1 > log", "r>target", "/c tool \"r>target\" > log", 4, "log"},
+      {"/c tool %1", "in<put", "/c tool \"in<put\"", 4, ""},
+      {"%1", "say \"hi\"", "\"say \\\"hi\\\"\"", 2, ""},
+      {"%1", "a*.tex", "\"a*.tex\"", 2, ""},
+      {"%1", "what?", "\"what?\"", 2, ""},
+      {"%1", "tab\there", "\"tab\there\"", 2, ""},
+      {"%1", "dir\\ x\\", "\"dir\\ x\\\\\"", 2, ""},  // the closing quote stays one
+      {"%1", "q\\\"", "\"q\\\\\\\"\"", 2, ""},
+      // Already in quotes: no doubled quotes, only what ends them escaped.
+      {"-a \"%1\" -b", "sp ace", "-a \"sp ace\" -b", 4, ""},
+      {"\"%1\"", "say \"hi\"", "\"say \\\"hi\\\"\"", 2, ""},
+      {"\"%1\"", "end\\", "\"end\\\\\"", 2, ""},
+      {"-v \"x\"", "sp ace", "-v \"x\" \"sp ace\"", 4, ""},
+      {"\\\"%1", "sp ace", "\\\"\"sp ace\"", 2, ""},  // an escaped quote opens nothing
+      // Nothing to protect: as it was.
+      {"%1", "dir\\", "dir\\", 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.options) + " / " + c.name);
+    char* line = BuildToolCommandLine(c.options, "", c.name);
+    ASSERT_NE(line, nullptr);
+    EXPECT_STREQ(line, c.expected);
+    DosCommandLine command;
+    EXPECT_TRUE(ParseDosCommandLine(std::string("tool ") + line, &command));
+    EXPECT_EQ(command.words.size(), c.words);
+    EXPECT_EQ(command.output, c.output);
+    EXPECT_TRUE(command.input.empty());
+    int found = 0;
+    for (const DosWord& word : command.words) {
+      if (word.text.find(c.name) == std::string::npos) continue;
+      ++found;
+      EXPECT_FALSE(IsWildcard(word));
+    }
+    EXPECT_EQ(found, 1);
     host::MemFree(line);
   }
 }

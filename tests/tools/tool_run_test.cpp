@@ -34,6 +34,7 @@ struct Seen {
   bool inherits;
   std::vector<std::string> environment;
   bool startupWindowCurrent;
+  std::string output;
 };
 
 class ToolRunTest : public testsupport::HeadlessUiTest {
@@ -54,6 +55,7 @@ class ToolRunTest : public testsupport::HeadlessUiTest {
       seen.inherits = child.environment == nullptr;
       if (child.environment != nullptr) seen.environment = *child.environment;
       seen.startupWindowCurrent = ui::WinCurrent() == 0;
+      seen.output = child.output;
       seen_.push_back(seen);
       if (onRun_) onRun_();
       return 0;
@@ -119,6 +121,37 @@ TEST_F(ToolRunTest, CommandLineAndDirectoryByKind) {
     EXPECT_TRUE(seen_[0].startupWindowCurrent);
     EXPECT_EQ(fs::current_path(), scratch_.Root());
     EXPECT_EQ(ui::WinCurrent(), editorWindow_);
+  }
+}
+
+TEST_F(ToolRunTest, AFileNameReachesTheProgramAsOneArgument) {
+  // Files a wildcard or a redirection would find or clobber.
+  std::ofstream(scratch_.Root() / "PAPERS" / "ab.tex") << "x";
+  std::ofstream(scratch_.Root() / "PAPERS" / "target.tex") << "kept";
+  struct Way {
+    const char* what;
+    const char* program;
+    const char* options;
+  };
+  const Way ways[] = {
+      {"direct", "TOOL.EXE", ""},
+      {"direct, already quoted", "TOOL.EXE", "\"%1\""},
+      {"interpreter", "COMMAND.COM", "/c tool %1"},
+      {"interpreter, already quoted", "COMMAND.COM", "/c tool \"%1\""},
+  };
+  const char* const names[] = {"sp ace.tex",     "r>target.tex", "in<put.tex",
+                               "say \"hi\".tex", "a*.tex",       "x?.tex"};
+  for (const Way& e : ways) {
+    for (const char* name : names) {
+      SCOPED_TRACE(std::string(e.what) + ": " + name);
+      seen_.clear();
+      ToolEntry entry = Entry(e.options, kToolTeX | kToolWithExtension);
+      std::strcpy(entry.program, e.program);
+      Run(entry, "C:" + (scratch_.Root() / "PAPERS").string() + "\\" + name);
+      ASSERT_EQ(seen_.size(), 1u);
+      EXPECT_EQ(seen_[0].arguments, (std::vector<std::string>{ToolPath(), name}));
+      EXPECT_EQ(seen_[0].output, "");
+    }
   }
 }
 

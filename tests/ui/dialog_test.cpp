@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <deque>
@@ -438,6 +439,104 @@ TEST_F(DialogTest, ControlAskingForItsLastKeyGetsItInterpreted) {
   backend_.Key(Stroke(keys::Esc));
   EXPECT_EQ(RunItems(root, nullptr, nullptr), keys::Esc);
   EXPECT_EQ(RunLabels(), "AB");
+}
+
+// With the focus on the buttons, a button's Alt letter chooses it even
+// when the caller's exit keys take the same key (a menu title of the
+// screen behind the dialog).
+TEST_F(DialogTest, AButtonsAltLetterComesBeforeTheCallersExitKeys) {
+  uint8_t button = 0;
+  void** root =
+      DialogTree({{1, kItemGroup, 1}, {1, kProbeClass, 0}}, {OkCancelRow(), Probe('A', 0, 0)});
+  KeySetAdd(*KeySets().exitKeys, static_cast<uint8_t>(keys::AltC >> 8));
+  backend_.Key(keys::AltC);
+  EXPECT_EQ(RunItems(root, &button, nullptr), keys::Chosen);
+  EXPECT_EQ(button, 1);
+  EXPECT_EQ(RunLabels(), "");
+}
+
+// Controls that hand back a key they never read would be run again on it
+// for ever: after a round of such runs the engine waits for the next key
+// itself. Each stand-in gives up after 50 runs, so a spinning engine ends.
+TEST_F(DialogTest, ControlsThatHandBackKeysUnreadLetTheEngineWaitForTheNext) {
+  static int runs;
+  const struct {
+    const char* name;
+    uint16_t handedBack;
+    int items;
+  } cases[] = {
+      {"a key nobody uses, again and again", 'q', 1},
+      {"the focus passed round and round", keys::Tab, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    static uint16_t handedBack;
+    handedBack = c.handedBack;
+    runs = 0;
+    RegisterControlClass(kProbeClass, {ProbeDraw,
+                                       [](void*, uint8_t*, uint8_t*) {
+                                         return ++runs < 50 ? handedBack : keys::Enter;
+                                       },
+                                       nullptr, nullptr});
+    void** root = c.items == 1 ? DialogTree({{1, kProbeClass, 0}}, {Probe('A', 0, 0)})
+                               : DialogTree({{1, kProbeClass, 0}, {1, kProbeClass, 0}},
+                                            {Probe('A', 0, 0), Probe('B', 0, 1)});
+    backend_.Key(Stroke(keys::Esc));
+    EXPECT_EQ(RunItems(root, nullptr, nullptr), keys::Esc);
+    EXPECT_LE(runs, c.items + 1);
+  }
+}
+
+// A probe that waits as the editor window does: the new terminal size is
+// a key for it only when the dialog's exit keys take that key; it gives up
+// after three of them, so an engine that hands it the size for ever ends.
+TEST_F(DialogTest, ANewTerminalSizeIsAKeyOnlyForTheRunThatTakesIt) {
+  static std::vector<uint16_t> seen;
+  RegisterControlClass(kProbeClass, {ProbeDraw,
+                                     [](void*, uint8_t*, uint8_t*) {
+                                       const uint16_t key = ReadKeyOrResize();
+                                       seen.push_back(key);
+                                       const auto sizes = std::count(seen.begin(), seen.end(),
+                                                                     keys::ScreenResized);
+                                       return sizes < 3 ? key : keys::Esc;
+                                     },
+                                     nullptr, nullptr});
+  const struct {
+    const char* name;
+    bool takes;
+    int rows;
+    std::vector<uint16_t> seen;
+    int rowsAfter;  // of the screen when the dialog ends
+  } cases[] = {
+      {"taken by the screen that lays itself out", true, 30, {keys::ScreenResized}, 25},
+      {"a larger one waits for that screen", false, 30, {'x', keys::Esc}, 25},
+      {"a smaller one brings the dialog into view at once", false, 24, {'x', keys::Esc}, 24},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ScrInit());
+    ASSERT_TRUE(WinInit());
+    seen.clear();
+    const KeySet before = *KeySets().exitKeys;
+    if (c.takes) KeySetAdd(*KeySets().exitKeys, static_cast<uint8_t>(keys::ScreenResized >> 8));
+    void** root = DialogTree({{1, kProbeClass, 0}}, {Probe('A', 0, 0)});
+    backend_.Resize(c.rows, 80);
+    backend_.Key(Stroke('x'));
+    backend_.Key(Stroke(keys::Esc));
+    const uint16_t result = RunItems(root, nullptr, nullptr);
+    *KeySets().exitKeys = before;
+    EXPECT_EQ(result, c.takes ? keys::ScreenResized : keys::Esc);
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(Screen().rows, c.rowsAfter);
+    // The screen behind learns of the size when it reads again.
+    if (!c.takes) {
+      EXPECT_EQ(ReadKeyOrResize(), keys::ScreenResized);
+    }
+    while (!backend_.ScriptDone() || host::BiosKeyWaiting()) ReadKey();
+    backend_.Resize(25, 80);
+    host::BiosKeyWaiting();  // the terminal has the size again
+    host::BiosTakeScreenSize();
+  }
 }
 
 TEST_F(DialogTest, DialogWithoutFocusableItemEndsAtOnce) {

@@ -8,6 +8,7 @@
 
 #include "host/headless/headless_backend.h"
 #include "host/pc.h"
+#include "ui/pasted_key.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -93,6 +94,24 @@ TEST_F(KeyboardTest, KeyPressedLooksWithoutTaking) {
   EXPECT_TRUE(KeyPressed());
   EXPECT_TRUE(KeyPressed());
   EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_FALSE(KeyPressed());
+}
+
+// The rest of a paste is dropped up to the first typed key, which comes
+// as usual; pasted keys after it come again. Dropped keys are not waiting.
+TEST_F(KeyboardTest, TheRestOfAPasteIsDroppedUpToATypedKey) {
+  backend_.Paste("ab\ncd");
+  DropRestOfPaste();
+  EXPECT_FALSE(KeyPressed());
+  backend_.Paste("ef");
+  backend_.Text("x");
+  backend_.Paste("gh");
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_EQ(ReadKey(), PastedKey('g'));
+  DropRestOfPaste();
+  backend_.Key(0x3B00);  // F1
+  EXPECT_EQ(ReadKey(), keys::F1);
   EXPECT_FALSE(KeyPressed());
 }
 

@@ -63,9 +63,9 @@ struct EditCase {
   int bells;
 };
 
-// Pasted text is typed into the one line and ends nothing: a line end is
-// dropped, a tab is a blank, an exit character stays text; a full field
-// beeps as for typing.
+// Pasted text is typed into the one line and ends nothing: a line end or a
+// tab is a blank, an exit character stays text; a full field beeps as for
+// typing.
 TEST_F(TextFieldTest, PasteTypesTextAndEndsNothing) {
   const struct {
     const char* name;
@@ -74,7 +74,7 @@ TEST_F(TextFieldTest, PasteTypesTextAndEndsNothing) {
     const char* expected;
     int bells;
   } cases[] = {
-      {"a line end is dropped", "ab\ncd", 10, "abcd", 0},
+      {"a line end is a blank", "Line 5\nof", 10, "Line 5 of", 0},
       {"a tab is a blank", "a\tb", 10, "a b", 0},
       {"an exit character is text", "x=y", 10, "x=y", 0},
       {"beyond the maximum length it beeps", "abcdef", 4, "abcd", 2},

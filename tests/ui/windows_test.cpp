@@ -9,6 +9,7 @@
 #include "host/memory.h"
 #include "host/pc.h"
 #include "host/video_state.h"
+#include "ui/keyboard.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -305,6 +306,63 @@ TEST_F(WindowsTest, FrameOfACoveredWindowIsDrawnBelowTheWindowsAbove) {
 
   WinSetFrame(99, 0x1B, 0x1E, nullptr, nullptr);
   EXPECT_EQ(Windows().error, kWinUnknownHandle);
+}
+
+// A window opened wholly inside the current one (a control's own window in
+// a dialog) stays in view when the outer one comes to the front, its frame
+// drawn as covered; one that reaches beyond the outer interior is covered.
+TEST_F(WindowsTest, AWindowOpenedInsideAnotherStaysInViewWhenThatComesToTheFront) {
+  const struct {
+    const char* name;
+    uint8_t column;
+    uint8_t width;
+    std::string shown;
+  } cases[] = {
+      {"wholly inside", 14, 20, "inner"},
+      {"over the edge", 40, 20, "     "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint8_t outer = OpenFramed(10, 5, 40, 10, "outer");
+    const uint8_t inner = OpenFramed(c.column, 8, c.width, 3, "inner");
+    WinSelect(outer);
+    EXPECT_EQ(Windows().current->handle, outer);
+    ExpectDrawingArea(10, 5, 40, 10);
+    EXPECT_EQ(Chars(c.column, 8, 5), c.shown);
+    EXPECT_EQ(Chars(10, 5, 5), "outer");
+    WinSelect(inner);
+    EXPECT_EQ(Chars(c.column, 8, 5), "inner");
+    EXPECT_EQ(CharAt(c.column - 1, 7), kTopLeftDouble);
+    WinCloseAll();
+  }
+}
+
+// The terminal shrinks from 40 to 24 rows under a dialog holding a window
+// of its own: at the next wait for a key the screen takes the new size, the
+// dialog moves up into view with the window inside it, and a window larger
+// than the screen keeps its place, cut at the edge.
+TEST_F(WindowsTest, ASmallerTerminalBringsTheWindowsIntoViewAtTheNextWait) {
+  backend_.Resize(40, 80);
+  host::BiosKeyWaiting();
+  host::BiosTakeScreenSize();
+  ASSERT_TRUE(ScrInit());
+  ASSERT_TRUE(WinInit());
+  InputInit();
+  const uint8_t main = WinOpen(0, 1, 80, 39, 0x1A);
+  ScrWriteText("main", 0, 0, 80, 0x1E, kScrCut);
+  const uint8_t outer = OpenFramed(10, 30, 40, 6, "outer");
+  OpenFramed(12, 32, 20, 2, "inner");
+  WinSelect(outer);
+  backend_.Resize(24, 80);
+  backend_.Key(0x2D78);
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_EQ(Screen().rows, 24);
+  EXPECT_EQ(Chars(10, 17, 5), "outer");
+  EXPECT_EQ(Chars(12, 19, 5), "inner");
+  EXPECT_EQ(Chars(0, 1, 4), "main");
+  ExpectDrawingArea(10, 17, 40, 6);
+  WinSelect(main);
+  ExpectDrawingArea(0, 1, 80, 23);
 }
 
 TEST_F(WindowsTest, CloseAllShowsTheStartScreen) {

@@ -98,4 +98,43 @@ bool IsWildcard(const DosWord& word) {
   return !word.quoted && word.text.find_first_of("*?") != std::string::npos;
 }
 
+std::string DosQuotedWord(std::string_view word, bool inQuotes, bool quoteFollows) {
+  // Backslashes are plain until a quote follows them, so only a trailing
+  // run can meet a quote the line puts after the word.
+  const bool trailingBackslash = !word.empty() && word.back() == '\\';
+  const bool needsQuotes = word.find_first_of(" \t\"<>*?") != std::string_view::npos ||
+                           (trailingBackslash && quoteFollows);
+  if (!inQuotes && !needsQuotes) return std::string(word);
+  const bool ownQuotes = !inQuotes;
+  std::string out;
+  if (ownQuotes) out += '"';
+  std::size_t backslashes = 0;
+  for (const char c : word) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == '"') {
+      out.append(2 * backslashes + 1, '\\');
+    } else {
+      out.append(backslashes, '\\');
+    }
+    backslashes = 0;
+    out += c;
+  }
+  out.append((ownQuotes || quoteFollows ? 2 : 1) * backslashes, '\\');
+  if (ownQuotes) out += '"';
+  return out;
+}
+
+bool EndsInsideDosQuotes(std::string_view line) {
+  bool inQuotes = false;
+  std::size_t backslashes = 0;
+  for (const char c : line) {
+    if (c == '"' && backslashes % 2 == 0) inQuotes = !inQuotes;
+    backslashes = c == '\\' ? backslashes + 1 : 0;
+  }
+  return inQuotes;
+}
+
 }  // namespace tools

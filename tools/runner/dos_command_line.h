@@ -34,4 +34,17 @@ bool ParseDosCommandLine(std::string_view line, DosCommandLine* command);
 // Whether a word holds '*' or '?' outside quotes and is to be expanded.
 bool IsWildcard(const DosWord& word);
 
+// The other way round: `word` written so that the scanner above reads it
+// back as one literal word, wherever in a line it is put: never split,
+// never a redirection, never a wildcard. A word that needs none of that
+// is written as it is. Inside quotes the line already opened (`inQuotes`)
+// only the quotes and the backslashes before them are escaped.
+// `quoteFollows` says that the line puts a quote right after the word:
+// trailing backslashes must not escape it.
+std::string DosQuotedWord(std::string_view word, bool inQuotes, bool quoteFollows);
+
+// Whether the end of `line` lies inside double quotes as the scanner reads
+// it.
+bool EndsInsideDosQuotes(std::string_view line);
+
 }  // namespace tools

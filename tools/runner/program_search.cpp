@@ -71,18 +71,34 @@ bool TestWithExtensions(std::string_view base, bool hasExtension,
   return false;
 }
 
+// A PATH element that names its folder from the root ("C:\usr\bin",
+// "\bin"). Any other ("bin", "C:bin", or "." for an empty host element)
+// is a folder below the working folder, which for a tool is the
+// document's.
+bool IsFromTheRoot(std::string_view directory) {
+  if (directory.size() >= 2 && directory[1] == ':') directory.remove_prefix(2);
+  return !directory.empty() && host::IsDosSeparator(directory.front());
+}
+
+// A name with a drive or folder (".\TOOL.EXE", "C:TOOL", "BIN\TOOL") is
+// the file it names; a bare name is looked for along PATH only, never in
+// the working folder, so that a program planted beside a document does
+// not run in place of the one the user has installed.
 bool FindDosProgram(std::string_view name, char (&found)[host::kDosPathSize]) {
   const size_t nameStart = NameStart(name);
   const std::string_view fileName = name.substr(nameStart);
   const bool hasExtension = fileName.find('.') != std::string_view::npos;
-  if (TestWithExtensions(name, hasExtension, found)) return true;
-  if (nameStart != 0) return false;
+  if (nameStart != 0) return TestWithExtensions(name, hasExtension, found);
   const char* path = host::DosGetEnv("PATH");
   if (path == nullptr) return false;
   std::string_view rest = path;
   char directoryAndName[host::kDosPathSize];
   while (host::DosNextOnPath(rest, name, directoryAndName)) {
-    if (TestWithExtensions(directoryAndName, hasExtension, found)) return true;
+    const std::string_view candidate = directoryAndName;
+    if (IsFromTheRoot(candidate.substr(0, NameStart(candidate))) &&
+        TestWithExtensions(candidate, hasExtension, found)) {
+      return true;
+    }
   }
   return false;
 }

@@ -27,12 +27,6 @@ std::string_view FileNamePart(std::string_view path) {
   return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
-bool IsCommandInterpreter(std::string_view program) {
-  const char* comspec = host::DosGetEnv("COMSPEC");
-  if (comspec != nullptr && host::SameNameIgnoringCase(program, comspec)) return true;
-  return host::SameNameIgnoringCase(FileNamePart(program), "COMMAND.COM");
-}
-
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -139,6 +133,12 @@ int RunInteractiveShell(host::ChildProgram& child) {
 
 }  // namespace
 
+bool IsCommandInterpreterName(std::string_view program) {
+  const char* comspec = host::DosGetEnv("COMSPEC");
+  if (comspec != nullptr && host::SameNameIgnoringCase(program, comspec)) return true;
+  return host::SameNameIgnoringCase(FileNamePart(program), "COMMAND.COM");
+}
+
 int RunProgram(const char* program, const char* commandLine, char* const* environment,
                uint16_t flags) {
   if ((flags & kRunScreenPrepared) == 0) return kRunScreenNotPrepared;
@@ -156,7 +156,7 @@ int RunProgram(const char* program, const char* commandLine, char* const* enviro
   child.environment = variables.empty() ? nullptr : &variables;
   child.handOver = ui::WinCurrent() == kStartupWindow;
 
-  if (IsCommandInterpreter(name)) {
+  if (IsCommandInterpreterName(name)) {
     const std::string_view line = TrimBlanks(commandLine);
     if (line.empty()) return RunInteractiveShell(child);
     std::string_view rest;

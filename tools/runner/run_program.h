@@ -3,6 +3,7 @@
 // key word search program, the command interpreter) goes through
 // RunProgram.
 #include <cstdint>
+#include <string_view>
 
 namespace tools {
 
@@ -46,5 +47,9 @@ inline constexpr int kRunScreenNotPrepared = -3;
 // (kRunFailed).
 int RunProgram(const char* program, const char* commandLine, char* const* environment,
                uint16_t flags);
+
+// Whether `program` names the command interpreter (COMSPEC, or COMMAND.COM
+// in any directory and case).
+bool IsCommandInterpreterName(std::string_view program);
 
 }  // namespace tools

@@ -173,11 +173,11 @@ class TextEdit {
     return false;
   }
 
-  // Pasted text is typed into the one line and ends nothing: a line end is
-  // dropped, a tab is a blank.
+  // Pasted text is typed into the one line and ends nothing: a line end or
+  // a tab is a blank, so the words on either side stay apart.
   void TypePasted(uint8_t character) {
-    if (character == kPastedLineEnd) return;
-    Type(character == kPastedTab ? static_cast<uint8_t>(' ') : character);
+    const bool separator = character == kPastedLineEnd || character == kPastedTab;
+    Type(separator ? static_cast<uint8_t>(' ') : character);
   }
 
   bool Type(uint8_t character) {
