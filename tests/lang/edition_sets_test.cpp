@@ -279,8 +279,9 @@ constexpr Difference kDifferences[] = {
     {kMain,   "31.5.2", Text(" Replace all "), Text(" Alle ersetzen "), "01 01 00 10 09"},
     {kMain,   "31.5.3", Text(" Add "), Text(" Hinzufügen "), "01 01 00 22 09"},
     {kMain,   "31.5.4", Text(" Ignore "), Text(" Ignorieren ")},
-    {kMain,   "31.5.5", Text(" Ignore all "), Text(" Immer ignorieren ")},
-    {kMain,   "31.5.6", Text(" Cancel "), Text(" Abbrechen "), "01 02 00 22 0C"},
+    // Columns 17 and 38: the wider German buttons of the row would touch.
+    {kMain,   "31.5.5", Text(" Ignore all "), Text(" Immer ignorieren "), "01 02 00 11 0C"},
+    {kMain,   "31.5.6", Text(" Cancel "), Text(" Abbrechen "), "01 02 00 26 0C"},
     {kMain,   "31.6", Text("Replace with: "), Text("Ersetzen durch: ")},
     {kMain,   "31.9", Text("Spelling"), Text("Rechtschreibung")},
     {kMacro,  "0.1.2", Text(" Record "), Text(" Aufnehmen "), "01 01 00 0A 09"},
