@@ -80,10 +80,10 @@ std::string Utf8Of(std::u32string_view text) {
 std::u32string CodePointsOfUtf8(std::string_view utf8) {
   std::u32string points;
   for (std::size_t i = 0; i < utf8.size();) {
-    const host::Utf8Scan scan = static_cast<uint8_t>(utf8[i]) < 0x80
-                                    ? host::Utf8Scan{host::Utf8Scan::Status::Complete,
-                                                     static_cast<char32_t>(utf8[i]), 1}
-                                    : host::ScanUtf8(utf8.substr(i));
+    const host::Utf8Scan scan =
+        static_cast<uint8_t>(utf8[i]) < 0x80
+            ? host::Utf8Scan{host::Utf8Scan::Status::Complete, static_cast<char32_t>(utf8[i]), 1}
+            : host::ScanUtf8(utf8.substr(i));
     if (scan.status != host::Utf8Scan::Status::Complete) return {};
     points.push_back(scan.character);
     i += scan.length;
@@ -226,8 +226,8 @@ Button Ask(std::u32string_view spelling, const editor::LineRecord& line,
       shown.emplace_back(text);
     }
   }
-  ui::ListHeader header = {ui::kListClickChooses, {0, static_cast<uint8_t>(shown.size())}, 4, 3, 42,
-                           1, 4, 38, {0, 0}};
+  ui::ListHeader header = {
+      ui::kListClickChooses, {0, static_cast<uint8_t>(shown.size())}, 4, 3, 42, 1, 4, 38, {0, 0}};
   void* list[1 + kMostSuggestions];
   list[0] = &header;
   for (std::size_t i = 0; i < shown.size(); ++i) list[1 + i] = shown[i].data();

@@ -60,8 +60,8 @@ std::vector<std::string> DictionaryWords() {
 // math and comments among them.
 std::vector<std::string> MakeLines() {
   const std::vector<std::string> words = DictionaryWords();
-  constexpr const char* kTex[] = {"\\emph{", "\\cite{knuth84} ", "$x_{i}^2$ ", "\\ref{fig:one} ",
-                                  "\\textbf{", "% zzyzx qqq\n"};
+  constexpr const char* kTex[] = {"\\emph{",         "\\cite{knuth84} ", "$x_{i}^2$ ",
+                                  "\\ref{fig:one} ", "\\textbf{",        "% zzyzx qqq\n"};
   std::vector<std::string> lines;
   std::string line;
   unsigned seed = 12345;

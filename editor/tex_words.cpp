@@ -112,7 +112,9 @@ constexpr KeyCommand kKeyCommands[] = {
     {"vspace", 1},
 };
 static_assert(std::is_sorted(std::begin(kKeyCommands), std::end(kKeyCommands),
-                             [](const KeyCommand& a, const KeyCommand& b) { return a.name < b.name; }));
+                             [](const KeyCommand& a, const KeyCommand& b) {
+                               return a.name < b.name;
+                             }));
 
 // Environments that hold no words, and the mode each opens.
 struct Environment {
@@ -120,20 +122,20 @@ struct Environment {
   TexMode mode;
 };
 constexpr Environment kEnvironments[] = {
-    {U"equation", TexMode::kMathEnvironment},  {U"equation*", TexMode::kMathEnvironment},
-    {U"align", TexMode::kMathEnvironment},     {U"align*", TexMode::kMathEnvironment},
-    {U"alignat", TexMode::kMathEnvironment},   {U"alignat*", TexMode::kMathEnvironment},
-    {U"flalign", TexMode::kMathEnvironment},   {U"flalign*", TexMode::kMathEnvironment},
-    {U"gather", TexMode::kMathEnvironment},    {U"gather*", TexMode::kMathEnvironment},
-    {U"multline", TexMode::kMathEnvironment},  {U"multline*", TexMode::kMathEnvironment},
-    {U"eqnarray", TexMode::kMathEnvironment},  {U"eqnarray*", TexMode::kMathEnvironment},
-    {U"math", TexMode::kMathEnvironment},      {U"displaymath", TexMode::kMathEnvironment},
-    {U"verbatim", TexMode::kVerbatim},         {U"verbatim*", TexMode::kVerbatim},
-    {U"Verbatim", TexMode::kVerbatim},         {U"Verbatim*", TexMode::kVerbatim},
-    {U"BVerbatim", TexMode::kVerbatim},        {U"LVerbatim", TexMode::kVerbatim},
-    {U"lstlisting", TexMode::kVerbatim},       {U"minted", TexMode::kVerbatim},
-    {U"comment", TexMode::kVerbatim},          {U"alltt", TexMode::kVerbatim},
-    {U"filecontents", TexMode::kVerbatim},     {U"filecontents*", TexMode::kVerbatim},
+    {U"equation", TexMode::kMathEnvironment}, {U"equation*", TexMode::kMathEnvironment},
+    {U"align", TexMode::kMathEnvironment},    {U"align*", TexMode::kMathEnvironment},
+    {U"alignat", TexMode::kMathEnvironment},  {U"alignat*", TexMode::kMathEnvironment},
+    {U"flalign", TexMode::kMathEnvironment},  {U"flalign*", TexMode::kMathEnvironment},
+    {U"gather", TexMode::kMathEnvironment},   {U"gather*", TexMode::kMathEnvironment},
+    {U"multline", TexMode::kMathEnvironment}, {U"multline*", TexMode::kMathEnvironment},
+    {U"eqnarray", TexMode::kMathEnvironment}, {U"eqnarray*", TexMode::kMathEnvironment},
+    {U"math", TexMode::kMathEnvironment},     {U"displaymath", TexMode::kMathEnvironment},
+    {U"verbatim", TexMode::kVerbatim},        {U"verbatim*", TexMode::kVerbatim},
+    {U"Verbatim", TexMode::kVerbatim},        {U"Verbatim*", TexMode::kVerbatim},
+    {U"BVerbatim", TexMode::kVerbatim},       {U"LVerbatim", TexMode::kVerbatim},
+    {U"lstlisting", TexMode::kVerbatim},      {U"minted", TexMode::kVerbatim},
+    {U"comment", TexMode::kVerbatim},         {U"alltt", TexMode::kVerbatim},
+    {U"filecontents", TexMode::kVerbatim},    {U"filecontents*", TexMode::kVerbatim},
 };
 static_assert(std::size(kEnvironments) < 256);
 
@@ -154,9 +156,9 @@ struct Accented {
   char32_t letter;
 };
 constexpr Accented kAccented[] = {
-    {'"', 'a', U'ä'}, {'"', 'o', U'ö'}, {'"', 'u', U'ü'}, {'"', 'A', U'Ä'}, {'"', 'O', U'Ö'},
-    {'"', 'U', U'Ü'}, {'"', 'e', U'ë'}, {'"', 'i', U'ï'}, {'"', 'y', U'ÿ'}, {'"', 'E', U'Ë'},
-    {'"', 'I', U'Ï'}, {'\'', 'a', U'á'}, {'\'', 'e', U'é'}, {'\'', 'i', U'í'}, {'\'', 'o', U'ó'},
+    {'"', 'a', U'ä'},  {'"', 'o', U'ö'},  {'"', 'u', U'ü'},  {'"', 'A', U'Ä'},  {'"', 'O', U'Ö'},
+    {'"', 'U', U'Ü'},  {'"', 'e', U'ë'},  {'"', 'i', U'ï'},  {'"', 'y', U'ÿ'},  {'"', 'E', U'Ë'},
+    {'"', 'I', U'Ï'},  {'\'', 'a', U'á'}, {'\'', 'e', U'é'}, {'\'', 'i', U'í'}, {'\'', 'o', U'ó'},
     {'\'', 'u', U'ú'}, {'\'', 'y', U'ý'}, {'\'', 'A', U'Á'}, {'\'', 'E', U'É'}, {'\'', 'I', U'Í'},
     {'\'', 'O', U'Ó'}, {'\'', 'U', U'Ú'}, {'`', 'a', U'à'},  {'`', 'e', U'è'},  {'`', 'i', U'ì'},
     {'`', 'o', U'ò'},  {'`', 'u', U'ù'},  {'`', 'A', U'À'},  {'`', 'E', U'È'},  {'`', 'O', U'Ò'},

@@ -16,10 +16,10 @@ namespace editor {
 
 enum class TexMode : uint8_t {
   kText,
-  kInlineMath,    // $ … $
-  kDisplayMath,   // $$ … $$
-  kParenMath,     // \( … \)
-  kBracketMath,   // \[ … \]
+  kInlineMath,   // $ … $
+  kDisplayMath,  // $$ … $$
+  kParenMath,    // \( … \)
+  kBracketMath,  // \[ … \]
   kMathEnvironment,
   kVerbatim,
 };

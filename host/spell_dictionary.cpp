@@ -1,10 +1,10 @@
 #include "host/spell_dictionary.h"
 
-#include <hunspell.hxx>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <hunspell.hxx>
 #include <iterator>
 
 #include "host/utf8.h"

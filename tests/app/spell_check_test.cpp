@@ -119,17 +119,33 @@ TEST_F(SpellCheckTest, EachButtonOfTheDialog) {
        {kSource[0], "This paragraph has a sentance \\cite{paragrah} and $x_{sentance}$.",
         kSource[2], "Another paragraph."},
        ""},
-      {"Ignore goes on", {0, 0}, {ignore, ignore, ignore}, {"paragrah", "sentance", "paragrah"},
-       kSource, ""},
-      {"Ignore all asks no more", {0, 0}, {{Letter('g')}, ignore}, {"paragrah", "sentance"},
-       kSource, ""},
-      {"Add keeps the word", {0, 0}, {{Letter('d')}, ignore}, {"paragrah", "sentance"}, kSource,
+      {"Ignore goes on",
+       {0, 0},
+       {ignore, ignore, ignore},
+       {"paragrah", "sentance", "paragrah"},
+       kSource,
+       ""},
+      {"Ignore all asks no more",
+       {0, 0},
+       {{Letter('g')}, ignore},
+       {"paragrah", "sentance"},
+       kSource,
+       ""},
+      {"Add keeps the word",
+       {0, 0},
+       {{Letter('d')}, ignore},
+       {"paragrah", "sentance"},
+       kSource,
        "paragrah\n"},
       {"Cancel stops", {0, 0}, {{Letter('c')}}, {"paragrah"}, kSource, ""},
       {"Esc stops", {0, 0}, {{Stroke(ui::keys::Esc)}}, {"paragrah"}, kSource, ""},
       {"from the cursor on", {13, 1}, {ignore, ignore}, {"sentance", "paragrah"}, kSource, ""},
-      {"a word the cursor stands in", {7, 1}, {ignore, ignore, ignore},
-       {"paragrah", "sentance", "paragrah"}, kSource, ""},
+      {"a word the cursor stands in",
+       {7, 1},
+       {ignore, ignore, ignore},
+       {"paragrah", "sentance", "paragrah"},
+       kSource,
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,8 +160,8 @@ TEST_F(SpellCheckTest, EachButtonOfTheDialog) {
     EXPECT_EQ(Asked(), c.asked);
     EXPECT_EQ(Lines(text), c.lines);
     EXPECT_EQ(ListFile(), c.list);
-    const bool stopped = c.answers.back() == Keys{Letter('c')} ||
-                         c.answers.back() == Keys{Stroke(ui::keys::Esc)};
+    const bool stopped =
+        c.answers.back() == Keys{Letter('c')} || c.answers.back() == Keys{Stroke(ui::keys::Esc)};
     EXPECT_EQ(Shown(kEndOfText), !stopped);
     if (stopped) {
       EXPECT_EQ(text.cursor(), (editor::TextPosition{5, 1}));

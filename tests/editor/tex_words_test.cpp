@@ -58,19 +58,23 @@ TEST(SplitTexWords, ReadsTheWordsTexSets) {
       {"control words are none", {"\\emph{Bold} and \\textit{more}"}, false, "Bold|and|more"},
       {"control symbols end words", {"one\\,two\\\\three \\%four"}, false, "one|two|three|four"},
       {"braces split no word", {"\\emph{word}s {\\em it}"}, false, "words|it"},
-      {"key arguments", {"See \\ref{fig:spam} and \\cite[p.~5]{knuth84,lamport} now"}, false,
+      {"key arguments",
+       {"See \\ref{fig:spam} and \\cite[p.~5]{knuth84,lamport} now"},
+       false,
        "See|and|now"},
       {"packages and files",
        {"\\documentclass[a4paper]{article}\\usepackage[utf8]{inputenc}",
         "\\input{chapter} \\include{appendix} \\url{http://x.org/y} done"},
-       false, "done"},
+       false,
+       "done"},
       {"environment names", {"\\begin{itemize}\\item Point \\end{itemize}"}, false, "Point"},
       {"key argument over lines", {"\\usepackage{amsmath,", "  amssymb} Text"}, false, "Text"},
       {"inline math", {"Let $x_i = \\alpha$ be $y$ here"}, false, "Let|be|here"},
       {"math over lines", {"The sum $a +", "b$ ends"}, false, "The|sum|ends"},
       {"display math", {"A \\[ x \\] B $$ y $$ C \\( z \\) D"}, false, "A|B|C|D"},
       {"math environment",
-       {"\\begin{align*} f(x) &= \\text{some} \\\\", "\\end{align} g \\end{align*} After"}, false,
+       {"\\begin{align*} f(x) &= \\text{some} \\\\", "\\end{align} g \\end{align*} After"},
+       false,
        "After"},
       {"escaped dollar is no math", {"costs \\$5 only"}, false, "costs|only"},
       {"comments", {"Text % a commant here", "next"}, false, "Text|next"},
@@ -79,12 +83,17 @@ TEST(SplitTexWords, ReadsTheWordsTexSets) {
       {"verb", {"Use \\verb|\\foo bar| or \\verb*+x y+ then"}, false, "Use|or|then"},
       {"verb without its end", {"a \\verb|rest of line"}, false, "a"},
       {"verbatim environment",
-       {"Before \\begin{verbatim} zzz", "qqq \\end{itemize}", "www \\end{verbatim} After"}, false,
+       {"Before \\begin{verbatim} zzz", "qqq \\end{itemize}", "www \\end{verbatim} After"},
+       false,
        "Before|After"},
       {"umlauts and sharp s", {"Grüße aus Köln, Straße"}, false, "Grüße|aus|Köln|Straße"},
-      {"TeX's umlauts", {"Gr\\\"u\\ss e, K\\\"{o}ln, na\\\"\\i ve, \\'{e}t\\'e"}, false,
+      {"TeX's umlauts",
+       {"Gr\\\"u\\ss e, K\\\"{o}ln, na\\\"\\i ve, \\'{e}t\\'e"},
+       false,
        "Grüße|Köln|naïve|été"},
-      {"babel's umlauts", {"Gr\"u\"se, \"Ubel, Zu\"cker, Bett\"=Laken \"`quoted\"'"}, true,
+      {"babel's umlauts",
+       {"Gr\"u\"se, \"Ubel, Zu\"cker, Bett\"=Laken \"`quoted\"'"},
+       true,
        "Grüße|Übel|Zucker|Bett-Laken|quoted"},
       {"a quote is no umlaut without babel", {"\"and\" so"}, false, "and|so"},
       {"hyphens", {"well-known -- and -dash- x-"}, false, "well-known|and|dash|x"},
@@ -142,8 +151,12 @@ TEST(LineCodePoints, UmlautsOfUtf8AndByteTexts) {
     const char* name;
     std::string bytes;
   } cases[] = {
-      {"utf8", "Gr\xC3\xBC\xC3\x9F" "e \\\"a\n"},
-      {"bytes", "Gr\x81\xE1" "e \\\"a\x1A\n"},
+      {"utf8",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \\\"a\n"},
+      {"bytes",
+       "Gr\x81\xE1"
+       "e \\\"a\x1A\n"},
   };
   for (const auto& c : cases) {
     const std::filesystem::path path = scratch.Root() / (std::string(c.name) + ".tex");
@@ -162,7 +175,9 @@ TEST(LineCodePoints, UmlautsOfUtf8AndByteTexts) {
     EXPECT_EQ(words.Spelling(words.words[1]), U"ä") << c.name;
     std::string stored;
     EXPECT_TRUE(LineCharactersOf(U"Grüße", stored));
-    EXPECT_EQ(stored, "Gr\x81\xE1" "e");
+    EXPECT_EQ(stored,
+              "Gr\x81\xE1"
+              "e");
     EXPECT_FALSE(LineCharactersOf(U"Łódź", stored));
     text->fileName = nullptr;
     ClearText(text, true);
