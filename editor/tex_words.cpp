@@ -139,6 +139,18 @@ constexpr Environment kEnvironments[] = {
 };
 static_assert(std::size(kEnvironments) < 256);
 
+// Environments whose \begin takes key-like arguments after the name: column
+// specifications, widths, widest labels.
+struct KeyEnvironment {
+  std::u32string_view name;
+  uint8_t arguments;
+};
+constexpr KeyEnvironment kKeyEnvironments[] = {
+    {U"array", 1},     {U"longtable", 1}, {U"minipage", 1},        {U"multicols", 1},
+    {U"subfigure", 1}, {U"tabular", 1},   {U"tabular*", 2},        {U"tabularx", 2},
+    {U"tabulary", 2},  {U"tabu", 1},      {U"thebibliography", 1}, {U"wrapfigure", 2},
+};
+
 // Control words that are letters.
 struct LetterWord {
   std::string_view name;
@@ -330,20 +342,31 @@ class Splitter {
     }
   }
 
-  // \begin{name} of an environment without words opens its mode.
-  bool BeginsSkippedEnvironment(std::size_t from) {
+  // \begin{name}: an environment without words opens its mode; any other
+  // is passed over with an optional argument ([htbp]) and the key-like
+  // arguments it takes. False when the name does not end on this line.
+  bool Begin(std::size_t from) {
     if (At(from) != '{') return false;
     const std::size_t close = line_.find('}', from);
     if (close == Line::npos) return false;
     const Line name = line_.substr(from + 1, close - from - 1);
+    i_ = close + 1;
     for (std::size_t e = 0; e < std::size(kEnvironments); ++e) {
       if (kEnvironments[e].name != name) continue;
       state_.mode = kEnvironments[e].mode;
       state_.environment = static_cast<uint8_t>(e);
-      i_ = close + 1;
       return true;
     }
-    return false;
+    std::size_t after = i_;
+    while (At(after) == ' ') ++after;
+    if (At(after) == '[') {
+      const std::size_t end = line_.find(']', after);
+      if (end != Line::npos) i_ = end + 1;
+    }
+    for (const KeyEnvironment& environment : kKeyEnvironments) {
+      if (environment.name == name) state_.keyArguments = environment.arguments;
+    }
+    return true;
   }
 
   // \verb|...|, \verb*|...|, \lstinline{...}: up to the closing delimiter.
@@ -374,7 +397,7 @@ class Splitter {
     if (name == "verb" || name == "lstinline") return SkipVerb(end);
     std::size_t from = end;
     while (At(from) == ' ') ++from;
-    if (name == "begin" && BeginsSkippedEnvironment(from)) return;
+    if (name == "begin" && Begin(from)) return;
     const auto key = std::lower_bound(
         std::begin(kKeyCommands), std::end(kKeyCommands), name,
         [](const KeyCommand& command, const std::string& n) { return command.name < n; });
