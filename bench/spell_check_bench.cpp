@@ -162,11 +162,13 @@ void BM_SpellCheckLaterInTheRun(benchmark::State& state) {
 }
 BENCHMARK(BM_SpellCheckLaterInTheRun)->Unit(benchmark::kMillisecond);
 
-// The dictionary's loading alone, part of the first figure.
+// The dictionary's loading alone, part of the first figure: English, and
+// German for velkrum-de.
 void BM_OpenTheDictionary(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(host::SpellDictionary::Open("en_US"));
+  const char* name = state.range(0) != 0 ? "de_DE" : "en_US";
+  for (auto _ : state) benchmark::DoNotOptimize(host::SpellDictionary::Open(name));
 }
-BENCHMARK(BM_OpenTheDictionary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTheDictionary)->ArgName("german")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Hunspell's own program on the file of the same lines, loading included.
 void BM_HunspellTexList(benchmark::State& state) {
