@@ -5,10 +5,13 @@
 #include "app/command_line_args.h"
 #include "app/config_file.h"
 #include "app/emergency_copies.h"
+#include "app/file_commands.h"
 #include "app/replace_questions.h"
+#include "editor/status_notice.h"
 #include "editor/text_file.h"
 #include "host/dos.h"
 #include "host/memory.h"
+#include "lang/edition.h"
 #include "ui/char_convert.h"
 #include "ui/controls/path_ops.h"
 #include "ui/message_box.h"
@@ -81,6 +84,10 @@ bool OpenFile(CommandLineWork& work, const char* argument) {
     return false;
   }
   TellAboutEmergencyCopy(text.fileName);
+  if (NamesNewFile(text.fileName)) {
+    editor::ShowStatusNotice(lang::Texts().newFile);
+    return true;
+  }
   const uint8_t result = editor::LoadText(&text);
   text.flags &= static_cast<uint8_t>(~editor::kModifiedFlag);
   if (result != 0) ui::ReportError(result);

@@ -6,6 +6,7 @@
 #include "app/file_commands.h"
 #include "editor/text_file.h"
 #include "host/dos.h"
+#include "host/dos_names.h"
 #include "host/dos_safe_write.h"
 #include "host/pc.h"
 #include "lang/edition.h"
@@ -113,8 +114,13 @@ void TellAboutEmergencyCopy(const char* fileName) {
   const int number = LowestEmergencyCopy(fileName);
   char copyName[host::kDosPathSize];
   if (number < 0 || !EmergencyCopyName(fileName, nullptr, number, copyName)) return;
-  const std::string line = std::string(lang::ProgramName()) + ": an emergency copy of " +
-                           fileName + " is kept as " + BaseName(copyName) + "\n";
+  // The line is for the shell: names as the host has them, which the
+  // user's tools find.
+  std::string hostName;
+  std::string hostCopyName;
+  if (!host::HostPathOf(fileName, &hostName) || !host::HostPathOf(copyName, &hostCopyName)) return;
+  const std::string line = std::string(lang::ProgramName()) + ": an emergency copy of " + hostName +
+                           " is kept as " + BaseName(hostCopyName.c_str()) + "\n";
   host::PcDiagnostic(line);
 }
 

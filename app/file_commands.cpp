@@ -3,12 +3,14 @@
 #include <cstring>
 
 #include "app/replace_questions.h"
+#include "editor/status_notice.h"
 #include "editor/text_file.h"
 #include "host/dos_safe_write.h"
 #include "host/memory.h"
 #include "lang/edition.h"
 #include "ui/char_convert.h"
 #include "ui/controls/file_select.h"
+#include "ui/controls/path_ops.h"
 #include "ui/message_box.h"
 #include "ui/resource_set.h"
 #include "ui/screen.h"
@@ -145,6 +147,28 @@ uint8_t LoadByName(editor::EditWindow& text) {
   return 1;
 }
 
+bool NamesNewFile(const char* dosPath) {
+  uint8_t attributes;
+  if (host::DosGetAttributes(dosPath, &attributes)) return false;
+  char folder[host::kDosPathSize];
+  ui::CopyPath(folder, dosPath);
+  ui::SplitPath(folder, nullptr);
+  // A bare name (or a drive and a name) is in a current directory, which
+  // exists.
+  if (folder[0] == '\0' || folder[std::strlen(folder) - 1] == ':') return true;
+  return host::DosGetAttributes(folder, &attributes) && (attributes & host::kDosDirectory) != 0;
+}
+
+// The text empty under its name, as a new text is, and the status line
+// saying that it is new.
+void StartNewFile(editor::EditWindow& text) {
+  editor::ClearText(&text, false);
+  text.format = editor::NewTextFormat();
+  text.flags &= static_cast<uint8_t>(~editor::kModifiedFlag);
+  ShowFromStart(text);
+  editor::ShowStatusNotice(lang::Texts().newFile);
+}
+
 uint8_t LoadIntoText(editor::EditWindow& text) {
   char* const remembered = text.fileName;
   text.fileName = CopyOf(remembered);
@@ -162,6 +186,10 @@ uint8_t LoadIntoText(editor::EditWindow& text) {
   // Saving under a new name may have replaced the old one.
   host::MemFree(text.fileName);
   text.fileName = chosen;
+  if (NamesNewFile(text.fileName)) {
+    StartNewFile(text);
+    return 1;
+  }
   return LoadByName(text);
 }
 

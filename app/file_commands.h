@@ -42,10 +42,15 @@ void SaveModifiedTexts(WindowRing& ring, void (*show)(void* context), void* cont
 // the text holding what fitted.
 uint8_t LoadByName(editor::EditWindow& text);
 
+// True when `dosPath` names nothing yet in a folder that exists: the name of
+// a new file, which loading opens empty.
+bool NamesNewFile(const char* dosPath);
+
 // F3: the file selection dialog "Load" on the text's name; then unsaved
 // changes are asked about (so that Save writes the old text under its old
-// name) and the chosen file is loaded. 0 when cancelled, with the text
-// unchanged; else LoadByName's result.
+// name) and the chosen file is loaded. A name that NamesNewFile gives an
+// empty text of that name, said in the status line, and 1. 0 when
+// cancelled, with the text unchanged; else LoadByName's result.
 uint8_t LoadIntoText(editor::EditWindow& text);
 
 // Clear: after the question, the text is one empty line called

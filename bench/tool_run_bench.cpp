@@ -53,10 +53,10 @@ class ToolRunBackend : public bench::RenderingBackend {
     });
   }
 
-  int RunChild(const host::ChildProgram& child) override {
+  int RunChild(const host::ChildProgram& child, const host::ChildWaitAnswer& meanwhile) override {
     const Clock::time_point start = Clock::now();
     keyToChild_ += start - keyTime_;
-    const int result = Backend::RunChild(child);
+    const int result = Backend::RunChild(child, meanwhile);
     childEnd_ = Clock::now();
     childTime_ += childEnd_ - start;
     ++runs_;

@@ -4,10 +4,10 @@
 
 namespace host {
 
-int Backend::RunChild(const ChildProgram& child) {
+int Backend::RunChild(const ChildProgram& child, const ChildWaitAnswer& meanwhile) {
   ChildProgram detached = child;
   detached.handOver = false;
-  return RunChildProcess(detached, -1);
+  return RunChildProcess(detached, -1, meanwhile);
 }
 
 }  // namespace host

@@ -64,8 +64,9 @@ class Backend {
   // A child that is handed over gets the terminal, given back as it was
   // found; afterwards what was typed for it is discarded and the program's
   // screen comes back in full with the next Present. By default the child
-  // runs without the terminal, as if it were not handed over.
-  virtual int RunChild(const ChildProgram& child);
+  // runs without the terminal, as if it were not handed over. `meanwhile`
+  // is answered while the child runs (host/child_process.h).
+  virtual int RunChild(const ChildProgram& child, const ChildWaitAnswer& meanwhile);
 
   // Shows the terminal's own screen (what the last child left there)
   // instead of the program's, input still arriving; false shows the
@@ -76,6 +77,9 @@ class Backend {
   // and calls EndAsRequested, which gives the terminal back (unless it hung
   // up) and ends the process as the request asks. It never returns.
   virtual bool EndRequested() { return false; }
+  // What must not be lost is written: a further request may end the
+  // process at once (one that waited for this may end it here).
+  virtual void EndAnswered() {}
   [[noreturn]] virtual void EndAsRequested() { std::abort(); }
 };
 

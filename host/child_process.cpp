@@ -150,9 +150,81 @@ void CloseOtherDescriptors(int kept) {
   _exit(127);
 }
 
+void NoteChildChange(int) {}
+
+// Every signal blocked but while the wait sleeps, and SIGCHLD caught so that
+// the child's end (or stop) wakes the sleep: a signal that comes between a
+// look at what is due and the sleep is then pending, and ends the sleep at
+// once.
+class SignalsHeldForTheWait {
+ public:
+  SignalsHeldForTheWait() {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previousMask_);
+    struct sigaction note {};
+    note.sa_handler = NoteChildChange;
+    sigemptyset(&note.sa_mask);
+    sigaction(SIGCHLD, &note, &previousAction_);
+  }
+  ~SignalsHeldForTheWait() {
+    sigaction(SIGCHLD, &previousAction_, nullptr);
+    sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
+  }
+  SignalsHeldForTheWait(const SignalsHeldForTheWait&) = delete;
+  SignalsHeldForTheWait& operator=(const SignalsHeldForTheWait&) = delete;
+
+  // Sleeps until a signal has been handled.
+  void Sleep() const { sigsuspend(&previousMask_); }
+  // Runs `answer` with the signals as they were before the wait.
+  void Unheld(void (*answer)()) const {
+    sigset_t held;
+    sigprocmask(SIG_SETMASK, &previousMask_, &held);
+    answer();
+    sigprocmask(SIG_SETMASK, &held, nullptr);
+  }
+
+ private:
+  sigset_t previousMask_;
+  struct sigaction previousAction_;
+};
+
+// Waits for the child to end; its status, -1 when it cannot be waited for.
+int WaitForChild(pid_t pid, int terminal, const ChildWaitAnswer& meanwhile) {
+  const SignalsHeldForTheWait signals;
+  int status = 0;
+  while (true) {
+    const pid_t waited = waitpid(pid, &status, WNOHANG | (terminal >= 0 ? WUNTRACED : 0));
+    if (waited < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (waited == 0) {
+      if (meanwhile.due != nullptr && meanwhile.due() && meanwhile.answer != nullptr) {
+        signals.Unheld(meanwhile.answer);
+      } else {
+        signals.Sleep();
+      }
+      continue;
+    }
+    if (!WIFSTOPPED(status)) return status;
+    bool foreground = true;
+    if (JobControlAbove()) {
+      GiveForeground(terminal, getpgrp());
+      raise(SIGSTOP);
+      // Continued in the background (bg, or the SIGCONT of a hang-up) the
+      // terminal is the shell's: the child runs on without it, and stops
+      // again when it reads.
+      foreground = tcgetpgrp(terminal) == getpgrp();
+    }
+    if (foreground) GiveForeground(terminal, pid);
+    kill(-pid, SIGCONT);
+  }
+}
+
 }  // namespace
 
-int RunChildProcess(const ChildProgram& child, int terminal) {
+int RunChildProcess(const ChildProgram& child, int terminal, const ChildWaitAnswer& meanwhile) {
   if (!child.handOver) terminal = -1;
   Descriptors descriptors;
   if (!PrepareDescriptors(child, descriptors)) return kChildFailed;
@@ -190,22 +262,7 @@ int RunChildProcess(const ChildProgram& child, int terminal) {
   } while (got < 0 && errno == EINTR);
   close(report[0]);
 
-  int status = 0;
-  while (true) {
-    const pid_t waited = waitpid(pid, &status, terminal >= 0 ? WUNTRACED : 0);
-    if (waited < 0) {
-      if (errno == EINTR) continue;
-      status = -1;
-      break;
-    }
-    if (!WIFSTOPPED(status)) break;
-    if (JobControlAbove()) {
-      GiveForeground(terminal, getpgrp());
-      raise(SIGSTOP);
-    }
-    GiveForeground(terminal, pid);
-    kill(-pid, SIGCONT);
-  }
+  const int status = WaitForChild(pid, terminal, meanwhile);
   if (terminal >= 0) GiveForeground(terminal, getpgrp());
   if (got > 0 || status == -1) return kChildFailed;
   if (WIFEXITED(status)) return WEXITSTATUS(status);

@@ -13,8 +13,12 @@ namespace host {
 //
 // A handed-over child that stops (Ctrl+Z): when a shell's job control
 // stands behind the program, the program stops with it, as one job, and
-// continues the child when it is continued itself; otherwise nobody could
-// continue the program, so the child is continued at once.
-int RunChildProcess(const ChildProgram& child, int terminal);
+// continues the child when it is continued itself (with the terminal only
+// when the program was continued in the foreground); otherwise nobody
+// could continue the program, so the child is continued at once.
+//
+// While the child runs, `meanwhile` is answered as soon as it is due; the
+// wait for the child goes on after it.
+int RunChildProcess(const ChildProgram& child, int terminal, const ChildWaitAnswer& meanwhile);
 
 }  // namespace host

@@ -24,6 +24,15 @@ struct ChildProgram {
   bool handOver = false;
 };
 
+// What the program answers while it waits for a child: `due` says whether
+// something is to be answered now (a request to end), looked at with every
+// signal blocked so that none is missed, and cheap; `answer`, called when
+// it is, must not need the terminal. Either may be null.
+struct ChildWaitAnswer {
+  bool (*due)() = nullptr;
+  void (*answer)() = nullptr;
+};
+
 // What a child run gives: its exit code 0 to 255, or this.
 inline constexpr int kChildFailed = -1;  // ended by a signal, or could not be started
 

@@ -252,6 +252,33 @@ std::optional<std::string> MatchIgnoringCase(const std::string& directory,
   return match;
 }
 
+int UpperHexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The host name a DOS name that names nothing on disk is created as: the
+// name whose view it is, so that a name made from a name on disk (its
+// copy, "bad■FF.tex" and ".save") has that name's own bytes, stand-ins
+// turned back into the bytes they show. A name that is no such view (a
+// stand-in typed by hand) is created as written.
+std::string NewHostName(std::string_view dosName) {
+  std::string name;
+  size_t plain = 0;  // the start of the characters not yet taken
+  for (size_t i = 0; i + 2 < dosName.size(); ++i) {
+    const int high = UpperHexDigit(dosName[i + 1]);
+    const int low = UpperHexDigit(dosName[i + 2]);
+    if (dosName[i] != kNameStandIn || high < 0 || low < 0) continue;
+    name += HostNameOfDosName(dosName.substr(plain, i - plain));
+    name += static_cast<char>(high << 4 | low);
+    plain = i + 3;
+    i += 2;
+  }
+  name += HostNameOfDosName(dosName.substr(plain));
+  return DosNameOfHostName(name) == dosName ? name : HostNameOfDosName(dosName);
+}
+
 // The host form of each non-empty component of a DOS path, as written.
 struct WrittenPath {
   std::string prefix;  // "/" for an absolute path, else empty
@@ -366,7 +393,8 @@ bool HostPathOf(std::string_view dosPath, std::string* hostPath) {
   if (!IsDotEntry(path.hostComponents[count - 1])) {
     const std::string directory = path.Joined(count - 1);
     if (const auto match = MatchIgnoringCase(directory, path.dosComponents[count - 1])) {
-      if (!match->empty()) path.hostComponents[count - 1] = *match;
+      path.hostComponents[count - 1] =
+          match->empty() ? NewHostName(path.dosComponents[count - 1]) : *match;
       *hostPath = path.Joined(count);
       return true;
     }
@@ -378,7 +406,11 @@ bool HostPathOf(std::string_view dosPath, std::string* hostPath) {
     std::string& component = path.hostComponents[i];
     if (!IsDotEntry(component) && !Exists(prefix + component)) {
       const auto match = MatchIgnoringCase(prefix, path.dosComponents[i]);
-      if (match && !match->empty()) component = *match;
+      if (match && !match->empty()) {
+        component = *match;
+      } else if (match) {
+        component = NewHostName(path.dosComponents[i]);
+      }
     }
     prefix += component;
     if (i + 1 < count) prefix += '/';

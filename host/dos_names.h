@@ -9,9 +9,10 @@ bool IsDosSeparator(char c);
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 
 // The host path of a DOS path: each component as written when it exists,
-// else the directory's entry that matches it apart from case, else as
-// written. "" for "C:" and for an empty path (the current directory). False
-// for a drive other than C:.
+// else the directory's entry that matches it apart from case, else the
+// name whose view it is (stand-ins back to their bytes), else as written.
+// "" for "C:" and for an empty path (the current directory). False for a
+// drive other than C:.
 bool HostPathOf(std::string_view dosPath, std::string* hostPath);
 
 // The DOS form of a host path (see DosPathFromHost).

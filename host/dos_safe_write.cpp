@@ -11,6 +11,7 @@
 #include "host/file_replace.h"
 #include "host/file_sync.h"
 #include "host/in_place_write.h"
+#include "host/unfinished_file.h"
 
 namespace host {
 namespace {
@@ -39,6 +40,7 @@ SafeWriteResult WriteReplacement(const std::string& hostPath, FileContentWriter 
     unlink(replacement->c_str());
     return SafeWriteResult::kCannotCreate;
   }
+  NoteUnfinishedFile(*replacement);
   const bool written = write(file, context);
   // The close writes what the stream still holds, and fails when that fails.
   if (std::fclose(file) != 0 || !written) {
@@ -78,6 +80,7 @@ SafeWriteResult DosWriteFileSafely(const char* dosPath, FileContentWriter write,
   if (!HostPathOf(dosPath, &hostPath) || hostPath.empty() || !MayReplace(hostPath)) {
     return SafeWriteResult::kCannotCreate;
   }
+  const UnfinishedFileScope unfinished;
   const std::string backup = backupSuffix != nullptr ? hostPath + backupSuffix : "";
   const std::string* keptBackup = backupSuffix != nullptr ? &backup : nullptr;
   const std::string target = WriteTarget(hostPath);
@@ -104,6 +107,7 @@ SafeWriteResult DosWriteNewFile(const char* dosPath, FileContentWriter write, co
   if (!HostPathOf(dosPath, &hostPath) || hostPath.empty()) return SafeWriteResult::kCannotCreate;
   struct stat info;
   if (lstat(hostPath.c_str(), &info) == 0) return SafeWriteResult::kNameTaken;
+  const UnfinishedFileScope unfinished;
   std::string replacement;
   const SafeWriteResult written = WriteReplacement(hostPath, write, context, &replacement);
   if (written != SafeWriteResult::kWritten) return written;

@@ -41,7 +41,8 @@ struct PcState {
   MouseDriver mouse;
   bool screenShown = false;  // the backend has been given a frame
   EndHook endHook = nullptr;
-  bool ending = false;  // the end hook runs
+  bool answering = false;  // the end hook runs
+  bool answered = false;   // it has run
 };
 PcState g_pc;
 
@@ -49,17 +50,31 @@ bool IsMouse(const InputEvent& e) {
   return e.kind == InputEvent::Kind::Mouse || e.kind == InputEvent::Kind::Wheel;
 }
 
-// Answers a request to end once the end hook has had its say.
-void EndIfRequested() {
-  if (g_pc.ending || !g_pc.backend->EndRequested()) return;
-  g_pc.ending = true;
+// The end hook's answer to a request to end, given once: in the program's
+// flow, or while it waits for a child (which may run on for long: a shell
+// ignores the request).
+bool EndAnswerDue() {
+  return !g_pc.answered && !g_pc.answering && g_pc.backend->EndRequested();
+}
+void AnswerEndRequest() {
+  if (!EndAnswerDue()) return;
+  g_pc.answering = true;
   if (g_pc.endHook != nullptr) g_pc.endHook();
+  g_pc.answering = false;
+  g_pc.answered = true;
+  g_pc.backend->EndAnswered();
+}
+
+// Ends the process once the end hook has had its say.
+void EndIfRequested() {
+  if (g_pc.answering || !g_pc.backend->EndRequested()) return;
+  AnswerEndRequest();
   g_pc.backend->EndAsRequested();
 }
 
 void TakeFromBackend(uint32_t timeoutTicks) {
   g_pc.collected.clear();
-  if (g_pc.ending) return;
+  if (g_pc.answering) return;
   g_pc.backend->Collect(g_pc.collected, timeoutTicks);
   g_pc.pending.insert(g_pc.pending.end(), g_pc.collected.begin(), g_pc.collected.end());
   EndIfRequested();
@@ -301,7 +316,10 @@ int DosExecChild(const ChildProgram& child) {
   // Keys already taken in were typed for the program, before the child
   // started; what is typed while it runs is the child's, and the backend
   // discards what the child left unread.
-  return g_pc.backend->RunChild(child);
+  ChildWaitAnswer meanwhile;
+  meanwhile.due = EndAnswerDue;
+  meanwhile.answer = AnswerEndRequest;
+  return g_pc.backend->RunChild(child, meanwhile);
 }
 
 void ShowHostScreen(bool shown) { g_pc.backend->ShowHostScreen(shown); }

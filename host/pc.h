@@ -104,8 +104,11 @@ void ShowHostScreen(bool shown);
 // answered in the program's own flow, by the next wait for input or poll
 // of the keyboard (IdleWait, BiosKeyWaiting, BiosReadKey): the hook runs
 // once, then the process ends as the request asks and the call never
-// returns. Null (the default) ends without a hook. The hook must not wait
-// for input; a poll inside it returns as if no key were there.
+// returns. While a child program runs (DosExecChild) the hook runs as soon
+// as the request comes, and the process ends at the next wait after the
+// child. Null (the default) ends without a hook. The hook must not wait
+// for input, nor use the screen; a poll inside it returns as if no key
+// were there.
 using EndHook = void (*)();
 void PcSetEndHook(EndHook hook);
 

@@ -57,6 +57,8 @@ struct EditionTexts {
   // File/Main file: the choice, in the status line.
   const char* mainFileChosen;
   const char* mainFileNone;
+  // A name loaded that no file has yet, in a folder that exists.
+  const char* newFile;
   // The macro file that did not load whole: said at start-up before the
   // line number and the file's name, and asked before a save over it.
   const char* macroFileDamaged;

@@ -231,7 +231,7 @@ void HeadlessBackend::OnChildRun(std::function<int(const ChildProgram&)> fakeChi
   fakeChild_ = std::move(fakeChild);
 }
 
-int HeadlessBackend::RunChild(const ChildProgram& child) {
+int HeadlessBackend::RunChild(const ChildProgram& child, const ChildWaitAnswer& meanwhile) {
   ChildRun run;
   run.program = child;
   run.program.environment = nullptr;
@@ -239,7 +239,7 @@ int HeadlessBackend::RunChild(const ChildProgram& child) {
   if (child.environment != nullptr) run.environment = *child.environment;
   childRuns_.push_back(std::move(run));
   if (fakeChild_) return fakeChild_(child);
-  return Backend::RunChild(child);
+  return Backend::RunChild(child, meanwhile);
 }
 
 }  // namespace host

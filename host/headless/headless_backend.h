@@ -82,7 +82,7 @@ class HeadlessBackend : public Backend {
   void WriteDiagnostic(std::string_view text) override { diagnostics_.append(text); }
   void HandOver() override { handedOver_ = true; }
   void TakeBack() override { handedOver_ = false; }
-  int RunChild(const ChildProgram& child) override;
+  int RunChild(const ChildProgram& child, const ChildWaitAnswer& meanwhile) override;
   void ShowHostScreen(bool shown) override { hostScreen_ = shown; }
   bool EndRequested() override { return endSignal_ != 0; }
   [[noreturn]] void EndAsRequested() override;

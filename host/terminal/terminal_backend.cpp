@@ -269,15 +269,16 @@ void TerminalBackend::TakeBack() {
   EnterScreen();
 }
 
-int TerminalBackend::RunChild(const ChildProgram& child) {
-  if (!child.handOver) return RunChildProcess(child, -1);
+int TerminalBackend::RunChild(const ChildProgram& child, const ChildWaitAnswer& meanwhile) {
+  if (!child.handOver) return RunChildProcess(child, -1, meanwhile);
   const bool wasShown = screen_ == Screen::Shown || screen_ == Screen::HostScreen;
   if (wasShown) {
     screen_ = Screen::Shown;
     HandOver();
   }
-  const int result = RunChildProcess(child, TtyDescriptor());
-  if (wasShown) {
+  const int result = RunChildProcess(child, TtyDescriptor(), meanwhile);
+  // A program that is to end does not show its screen again.
+  if (wasShown && TtyEndRequest() == 0) {
     TakeBack();
   } else {
     TtyDiscardInput();

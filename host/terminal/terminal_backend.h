@@ -32,9 +32,10 @@ class TerminalBackend : public Backend {
   void WriteDiagnostic(std::string_view text) override;
   void HandOver() override;
   void TakeBack() override;
-  int RunChild(const ChildProgram& child) override;
+  int RunChild(const ChildProgram& child, const ChildWaitAnswer& meanwhile) override;
   void ShowHostScreen(bool shown) override;
   bool EndRequested() override { return TtyEndRequest() != 0; }
+  void EndAnswered() override { TtyEndAnswered(); }
   [[noreturn]] void EndAsRequested() override { TtyEndAsRequested(); }
 
  private:

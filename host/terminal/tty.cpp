@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "host/unfinished_file.h"
 
 namespace host {
 namespace {
@@ -28,6 +31,17 @@ constexpr int kEndRequestSignals[] = {SIGHUP,  SIGTERM,   SIGQUIT, SIGINT,  SIGU
 #endif
 };
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS};
+// How long further requests to end wait for the first one's answer (the
+// emergency copies) before they end the program as it stands: enough for
+// copies of texts as large as texts get, on a slow disk.
+constexpr time_t kAnswerWaitSeconds = 10;
+// The signal of the timer that bounds that wait. Its default is to do
+// nothing and nothing else sends it, so the handler ignores one that the
+// timer did not send.
+constexpr int kAnswerWaitSignal = SIGURG;
+// How long the terminal modes are offered to a terminal after a hang-up
+// signal, when it takes no more output: it may be gone, or no one reads it.
+constexpr int kHungUpWriteMs = 200;
 // The real-time signals end the process by default as well; their range is
 // known only at run time.
 constexpr size_t kMostWatchedSignals =
@@ -57,9 +71,9 @@ constexpr ModeSwitch kInputModes[] = {
 };
 
 // The terminal's state for the whole run. What the signal handlers touch
-// (fd, cooked, entered, resized, endSignal, hungUp, restore) is plain
-// storage: a handler runs at any moment and may use nothing but write(2),
-// tcsetattr and sigaction.
+// (fd, cooked, entered, resized, the end request's fields, hungUp, restore)
+// is plain storage: a handler runs at any moment and may use nothing but
+// async-signal-safe calls.
 struct TtyState {
   int fd = -1;
   termios cooked{};
@@ -69,7 +83,17 @@ struct TtyState {
   volatile sig_atomic_t suspended = 0;  // given back by SIGTSTP, to be taken again
   volatile sig_atomic_t continued = 0;
   volatile sig_atomic_t endSignal = 0;  // the first request to end, 0: none
-  volatile sig_atomic_t hungUp = 0;     // nothing may be written to the terminal
+  // The program has written what it must not lose: a further request ends
+  // it at once.
+  volatile sig_atomic_t endAnswered = 0;
+  volatile sig_atomic_t laterSignal = 0;  // the first further request, waiting for the answer
+  volatile sig_atomic_t hungUp = 0;       // the terminal is gone: nothing is written to it
+  // A SIGHUP came: the terminal may be gone, or may still be there (a hang-up
+  // sent by hand). Nothing is drawn any more, and giving the modes back
+  // must not wait.
+  volatile sig_atomic_t hangUpSignalled = 0;
+  timer_t answerWait{};
+  bool haveAnswerWait = false;
   std::array<char, 1024> restore{};
   size_t restoreLength = 0;
   std::array<char, 256> enter{};  // the modes, as SIGCONT turns them on again
@@ -95,12 +119,77 @@ bool WriteFully(int fd, const char* bytes, size_t length) {
   return true;
 }
 
+// Writes what the terminal takes within kHungUpWriteMs; false when not all.
+// SIGTTOU is blocked meanwhile: a program the shell has put into the
+// background must not stop for this write or for the termios.
+bool WriteWithoutWaiting(int fd, const char* bytes, size_t length) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return false;
+  int waitedMs = 0;
+  while (length > 0) {
+    const ssize_t written = write(fd, bytes, length);
+    if (written >= 0) {
+      bytes += written;
+      length -= static_cast<size_t>(written);
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN || waitedMs >= kHungUpWriteMs) break;
+    pollfd out{fd, POLLOUT, 0};
+    constexpr int kStepMs = 20;
+    poll(&out, 1, kStepMs);
+    waitedMs += kStepMs;
+  }
+  fcntl(fd, F_SETFL, flags);
+  return length == 0;
+}
+
+// The restore string and the cooked termios. After a hang-up signal
+// nothing may wait: the write gives up, input is thrown away without
+// waiting for output to drain, and a terminal that is gone fails each
+// call harmlessly.
+void GiveBackModes(int when) {
+  if (!tty.hangUpSignalled) {
+    WriteFully(tty.fd, tty.restore.data(), tty.restoreLength);
+    if (tty.haveCooked) tcsetattr(tty.fd, when, &tty.cooked);
+    return;
+  }
+  sigset_t ttou;
+  sigset_t before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &before);
+  WriteWithoutWaiting(tty.fd, tty.restore.data(), tty.restoreLength);
+  if (tty.haveCooked) {
+    tcflush(tty.fd, TCIFLUSH);
+    tcsetattr(tty.fd, TCSANOW, &tty.cooked);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 void GiveBackFromSignal() {
   if (!tty.entered) return;
   tty.entered = 0;
   if (tty.hungUp) return;
-  WriteFully(tty.fd, tty.restore.data(), tty.restoreLength);
-  tcsetattr(tty.fd, TCSANOW, &tty.cooked);
+  GiveBackModes(TCSANOW);
+}
+
+// Ends the process by the default action of `signal`, from a handler or
+// from the program's flow: a file half written is removed, the terminal
+// given back.
+[[noreturn]] void EndByDefaultAction(int signal) {
+  RemoveUnfinishedFile();
+  GiveBackFromSignal();
+  struct sigaction defaultAction {};
+  defaultAction.sa_handler = SIG_DFL;
+  sigemptyset(&defaultAction.sa_mask);
+  sigaction(signal, &defaultAction, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  _exit(128 + signal);
 }
 
 void RestorePreviousAction(int signal) {
@@ -111,6 +200,7 @@ void RestorePreviousAction(int signal) {
 
 void OnFatalSignal(int signal) {
   int saved = errno;
+  RemoveUnfinishedFile();
   GiveBackFromSignal();
   RestorePreviousAction(signal);
   // Blocked until the handler returns; then the earlier action (the default,
@@ -119,18 +209,35 @@ void OnFatalSignal(int signal) {
   errno = saved;
 }
 
-// A first request is noted for the program's flow. A second one finds the
-// program not answering the first (busy, or stuck in a call that never
-// returns): it ends at once, as an unhandled signal would. A hang-up comes
-// with more than one SIGHUP (to the session, then to the foreground group
-// when the shell has gone), so those repeat the first request.
-void OnEndRequest(int signal) {
-  if (signal == SIGHUP) tty.hungUp = 1;
+// A first request is noted for the program's flow. Requests rarely come
+// alone (a logout sends SIGHUP and SIGTERM, a hang-up more than one
+// SIGHUP, an impatient user a second kill), so a further one waits for the
+// first one's answer, the emergency copies: once they are written it ends
+// the program at once; until then it only starts the clock of the wait,
+// which ends the program as it stands when the answer does not come in
+// time (a program busy, or stuck in a call that never returns). Every end
+// is the first request's, whose signal the exit status names.
+void OnEndRequest(int signal, siginfo_t*, void*) {
+  const int saved = errno;
+  if (signal == SIGHUP) tty.hangUpSignalled = 1;
   if (tty.endSignal == 0) {
     tty.endSignal = signal;
-    return;
+  } else if (tty.endAnswered) {
+    EndByDefaultAction(tty.endSignal);
+  } else if (tty.laterSignal == 0) {
+    tty.laterSignal = signal;
+    itimerspec wait{};
+    wait.it_value.tv_sec = kAnswerWaitSeconds;
+    if (!tty.haveAnswerWait || timer_settime(tty.answerWait, 0, &wait, nullptr) != 0) {
+      EndByDefaultAction(tty.endSignal);
+    }
   }
-  if (signal != SIGHUP) OnFatalSignal(signal);
+  errno = saved;
+}
+
+void OnAnswerWaitOver(int, siginfo_t* info, void*) {
+  if (info->si_code != SI_TIMER || info->si_value.sival_ptr != &tty) return;
+  if (tty.laterSignal != 0) EndByDefaultAction(tty.endSignal);
 }
 
 void NoteHangUp() {
@@ -164,10 +271,11 @@ void OnStopSignal(int) {
 }
 
 // After any stop the shell may have changed the terminal's modes; a
-// terminal that was the program's is taken again as it was.
+// terminal that was the program's is taken again as it was, unless the
+// program is to end (a request came while it was stopped).
 void OnContinueSignal(int) {
   const int saved = errno;
-  if ((tty.entered || tty.suspended) && !tty.hungUp) {
+  if ((tty.entered || tty.suspended) && !tty.hungUp && tty.endSignal == 0) {
     tcsetattr(tty.fd, TCSANOW, &tty.raw);
     WriteFully(tty.fd, tty.enter.data(), tty.enterLength);
     tty.entered = 1;
@@ -182,7 +290,12 @@ void Watch(int signal, bool endRequest) {
   WatchedSignal& watched = tty.watched[tty.watchedCount++];
   watched = {signal, false, {}};
   struct sigaction action {};
-  action.sa_handler = endRequest ? OnEndRequest : OnFatalSignal;  // no SA_RESTART: it ends a wait
+  if (endRequest) {
+    action.sa_sigaction = OnEndRequest;
+    action.sa_flags = SA_SIGINFO;  // no SA_RESTART: it ends a wait
+  } else {
+    action.sa_handler = OnFatalSignal;
+  }
   sigfillset(&action.sa_mask);
   // One call installs and reads the previous action. Requests the parent
   // chose to ignore (a job started with nohup or in the background) stay
@@ -206,6 +319,11 @@ void InstallSignalHandlers() {
   for (int signal : kEndRequestSignals) Watch(signal, true);
   for (int signal : kFaultSignals) Watch(signal, false);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Watch(signal, true);
+  struct sigaction waitOver {};
+  waitOver.sa_sigaction = OnAnswerWaitOver;
+  waitOver.sa_flags = SA_SIGINFO;
+  sigfillset(&waitOver.sa_mask);
+  sigaction(kAnswerWaitSignal, &waitOver, nullptr);
   sigprocmask(SIG_SETMASK, &before, nullptr);
   // In raw mode Ctrl+Z is a key; a SIGTSTP comes only from outside.
   struct sigaction stop {};
@@ -238,6 +356,7 @@ void RemoveSignalHandlers() {
   tty.watchedCount = 0;
   signal(SIGTSTP, SIG_DFL);
   signal(SIGCONT, SIG_DFL);
+  signal(kAnswerWaitSignal, SIG_DFL);
 }
 
 termios RawMode(const termios& cooked) {
@@ -284,7 +403,17 @@ bool TtyOpen() {
   tty.entered = 0;
   tty.resized = 0;
   tty.endSignal = 0;
+  tty.endAnswered = 0;
+  tty.laterSignal = 0;
   tty.hungUp = 0;
+  tty.hangUpSignalled = 0;
+  if (!tty.haveAnswerWait) {
+    sigevent event{};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = kAnswerWaitSignal;
+    event.sigev_value.sival_ptr = &tty;
+    tty.haveAnswerWait = timer_create(CLOCK_MONOTONIC, &event, &tty.answerWait) == 0;
+  }
   InstallSignalHandlers();
   if (!tty.exitHookInstalled) {
     // A run that ends through exit() without destroying its backend must
@@ -297,8 +426,10 @@ bool TtyOpen() {
 
 void TtyClose() {
   TtyLeave();
-  // Standard error on the terminal that hung up is gone with it.
-  if (!tty.keptDiagnostics.empty() && !(tty.hungUp && isatty(STDERR_FILENO))) {
+  // Standard error on the terminal that hung up is gone with it, or may
+  // block.
+  const bool hungUp = tty.hungUp || tty.hangUpSignalled;
+  if (!tty.keptDiagnostics.empty() && !(hungUp && isatty(STDERR_FILENO))) {
     WriteFully(STDERR_FILENO, tty.keptDiagnostics.data(), tty.keptDiagnostics.size());
   }
   tty.keptDiagnostics.clear();
@@ -355,15 +486,15 @@ void TtyLeave() {
     tty.entered = 0;
     return;
   }
-  WriteFully(tty.fd, tty.restore.data(), tty.restoreLength);
   // Input still unread belongs to the program's screen (late answers to
   // its queries among it); the shell must not get it.
-  if (tty.haveCooked) tcsetattr(tty.fd, TCSAFLUSH, &tty.cooked);
+  GiveBackModes(TCSAFLUSH);
   tty.entered = 0;
 }
 
 void TtyWrite(std::string_view bytes) {
-  if (tty.fd < 0 || tty.hungUp) return;
+  // A terminal given back by a stop and not taken again is the shell's.
+  if (tty.fd < 0 || tty.hungUp || tty.hangUpSignalled || tty.suspended) return;
   if (!WriteFully(tty.fd, bytes.data(), bytes.size()) && errno == EIO) NoteHangUp();
 }
 
@@ -404,24 +535,23 @@ int TtyEndRequest() {
 }
 
 bool TtyHungUp() {
-  return tty.hungUp != 0;
+  return tty.hungUp || tty.hangUpSignalled;
+}
+
+void TtyEndAnswered() {
+  tty.endAnswered = 1;
+  // A further request that waited for the answer ends the program now, as
+  // the first one asks.
+  if (tty.laterSignal != 0) TtyEndAsRequested();
 }
 
 void TtyEndAsRequested() {
   const int signal = tty.endSignal != 0 ? tty.endSignal : SIGHUP;
+  tty.endAnswered = 1;
   TtyClose();
   // With the default action the process ends as it would have at once; the
   // signal is unblocked in case it arrived inside a handler's mask.
-  struct sigaction defaultAction {};
-  defaultAction.sa_handler = SIG_DFL;
-  sigemptyset(&defaultAction.sa_mask);
-  sigaction(signal, &defaultAction, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(signal);
-  std::_Exit(128 + signal);
+  EndByDefaultAction(signal);
 }
 
 bool TtyTakeResize() {

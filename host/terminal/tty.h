@@ -68,13 +68,21 @@ void TtyShowNormalScreen(bool shown);
 // that nothing but another process sends (SIGUSR1, SIGALRM, the real-time
 // signals, ...); SIGHUP also for a terminal found hung up (end of input, or
 // EIO). 0 while there is none. Faults (SIGSEGV, SIGABRT, ...) give the
-// terminal back in their handler and end the process at once. The handler only notes it; a second request before the
-// program ended ends it at once.
+// terminal back in their handler and end the process at once. The handler
+// only notes the request. Further requests, in any order and mix, wait
+// until the program has answered it (TtyEndAnswered): they end the program
+// then, or, when no answer comes within a bound, as it stands; a file
+// being written is removed first (host/unfinished_file.h).
 int TtyEndRequest();
-// The terminal is gone (SIGHUP, end of input, EIO): nothing more is written
-// to it, the restore string included.
+// The program has written what it must not lose: from now on a further
+// request ends it at once. One that waited already ends it here, as
+// TtyEndAsRequested does.
+void TtyEndAnswered();
+// Nothing more is drawn on the terminal: it is gone (end of input, EIO) or
+// a hang-up signal came. After the signal alone the terminal may still be
+// there: the modes are then offered back at the end without waiting.
 bool TtyHungUp();
-// Gives the terminal back (unless it hung up), closes it, and ends the
+// Gives the terminal back (unless it is gone), closes it, and ends the
 // process by the default action of the requesting signal. Never returns.
 [[noreturn]] void TtyEndAsRequested();
 

@@ -40,6 +40,7 @@ constexpr EditionTexts kGerman = {
     .noErrorsOrWarnings = "Keine Fehler und keine Warnungen.",
     .mainFileChosen = "Hauptdatei:",
     .mainFileNone = "Keine Hauptdatei: die Programme bearbeiten den aktuellen Text.",
+    .newFile = "Neue Datei: Sichern legt sie an.",
     .macroFileDamaged =
         "Makrodatei besch\x84"
         "digt in Zeile ",

@@ -34,6 +34,7 @@ constexpr EditionTexts kEnglish = {
     .noErrorsOrWarnings = "No errors or warnings.",
     .mainFileChosen = "Main file:",
     .mainFileNone = "No main file: the tools work on the current text.",
+    .newFile = "New file: saving creates it.",
     .macroFileDamaged = "Macro file damaged at line ",
     .macroFileOverwrite = "The macro file did not load whole. Overwrite it?",
     .spellDictionary = "en_US",

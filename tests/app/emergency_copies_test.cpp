@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/file_commands.h"
+#include "host/dos_names.h"
 #include "host/pc.h"
 #include "ring_test_support.h"
 #include "ui/controls/file_select.h"
@@ -99,6 +100,45 @@ TEST_F(EmergencyCopiesTest, AnEndFromOutsideCopiesEveryModifiedTextWhereverThePr
         << "nothing but the copies is left behind";
     FreeRing(ring_);
   }
+}
+
+// A name the code page cannot show is seen with stand-ins ("bad■FF.tex");
+// its copy, and the line that names it, must have the name's own bytes.
+TEST_F(EmergencyCopiesTest, TheCopyOfANameTheCodePageCannotShowHasTheNamesOwnBytes) {
+  const struct {
+    const char* what;
+    const char* hostName;
+  } cases[] = {
+      {"not UTF-8", "bad\xFF.tex"},
+      {"a character the code page lacks", "price\xE2\x82\xAC.tex"},
+      {"a byte that ends no character", "half\xE2\x82.tex"},
+      {"a character the code page has", "caf\xC3\xA9.tex"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(c.hostName, "on disk");
+    Open(host::DosFormOf(c.hostName).c_str(), {c.what}, true);
+  }
+  EXPECT_EXIT(
+      {
+        backend_.EndRequest(SIGTERM);
+        host::BiosReadKey();
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM), "");
+
+  host::ForgetDirectoryListings();
+  std::string lines;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string copy = std::string(c.hostName) + ".save";
+    EXPECT_EQ(ReadFile(copy), c.what);
+    TellAboutEmergencyCopy(host::DosFormOf(c.hostName).c_str());
+    lines += "velkrum-en: an emergency copy of " + std::string(c.hostName) + " is kept as " + copy +
+             "\n";
+  }
+  EXPECT_EQ(backend_.Diagnostics(), lines);
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()),
+            2 * std::size(cases))
+      << "every copy is named after its own file";
 }
 
 TEST_F(EmergencyCopiesTest, CopyNamesFitAPathField) {

@@ -47,8 +47,7 @@ TEST_F(ExampleSetupsTest, EveryTexMenuEntryHasALetterOfItsOwn) {
       if (tools::ToolKindOf(entry.flags) == tools::kToolSeparator) continue;
       const char letter = HotLetterOf(entry);
       EXPECT_NE(letter, ' ') << entry.name;
-      EXPECT_TRUE(letters.insert(ui::UpperChar(static_cast<uint8_t>(letter))).second)
-          << entry.name;
+      EXPECT_TRUE(letters.insert(ui::UpperChar(static_cast<uint8_t>(letter))).second) << entry.name;
     }
   }
 }

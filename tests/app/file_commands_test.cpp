@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "editor/status_notice.h"
 #include "ring_test_support.h"
 #include "tests/support/key_strokes.h"
 
@@ -96,6 +97,32 @@ TEST_F(RingTest, LoadByNameOfAMissingFileLeavesItEmptyUnderThatName) {
   EXPECT_EQ(text.flags & editor::kModifiedFlag, 0);
 }
 
+// A name that nothing has yet, in a folder that exists, is a new file: the
+// window opens on it empty, and the status line says so instead of a box.
+TEST_F(RingTest, LoadOfANewNameOpensItEmpty) {
+  for (const bool newWindow : {false, true}) {
+    SCOPED_TRACE(newWindow ? "Alt+F3" : "F3");
+    Open("A.TEX", {"a"});
+    Answer(Typed("CHAPTER.TEX"));
+    editor::ClearStatusNotice();
+    if (newWindow) {
+      LoadIntoNewWindow(ring_, 100);
+      EXPECT_EQ(Names(), (NameList{InWork("CHAPTER.TEX"), "A.TEX"}));
+    } else {
+      EXPECT_EQ(LoadIntoText(*CurrentText(ring_)), 1);
+    }
+    const editor::EditWindow& text = *CurrentText(ring_);
+    EXPECT_EQ(std::string(text.fileName), InWork("CHAPTER.TEX"));
+    EXPECT_EQ(Lines(text), (TextLines{""}));
+    EXPECT_EQ(text.flags & editor::kModifiedFlag, 0);
+    EXPECT_FALSE(Shown("File not found."));
+    ASSERT_NE(editor::StatusNotice(), nullptr);
+    EXPECT_STREQ(editor::StatusNotice(), "New file: saving creates it.");
+    EXPECT_FALSE(std::filesystem::exists("CHAPTER.TEX"));
+    FreeRing(ring_);
+  }
+}
+
 TEST_F(RingTest, LoadOnAModifiedTextSavesItUnderItsOldNameFirst) {
   WriteFile("B.TEX", "bee");
   editor::EditWindow& text = Open("A.TEX", {"changed a"}, true);
@@ -143,7 +170,9 @@ TEST_F(RingTest, LoadIntoNewWindowThatFailsClosesItAgain) {
   const struct {
     const char* title;
     std::vector<uint16_t> answer;
-  } cases[] = {{"cancelled", {Stroke(ui::keys::Esc)}}, {"not found", Typed("NONE.TEX")}};
+  } cases[] = {{"cancelled", {Stroke(ui::keys::Esc)}},
+               {"a name that is no file", Typed("PIPE.TEX")}};
+  ASSERT_EQ(mkfifo("PIPE.TEX", 0600), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     Open("C");

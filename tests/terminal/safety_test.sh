@@ -26,8 +26,7 @@ start_shell() {
 edit_new_file() {
   local file=$1 text=$2
   type_line "clear; \"\$PROGRAM\" $file 2>>\"\$WORK/stderr\"; echo \"status \$?\""
-  poll "the new file was not reported missing" pane_shows "File not found."
-  on_tmux send-keys -t t Enter
+  poll "the new file was not said to be new" pane_shows "New file: saving creates it."
   poll "the editor did not show its file" pane_format_is '#{alternate_on}' 1
   on_tmux send-keys -t t -l -- "$text"
   poll "the typed text did not appear" pane_shows "$text"
@@ -55,7 +54,7 @@ poll "no emergency copy after the hang-up" file_holds "$scratch/ch1.tex.save" \
 start_shell
 type_line "\"\$PROGRAM\" ch1.tex 2>\"\$WORK/stderr\"; echo \"status \$?\""
 poll "the second start did not show its file" pane_format_is '#{alternate_on}' 1
-on_tmux send-keys -t t Enter M-x
+on_tmux send-keys -t t M-x
 poll "Alt+X did not end the second start" pane_shows "status 0"
 grep -qxF "velkrum-en: an emergency copy of ch1.tex is kept as ch1.tex.save" "$scratch/stderr" ||
   fail "the second start said: $(cat "$scratch/stderr")"
