@@ -142,7 +142,7 @@ uint8_t LoadByName(editor::EditWindow& text) {
     ui::ReportError(result);
     return 0;
   }
-  if (result == ui::kErrorNoMemory) ui::ReportError(result);
+  if (result == ui::kErrorNoMemory || result == ui::kErrorTooManyLines) ui::ReportError(result);
   TellAboutPartialLoad(text, result);
   return 1;
 }

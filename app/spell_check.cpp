@@ -12,6 +12,7 @@
 #include "editor/editor_view.h"
 #include "editor/line_code_points.h"
 #include "editor/tex_words.h"
+#include "host/code_points.h"
 #include "host/cp437.h"
 #include "host/cp437_utf8.h"
 #include "host/spell_dictionary.h"
@@ -91,17 +92,16 @@ std::u32string CodePointsOfUtf8(std::string_view utf8) {
   return points;
 }
 
-// Dialogs show and take code page 437 characters.
+// Dialogs show and take code page 437 characters; a letter the code page
+// lacks shows as the stand-in ■. False when the text is cut to fit.
 bool DialogTextOf(std::u32string_view text, char (&out)[kFieldSize]) {
-  if (text.size() >= kFieldSize) return false;
   std::size_t used = 0;
-  for (const char32_t c : text) {
-    const int byte = host::Cp437ByteOfGlyph(c);
-    if (byte <= 0) return false;
-    out[used++] = static_cast<char>(byte);
+  for (; used < text.size() && used < kFieldSize - 1; ++used) {
+    const int byte = host::Cp437ByteOfGlyph(text[used]);
+    out[used] = static_cast<char>(byte > 0 ? byte : host::kExtendedStandIn);
   }
   out[used] = '\0';
-  return true;
+  return used == text.size();
 }
 
 std::u32string CodePointsOfDialogText(const char* text) {
@@ -208,21 +208,16 @@ void ShowWord(editor::EditWindow& text, uint16_t line, const editor::TexWord& wo
 
 // Asks what to do with the unknown word; the replacement, when one is
 // chosen, as code points.
-Button Ask(std::u32string_view spelling, const editor::LineRecord& line,
-           const editor::TexWord& word, std::u32string* replacement) {
+Button Ask(std::u32string_view spelling, std::u32string* replacement) {
   SpellingRecord record{};
-  if (!DialogTextOf(spelling, record.word)) {
-    // A letter the dialog cannot show: the word as the line has it.
-    std::u32string written;
-    editor::LineCodePoints(line, written);
-    const std::u32string_view columns =
-        std::u32string_view(written).substr(word.begin, word.end - word.begin);
-    if (!DialogTextOf(columns.substr(0, kFieldSize - 1), record.word)) record.word[0] = '\0';
-  }
+  static_cast<void>(DialogTextOf(spelling, record.word));  // a long word shows its start
+  std::vector<std::u32string> suggestions;
   std::vector<std::string> shown;
   for (const std::string& suggestion : g_spell.dictionary->Suggest(Utf8Of(spelling))) {
+    std::u32string points = CodePointsOfUtf8(suggestion);
     char text[kFieldSize];
-    if (shown.size() < kMostSuggestions && DialogTextOf(CodePointsOfUtf8(suggestion), text)) {
+    if (shown.size() < kMostSuggestions && !points.empty() && DialogTextOf(points, text)) {
+      suggestions.push_back(std::move(points));
       shown.emplace_back(text);
     }
   }
@@ -241,7 +236,18 @@ Button Ask(std::u32string_view spelling, const editor::LineRecord& line,
   if (!dialog) return kCancel;
   const uint16_t key = dialog.Run(reinterpret_cast<uint8_t*>(&record), SpellingCallback);
   if (key == ui::keys::Esc || record.button > kCancel) return kCancel;
+  if (record.button != kReplace && record.button != kReplaceAll) {
+    return static_cast<Button>(record.button);
+  }
   record.replacement[kFieldSize - 1] = '\0';
+  // A suggestion as the dictionary wrote it, letters beyond the code page
+  // included; the word left as it stood needs no replacing.
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] != record.replacement) continue;
+    *replacement = suggestions[i];
+    return static_cast<Button>(record.button);
+  }
+  if (std::strcmp(record.replacement, record.word) == 0) return kIgnore;
   *replacement = CodePointsOfDialogText(record.replacement);
   return static_cast<Button>(record.button);
 }
@@ -251,7 +257,7 @@ Button Ask(std::u32string_view spelling, const editor::LineRecord& line,
 // A replacement the line cannot hold leaves the word, with a beep.
 bool ReplaceWord(editor::EditWindow& text, uint16_t line, const editor::TexWord& word,
                  std::u32string_view replacement) {
-  std::string characters;
+  std::u16string characters;
   if (!editor::LineCharactersOf(replacement, characters)) {
     ui::Beep();
     text.cursor() = {static_cast<uint16_t>(word.end), line};
@@ -259,9 +265,9 @@ bool ReplaceWord(editor::EditWindow& text, uint16_t line, const editor::TexWord&
   }
   const auto column = static_cast<uint16_t>(word.begin);
   const auto count = static_cast<uint16_t>(word.end - word.begin);
-  const std::string original(text.lines[line].text + column, count);
+  const std::u16string original(text.lines[line].text + column, count);
   const editor::LineRecord inserted{static_cast<uint16_t>(characters.size()), characters.data()};
-  const editor::LineRecord kept{count, const_cast<char*>(original.data())};
+  const editor::LineRecord kept{count, const_cast<editor::TextChar*>(original.data())};
   if (!editor::DeleteText(&text, line, column, count)) {
     ui::ReportError(ui::kErrorNoMemory);
     return false;
@@ -306,7 +312,7 @@ LineOutcome CheckLine(Run& run, uint16_t line, editor::TexWordState& state, uint
         replacement = everywhere->second;
       } else {
         ShowWord(run.text, line, word);
-        answer = Ask(spelling, run.text.lines[line], word, &replacement);
+        answer = Ask(spelling, &replacement);
       }
       if (answer == kCancel) return LineOutcome::kStopped;
       if (answer == kIgnoreAll) g_spell.known[std::u32string(spelling)] = true;

@@ -1,5 +1,8 @@
 #include "app/tex_root_comment.h"
 
+#include <string>
+
+#include "host/code_points.h"
 #include "ui/char_convert.h"
 #include "ui/controls/path_ops.h"
 
@@ -46,7 +49,11 @@ bool TexRootOfText(const editor::EditWindow& text, char (&root)[host::kDosPathSi
   for (int i = 0; i < text.lineCount && i < kTexRootLines; ++i) {
     const editor::LineRecord& line = text.lines[i];
     if (line.text == nullptr) continue;
-    const std::string_view name = TexRootOfLine(std::string_view(line.text, line.length));
+    // As the file has it: the name is a host name, in UTF-8.
+    std::string bytes(4u * line.length, '\0');
+    bytes.resize(static_cast<std::size_t>(
+        host::EncodeTextAsUtf8(line.text, line.length, bytes.data()) - bytes.data()));
+    const std::string_view name = TexRootOfLine(bytes);
     if (name.empty() || name.size() >= host::kDosPathSize) continue;
     char relative[host::kDosPathSize];
     const std::string hostName(name);

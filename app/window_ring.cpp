@@ -18,9 +18,10 @@ bool SingleWindow(const WindowRing& ring) {
   return ring.current != nullptr && ring.current->next == ring.current;
 }
 
-bool NewWindow(WindowRing& ring, uint16_t capacity, bool named) {
+bool NewWindow(WindowRing& ring, uint16_t firstSize, bool named) {
   auto* node = static_cast<RingNode*>(host::MemAlloc(sizeof(RingNode)));
-  editor::EditWindow* text = node != nullptr ? editor::CreateText(capacity) : nullptr;
+  editor::EditWindow* text =
+      node != nullptr ? editor::CreateText(editor::kMaxCapacity, firstSize) : nullptr;
   if (text == nullptr) {
     host::MemFree(node);
     ui::ReportError(ui::kErrorNoMemory);

@@ -26,12 +26,13 @@ editor::EditWindow* CurrentText(const WindowRing& ring);
 // True when the ring holds exactly one node.
 bool SingleWindow(const WindowRing& ring);
 
-// A new empty text of `capacity` lines after the current node, made
-// current. With `named` it is called "Noname.TEX" (it stays without a name
-// when that string cannot be allocated); otherwise the caller names it.
-// When memory is short, "Not enough memory." is reported and nothing is
-// created.
-bool NewWindow(WindowRing& ring, uint16_t capacity, bool named);
+// A new empty text after the current node, made current; it may grow to
+// editor::kMaxCapacity lines, and its line table starts with room for
+// `firstSize` (the row limit of the settings, see editor::CreateText).
+// With `named` it is called "Noname.TEX" (it stays without a name when that
+// string cannot be allocated); otherwise the caller names it. When memory
+// is short, "Not enough memory." is reported and nothing is created.
+bool NewWindow(WindowRing& ring, uint16_t firstSize, bool named);
 
 // Destroys the current text and its node without a question, even the last
 // one; the following node becomes current.

@@ -11,6 +11,7 @@
 #include "editor/blocks.h"
 #include "editor/text_buffer.h"
 #include "host/memory.h"
+#include "tests/support/text_lines.h"
 
 namespace editor {
 namespace {
@@ -31,8 +32,8 @@ EditWindow* BlockText() {
   EditWindow* window = CreateText(3 * kBlockLines);
   if (window == nullptr || !InsertLines(window, 1, kBlockLines + 1)) std::abort();
   for (uint16_t i = 0; i < window->lineCount; ++i) {
-    std::string line = LineText(i);
-    const LineRecord record{static_cast<uint16_t>(line.size()), line.data()};
+    std::u16string line = testsupport::CharsOf(LineText(i));
+    const LineRecord record = testsupport::RecordOf(line);
     if (!ReplaceLine(window, i, &record)) std::abort();
   }
   window->blockBegin() = TextPosition{0, 0};
@@ -105,16 +106,16 @@ BENCHMARK(BM_CopyBytesOnce)->Unit(benchmark::kMicrosecond);
 void BM_CopyBytesLineByLine(benchmark::State& state) {
   EditWindow* window = BlockText();
   const size_t bytes = BlockBytes(*window);
-  std::vector<char*> copies(kBlockLines);
+  std::vector<TextChar*> copies(kBlockLines);
   for (auto _ : state) {
     for (uint16_t i = 0; i < kBlockLines; ++i) {
       const LineRecord& line = window->lines[i];
-      copies[i] = static_cast<char*>(host::MemAlloc(line.length));
-      std::memcpy(copies[i], line.text, line.length);
+      copies[i] = static_cast<TextChar*>(host::MemAlloc(line.length * sizeof(TextChar)));
+      std::memcpy(copies[i], line.text, line.length * sizeof(TextChar));
     }
     benchmark::ClobberMemory();
     state.PauseTiming();
-    for (char* copy : copies) host::MemFree(copy);
+    for (TextChar* copy : copies) host::MemFree(copy);
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));

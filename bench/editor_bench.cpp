@@ -8,7 +8,9 @@
 //
 // Counters: bytes (terminal bytes of the frame after the key, average),
 // max_bytes (the largest such frame), render_ns (of the time per key, the
-// part spent in ScreenRenderer::Render).
+// part spent in ScreenRenderer::Render). The benchmarks with a "utf8"
+// argument of 1 run on the same text as a UTF-8 file with "5€" and umlauts
+// at the start of every line that has text.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -26,9 +29,12 @@
 #include "bench/rendering_backend.h"
 #include "editor/editor_view.h"
 #include "editor/text_buffer.h"
+#include "editor/text_file.h"
+#include "host/memory.h"
 #include "host/pc.h"
 #include "tests/support/key_strokes.h"
 #include "ui/key_names.h"
+#include "tests/support/text_lines.h"
 
 namespace {
 
@@ -105,11 +111,37 @@ editor::EditWindow& CurrentText() {
   return *app::Program().loop.text;
 }
 
+// Set by a benchmark before its run: the text is the UTF-8 one.
+bool g_utf8Text = false;
+
+// The UTF-8 text goes through a file, as a user's text does.
+void LoadUtf8Text(editor::EditWindow& text) {
+  char name[] = "/tmp/velkrum-editor-bench-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) std::abort();
+  std::FILE* file = fdopen(fd, "wb");
+  for (int i = 0; i < kTextLines; ++i) {
+    const std::string line = LineOfText(i);
+    std::fprintf(file, "%s%s\n", line.empty() ? "" : "5€ für Größe ", line.c_str());
+  }
+  std::fclose(file);
+  host::MemFree(text.fileName);
+  text.fileName = static_cast<char*>(host::MemAlloc(sizeof name));
+  std::memcpy(text.fileName, name, sizeof name);
+  const uint8_t result = editor::LoadText(&text);
+  std::remove(name);
+  if (result != 0) std::abort();
+}
+
 void LoadText(editor::EditWindow& text) {
+  if (g_utf8Text) {
+    LoadUtf8Text(text);
+    return;
+  }
   if (!editor::InsertLines(&text, 1, kTextLines - 1)) std::abort();
   for (int i = 0; i < kTextLines; ++i) {
-    std::string line = LineOfText(i);
-    editor::LineRecord record{static_cast<uint16_t>(line.size()), line.data()};
+    std::u16string line = testsupport::CharsOf(LineOfText(i));
+    editor::LineRecord record = testsupport::RecordOf(line);
     if (!editor::ReplaceLine(&text, static_cast<uint16_t>(i), &record)) {
       std::fprintf(stderr, "editor_bench: cannot load line %d\n", i);
       std::abort();
@@ -174,7 +206,9 @@ void RunKeys(benchmark::State& state, const KeyRun& run) {
     backend.CountFrames(true);
     return run.key;
   });
-  if (bench::RunProgramOn(backend) != 0 || !quit.Begun()) {
+  const bool ran = bench::RunProgramOn(backend) == 0 && quit.Begun();
+  g_utf8Text = false;
+  if (!ran) {
     state.SkipWithError("the program ended early");
     return;
   }
@@ -221,12 +255,13 @@ void RunTyping(benchmark::State& state, Pick pick) {
 }
 
 void BM_TypeCharMidLine(benchmark::State& state) {
+  g_utf8Text = state.range(0) == 1;
   RunTyping(state, [](editor::EditWindow& text) {
     const uint16_t line = LongLineNear(text, kEditLine);
     return std::pair<uint16_t, uint16_t>{line, text.lines[line].length / 2};
   });
 }
-BENCHMARK(BM_TypeCharMidLine);
+BENCHMARK(BM_TypeCharMidLine)->ArgName("utf8")->DenseRange(0, 1);
 
 // A character typed at the end of a line: nothing moves.
 void BM_TypeCharLineEnd(benchmark::State& state) {
@@ -264,6 +299,7 @@ BENCHMARK(BM_KeyDown);
 
 // Down on the last row of the window: the text scrolls up by one row.
 void BM_KeyDownScroll(benchmark::State& state) {
+  g_utf8Text = state.range(0) == 1;
   RunKeys(state, {[](editor::EditWindow& text) {
                     Place(text, 0, 1, 20);
                     return std::vector<uint16_t>{ui::keys::CtrlEnd};
@@ -271,7 +307,7 @@ void BM_KeyDownScroll(benchmark::State& state) {
                   [](editor::EditWindow& text) { return text.cursor().line + 2 >= text.lineCount; },
                   ui::keys::Down});
 }
-BENCHMARK(BM_KeyDownScroll);
+BENCHMARK(BM_KeyDownScroll)->ArgName("utf8")->DenseRange(0, 1);
 
 // PgDn: a new page in every text row.
 void BM_KeyPageDown(benchmark::State& state) {

@@ -22,6 +22,7 @@
 #include "ui/screen.h"
 #include "ui/ui_startup.h"
 #include "ui/windows.h"
+#include "tests/support/text_lines.h"
 
 namespace editor {
 namespace {
@@ -81,7 +82,8 @@ class Bench {
 
   void Restore() {
     for (int i = 0; i < kLines; ++i) {
-      const LineRecord record{static_cast<uint16_t>(lines_[i].size()), lines_[i].data()};
+      std::u16string line = testsupport::CharsOf(lines_[i]);
+      const LineRecord record = testsupport::RecordOf(line);
       if (!ReplaceLine(window_, static_cast<uint16_t>(i), &record)) std::abort();
     }
     window_->cursor() = {0, 0};
@@ -89,8 +91,8 @@ class Bench {
 
   void Store(const char* search, const char* replace, uint8_t modes, bool noConfirmation) {
     EditorState& state = Editor();
-    std::strncpy(state.searchText, search, kSearchTextSize - 1);
-    std::strncpy(state.replaceText, replace, kSearchTextSize - 1);
+    testsupport::SetTerminated(state.searchText, kSearchTextSize, search);
+    testsupport::SetTerminated(state.replaceText, kSearchTextSize, replace);
     state.modeFlags = modes;
     state.optionFlags = noConfirmation ? kOptionNoConfirmation : 0;
   }

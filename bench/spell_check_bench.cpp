@@ -103,7 +103,8 @@ class Bench {
     text_->height = 23;
     std::ofstream file(kFile);
     for (int i = 0; i < kLines; ++i) {
-      const editor::LineRecord record{static_cast<uint16_t>(lines_[i].size()), lines_[i].data()};
+      std::u16string characters(lines_[i].begin(), lines_[i].end());
+      const editor::LineRecord record{static_cast<uint16_t>(characters.size()), characters.data()};
       if (!editor::ReplaceLine(text_, static_cast<uint16_t>(i), &record)) std::abort();
       file << lines_[i] << '\n';
     }

@@ -1,10 +1,11 @@
 // What a user waits for when a large text is opened or saved: LoadText and
 // SaveText of a text of 65,000 lines (about 4 MB, CR LF line ends) in a
-// window of capacity 65,000, set against what the bytes alone cost: reading
-// the file once into memory, cutting that memory into lines, a heap block
-// per line (which the text's design asks for), writing the bytes once, and
-// writing them once the safe way (a replacement that reaches the disk
-// before it takes the old file's place). The part of a save that is the
+// window of capacity 65,000 (and of such a text in UTF-8, LF line ends, with
+// umlauts on every line, and with a euro sign as well), set against what the
+// bytes alone cost: reading the file once into memory, cutting that memory
+// into lines, a heap block per line (which the text's design asks for),
+// writing the bytes once, and writing them once the safe way (a replacement
+// that reaches the disk before it takes the old file's place). The part of a save that is the
 // text's own is WriteBlock of the whole text into a plain file; the rest is
 // the flush to the disk.
 #include <benchmark/benchmark.h>
@@ -26,32 +27,38 @@ namespace {
 
 constexpr uint32_t kLines = 65000;
 
-// A TeX-like text: lines of 30 to 94 characters, about 62 on average.
-std::string TextBytes() {
+// The texts measured: plain ASCII with CR LF, and German UTF-8 with LF.
+enum class TextKind { kAscii, kUmlauts, kEuro };
+
+// A TeX-like text: lines of 30 to 94 characters, about 62 on average; the
+// German ones begin with a few umlauts, and the last one with "5€" too.
+std::string TextBytes(TextKind kind) {
   std::mt19937 random(1);
   const std::string words = "\\section{Results} The measured values agree with the model $x^2$. ";
   std::string bytes;
   for (uint32_t i = 0; i < kLines; ++i) {
     const size_t length = 30 + random() % 65;
     std::string line;
+    if (kind == TextKind::kUmlauts) line = "Größe für Maße ";
+    if (kind == TextKind::kEuro) line = "Größe für 5€ ";
     while (line.size() < length) line += words.substr(random() % 20, 12);
     line.resize(length);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     bytes += line;
-    if (i + 1 < kLines) bytes += "\r\n";
+    if (i + 1 < kLines) bytes += kind == TextKind::kAscii ? "\r\n" : "\n";
   }
   return bytes;
 }
 
 class TextFileBench {
  public:
-  TextFileBench() {
+  explicit TextFileBench(TextKind kind = TextKind::kAscii) {
     editor::EditorStateInit();
     editor::Editor().optionFlags = 0;
     path_ = (std::filesystem::temp_directory_path() /
              ("velkrum-text-bench-" + std::to_string(std::random_device{}()) + ".tex"))
                 .string();
-    bytes_ = TextBytes();
+    bytes_ = TextBytes(kind);
     std::FILE* file = std::fopen(path_.c_str(), "wb");
     std::fwrite(bytes_.data(), 1, bytes_.size(), file);
     std::fclose(file);
@@ -78,8 +85,9 @@ void Report(benchmark::State& state, const TextFileBench& bench) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bench.bytes().size()));
 }
 
+// Argument: the TextKind.
 void BM_LoadText(benchmark::State& state) {
-  TextFileBench bench;
+  TextFileBench bench(static_cast<TextKind>(state.range(0)));
   for (auto _ : state) {
     if (editor::LoadText(bench.window()) != 0) state.SkipWithError("load failed");
   }
@@ -88,7 +96,7 @@ void BM_LoadText(benchmark::State& state) {
 }
 
 void BM_SaveText(benchmark::State& state) {
-  TextFileBench bench;
+  TextFileBench bench(static_cast<TextKind>(state.range(0)));
   if (editor::LoadText(bench.window()) != 0) state.SkipWithError("load failed");
   for (auto _ : state) {
     if (editor::SaveText(bench.window()) != 0) state.SkipWithError("save failed");
@@ -204,8 +212,8 @@ void BM_SafeWriteFileOnce(benchmark::State& state) {
   Report(state, bench);
 }
 
-BENCHMARK(BM_LoadText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadText)->ArgName("kind")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveText)->ArgName("kind")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFileOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CutMemoryIntoLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllocateLines)->Unit(benchmark::kMillisecond);

@@ -15,8 +15,8 @@ namespace editor {
 namespace {
 
 // The blanks of the widest shift (^K^O 1); InsertText only reads them.
-constexpr char kBlanks[] = "           ";
-static_assert(sizeof(kBlanks) - 1 == 11);
+constexpr TextChar kBlanks[] = u"           ";
+static_assert(sizeof(kBlanks) / sizeof(TextChar) - 1 == 11);
 
 using Positions = std::array<TextPosition, kPositionCount>;
 
@@ -83,7 +83,7 @@ LineRecord Slice(const LineRecord& line, uint32_t from, uint32_t to = kMaxLineLe
 struct Part {
   Part(const LineRecord& characters) : text(characters.text), length(characters.length) {}
 
-  const char* text;
+  const TextChar* text;
   uint32_t length;
   bool fill = false;
 };
@@ -98,7 +98,7 @@ Part FillTo(uint32_t column) {
 // A line's new text, allocated before the text is changed so that storing
 // it cannot fail.
 struct NewLine {
-  char* text = nullptr;
+  TextChar* text = nullptr;
   uint16_t length = 0;
 };
 
@@ -127,12 +127,12 @@ bool BuildLine(const Part (&parts)[N], NewLine* out) {
   length = 0;
   for (size_t i = 0; i < used; ++i) length += counts[i];
   if (length > kMaxLineLength) return false;
-  char* text = nullptr;
+  TextChar* text = nullptr;
   if (length > 0) {
-    text = static_cast<char*>(host::MemAlloc(length));
+    text = static_cast<TextChar*>(host::MemAlloc(length * sizeof(TextChar)));
     if (text == nullptr) return false;
   }
-  char* at = text;
+  TextChar* at = text;
   for (size_t i = 0; i < used; ++i) {
     at =
         parts[i].fill ? std::fill_n(at, counts[i], ' ') : std::copy_n(parts[i].text, counts[i], at);
@@ -328,7 +328,7 @@ void ShiftBlock(EditWindow& window, uint16_t n, bool right) {
   const TextPosition e = window.blockEnd();
   // A block that ends at column 0 of a line does not reach into it.
   const auto last = static_cast<uint16_t>(e.column > 0 ? e.line : e.line - 1);
-  const LineRecord blanks{n, const_cast<char*>(kBlanks)};
+  const LineRecord blanks{n, const_cast<TextChar*>(kBlanks)};
   for (uint16_t line = b.line; line <= last; ++line) {
     const bool shifted =
         right ? InsertText(&window, line, 0, &blanks) : DeleteText(&window, line, 0, n);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ui/key_sets.h"
+#include "editor/text_chars.h"
 
 namespace editor {
 namespace {
@@ -17,13 +17,13 @@ uint16_t LastLine(const EditWindow& window) {
 }
 
 // Only called where the cursor stands on a character.
-uint8_t CharAtCursor(EditWindow& window) {
+TextChar CharAtCursor(EditWindow& window) {
   const TextPosition cursor = window.cursor();
-  return static_cast<uint8_t>(window.lines[cursor.line].text[cursor.column]);
+  return window.lines[cursor.line].text[cursor.column];
 }
 
-bool IsSeparator(uint8_t c) {
-  return ui::KeySetHas(*ui::KeySets().wordSeparators, c);
+bool IsSeparator(TextChar c) {
+  return IsWordSeparator(c);
 }
 
 // One page is a window height less the line that stays in view.
@@ -131,8 +131,8 @@ void WordLeft(EditWindow& window) {
   cursor.column = std::min(cursor.column, LineLength(window, cursor.line));
   while (StepBack(window) && IsSeparator(CharAtCursor(window))) {
   }
-  const char* text = window.lines[cursor.line].text;
-  while (cursor.column > 0 && !IsSeparator(static_cast<uint8_t>(text[cursor.column - 1]))) {
+  const TextChar* text = window.lines[cursor.line].text;
+  while (cursor.column > 0 && !IsSeparator(text[cursor.column - 1])) {
     --cursor.column;
   }
 }

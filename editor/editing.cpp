@@ -5,6 +5,7 @@
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "editor/tabs.h"
+#include "host/code_points.h"
 #include "ui/insert_mode.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
@@ -15,8 +16,10 @@ namespace editor {
 namespace {
 
 // Typed as itself although it is a control character: code page 437 shows
-// 0x15 as the section sign, which TeX texts need.
+// 0x15 as the section sign, which TeX texts need. A UTF-8 text gets the
+// section sign itself instead, since 0x15 is a control character there.
 constexpr uint8_t kSectionSign = 0x15;
+constexpr char32_t kUnicodeSectionSign = U'\u00A7';
 
 LineRecord& CursorLine(EditWindow& window) {
   return window.lines[window.cursor().line];
@@ -29,22 +32,31 @@ uint16_t FirstNonBlank(const LineRecord& line) {
   return column;
 }
 
-// The character `key` types, or false when it is refused.
-bool CharacterOf(uint16_t key, char* character) {
+// The character `key` types into the text, or false when it is refused: a
+// character the code page lacks goes only into a UTF-8 text.
+bool CharacterOf(const EditWindow& window, uint16_t key, TextChar* character) {
+  if (const char16_t extended = host::ExtendedCharOfKey(key); extended != 0) {
+    *character = extended;
+    return window.format.utf8;
+  }
   auto ch = static_cast<uint8_t>(key & 0xFF);
+  if (ch == kSectionSign && window.format.utf8) {
+    *character = host::ExtendedCharOf(kUnicodeSectionSign);
+    return *character != 0;
+  }
   if (ch < 0x20 && ch != kSectionSign) {
     if ((Editor().optionFlags & kOptionControlChars) == 0) return false;
     // An extended key (F1 ...) has no character: its scan code is typed.
     if (ch == 0) ch = static_cast<uint8_t>(key >> 8);
   }
-  *character = static_cast<char>(ch);
+  *character = ch;
   return true;
 }
 
 // Overwriting the last character with a blank would leave the line ending
 // in a blank, which no stored line may; the character goes instead, and
 // with it the blanks in front of it.
-bool OverwriteAt(EditWindow& window, uint16_t column, char character) {
+bool OverwriteAt(EditWindow& window, uint16_t column, TextChar character) {
   LineRecord& line = CursorLine(window);
   if (character == ' ' && column + 1 == line.length) {
     return DeleteText(&window, window.cursor().line, column, 1);
@@ -107,7 +119,7 @@ namespace {
 // Puts `character` at the cursor: over the character there when
 // `overwrite`, else in front of it. False when nothing changed (the message
 // or beep has been given).
-bool PutChar(EditWindow& window, char character, bool overwrite) {
+bool PutChar(EditWindow& window, TextChar character, bool overwrite) {
   TextPosition& cursor = window.cursor();
   if (cursor.column >= kMaxLineLength) {
     ui::Beep();
@@ -186,7 +198,7 @@ bool OpenLineForPaste(EditWindow& window) {
 }
 
 // Inserts the pasted character at the cursor, which the line has room for.
-bool InsertPasted(EditWindow& window, char character) {
+bool InsertPasted(EditWindow& window, TextChar character) {
   TextPosition& cursor = window.cursor();
   const LineRecord pasted{1, &character};
   if (!InsertText(&window, cursor.line, cursor.column, &pasted)) return false;
@@ -199,8 +211,8 @@ bool InsertPasted(EditWindow& window, char character) {
 }  // namespace
 
 void TypeChar(EditWindow& window, uint16_t key) {
-  char character;
-  if (!CharacterOf(key, &character)) {
+  TextChar character;
+  if (!CharacterOf(window, key, &character)) {
     ui::Beep();
     return;
   }
@@ -219,8 +231,8 @@ void PasteChar(EditWindow& window, uint16_t key) {
     if (!SplitLine(window, 0)) RefusePaste(window);
     return;
   }
-  char character = static_cast<char>(pasted);
-  if (pasted != ui::kPastedTab && !CharacterOf(pasted, &character)) {
+  TextChar character = pasted;
+  if (pasted != ui::kPastedTab && !CharacterOf(window, pasted, &character)) {
     ui::Beep();
     return;
   }

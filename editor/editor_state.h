@@ -5,6 +5,8 @@
 // bits 1 and 2 are ever written from the configuration.
 #include <cstdint>
 
+#include "editor/text_buffer.h"
+
 namespace editor {
 
 // EditorState::modeFlags
@@ -26,8 +28,8 @@ inline constexpr uint8_t kOptionControlChars = 0x04;  // control characters may 
 inline constexpr int kSearchTextSize = 30;
 
 struct EditorState {
-  char searchText[kSearchTextSize];
-  char replaceText[kSearchTextSize];
+  TextChar searchText[kSearchTextSize];  // zero-terminated
+  TextChar replaceText[kSearchTextSize];
   uint8_t tabSize;
   uint16_t wrapColumn;  // 0: no word wrap
   uint8_t modeFlags;

@@ -93,7 +93,7 @@ const char* BaseName(const char* name) {
 // One row of text being drawn: where the next character goes and how much
 // room is left, so that the block's begin and end can split the run.
 struct RowPen {
-  const char* text;  // the line's character at the text column being drawn
+  const TextChar* text;  // the line's character at the text column being drawn
   uint8_t row;
   uint8_t cell;  // window column
   int remaining;
@@ -103,7 +103,7 @@ struct RowPen {
   void Characters(int count, uint8_t attribute) {
     while (count > 0) {
       const uint16_t written =
-          ui::ScrWriteText(text, cell, row, static_cast<uint16_t>(count), attribute, ui::kScrCut);
+          ui::ScrWriteChars(text, cell, row, static_cast<uint16_t>(count), attribute, ui::kScrCut);
       Advance(written);
       count -= written;
       if (count > 0) {

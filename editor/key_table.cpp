@@ -236,7 +236,8 @@ bool Dispatch(EditWindow& window, uint16_t key) {
     command->run(window);
     return ui::Input().lastKey != ui::keys::MouseLeftPress;
   }
-  if (ui::IsExitKey(key)) return false;
+  // A character the code page lacks is typed, whatever exit keys are set.
+  if (host::ExtendedCharOfKey(key) == 0 && ui::IsExitKey(key)) return false;
   TypeChar(window, key);
   return true;
 }

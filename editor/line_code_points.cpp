@@ -1,5 +1,6 @@
 #include "editor/line_code_points.h"
 
+#include "host/code_points.h"
 #include "host/cp437.h"
 #include "host/cp437_utf8.h"
 
@@ -8,18 +9,25 @@ namespace editor {
 void LineCodePoints(const LineRecord& line, std::u32string& out) {
   out.resize(line.length);
   for (uint16_t i = 0; i < line.length; ++i) {
-    const auto byte = static_cast<uint8_t>(line.text[i]);
+    const TextChar c = line.text[i];
     // Control bytes are themselves here (a tab is a blank, not the glyph ○).
-    out[i] = byte < 0x80 ? char32_t{byte} : host::Cp437ToUnicode(byte);
+    if (c < 0x80) {
+      out[i] = c;
+    } else if (c < host::kFirstExtendedChar) {
+      out[i] = host::Cp437ToUnicode(static_cast<uint8_t>(c));
+    } else {
+      out[i] = host::CodePointOfExtended(c);
+    }
   }
 }
 
-bool LineCharactersOf(std::u32string_view text, std::string& out) {
+bool LineCharactersOf(std::u32string_view text, std::u16string& out) {
   out.clear();
   for (const char32_t c : text) {
     const int byte = host::Cp437ByteOfGlyph(c);
-    if (byte <= 0) return false;
-    out.push_back(static_cast<char>(byte));
+    const char16_t character = byte > 0 ? static_cast<char16_t>(byte) : host::ExtendedCharOf(c);
+    if (character == 0) return false;
+    out.push_back(character);
   }
   return true;
 }

@@ -4,7 +4,7 @@
 #include "editor/editing.h"
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
-#include "ui/key_sets.h"
+#include "editor/text_chars.h"
 #include "ui/message_box.h"
 
 namespace editor {
@@ -15,8 +15,8 @@ struct RestoreBufferState {
 };
 RestoreBufferState g_restore;
 
-bool IsWordChar(char ch) {
-  return !ui::KeySetHas(*ui::KeySets().wordSeparators, static_cast<uint8_t>(ch));
+bool IsWordChar(TextChar ch) {
+  return !IsWordSeparator(ch);
 }
 
 // Replaces the buffer's record with a copy of `count` characters of the

@@ -9,6 +9,7 @@
 #include "editor/editor_dialog.h"
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
+#include "editor/text_chars.h"
 #include "ui/char_convert.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
@@ -42,8 +43,8 @@ constexpr uint8_t kQuestionNoConfirmation = 0x01;
 
 #pragma pack(push, 1)
 struct SearchRecord {
-  char searchText[kSearchTextSize];
-  char replaceText[kSearchTextSize];
+  TextChar searchText[kSearchTextSize];
+  TextChar replaceText[kSearchTextSize];
   uint8_t options;  // kBox* bits
   uint8_t button;   // on entry the button the row starts on
 };
@@ -52,13 +53,13 @@ struct QuestionRecord {
   uint8_t button;
 };
 #pragma pack(pop)
-static_assert(sizeof(SearchRecord) == 62);
+static_assert(sizeof(SearchRecord) == 122);
 static_assert(sizeof(QuestionRecord) == 2);
 
 // What one run of the search works with.
 struct SearchRun {
   uint8_t fold[256];  // every character as compared: upper-cased when ignoring case
-  uint8_t pattern[kSearchTextSize];
+  TextChar pattern[kSearchTextSize];
   uint16_t length;
   bool wholeWords;
   bool inBlock;
@@ -69,8 +70,20 @@ struct SearchRun {
 
 enum class Answer : uint8_t { kReplace, kSkip, kStop };
 
-bool IsWordChar(uint8_t ch) {
-  return !ui::KeySetHas(*ui::KeySets().wordSeparators, ch);
+bool IsWordChar(TextChar ch) {
+  return !IsWordSeparator(ch);
+}
+
+// A character as compared; an extended one has no case of its own.
+TextChar Folded(const SearchRun& run, TextChar ch) {
+  return ch < 256 ? run.fold[ch] : ch;
+}
+
+// The length of a search or replace string, up to its terminator.
+uint16_t TextLength(const TextChar* text) {
+  uint16_t length = 0;
+  while (length < kSearchTextSize - 1 && text[length] != 0) ++length;
+  return length;
 }
 
 // The position from which one StepForward reaches `position`; at column 0
@@ -85,16 +98,13 @@ void SetUpRun(SearchRun& run) {
   for (int c = 0; c < 256; ++c) {
     run.fold[c] = static_cast<uint8_t>(ignoreCase ? ui::UpperChar(static_cast<uint16_t>(c)) : c);
   }
-  run.length = static_cast<uint16_t>(strnlen(state.searchText, kSearchTextSize - 1));
-  for (uint16_t i = 0; i < run.length; ++i) {
-    run.pattern[i] = run.fold[static_cast<uint8_t>(state.searchText[i])];
-  }
+  run.length = TextLength(state.searchText);
+  for (uint16_t i = 0; i < run.length; ++i) run.pattern[i] = Folded(run, state.searchText[i]);
   run.wholeWords = (state.modeFlags & kModeWholeWords) != 0;
   run.inBlock = (state.modeFlags & kModeSearchInBlock) != 0;
   run.replace = (state.modeFlags & kModeReplace) != 0;
   run.noConfirmation = (state.optionFlags & kOptionNoConfirmation) != 0;
-  run.replacement = {static_cast<uint16_t>(strnlen(state.replaceText, kSearchTextSize - 1)),
-                     Editor().replaceText};
+  run.replacement = {TextLength(state.replaceText), Editor().replaceText};
 }
 
 // Whether the pattern stands at `at`, which lies on a character. Past the
@@ -102,13 +112,13 @@ void SetUpRun(SearchRun& run) {
 // but blanks at its end match the free space behind the text.
 bool MatchesAt(const EditWindow& window, const SearchRun& run, TextPosition at) {
   const LineRecord& line = window.lines[at.line];
-  const auto* text = reinterpret_cast<const uint8_t*>(line.text);
+  const TextChar* text = line.text;
   const uint32_t p = at.column;
-  if (run.fold[text[p]] != run.pattern[0]) return false;
+  if (Folded(run, text[p]) != run.pattern[0]) return false;
   if (run.wholeWords && p > 0 && IsWordChar(text[p - 1])) return false;
   for (uint32_t i = 1; i < run.length; ++i) {
-    const uint8_t ch = p + i < line.length ? text[p + i] : ' ';
-    if (run.fold[ch] != run.pattern[i]) return false;
+    const TextChar ch = p + i < line.length ? text[p + i] : u' ';
+    if (Folded(run, ch) != run.pattern[i]) return false;
   }
   return !(run.wholeWords && p + run.length < line.length && IsWordChar(text[p + run.length]));
 }
@@ -123,9 +133,9 @@ void SkipToCandidate(EditWindow& window, const SearchRun& run) {
   uint16_t end = line.length;
   const TextPosition blockEnd = window.positions[kBlockEnd];
   if (run.inBlock && blockEnd.line == cursor.line) end = std::min(end, blockEnd.column);
-  const auto* text = reinterpret_cast<const uint8_t*>(line.text);
+  const TextChar* text = line.text;
   uint16_t column = cursor.column;
-  while (column < end && run.fold[text[column]] != run.pattern[0]) ++column;
+  while (column < end && Folded(run, text[column]) != run.pattern[0]) ++column;
   cursor.column = column < end ? column : static_cast<uint16_t>(end - 1);
 }
 
@@ -160,9 +170,9 @@ bool ReplaceAtCursor(EditWindow& window, const SearchRun& run) {
   TextPosition& cursor = window.cursor();
   const TextPosition at = cursor;
   const LineRecord& line = window.lines[at.line];
-  char matched[kSearchTextSize];
+  TextChar matched[kSearchTextSize];
   const auto kept = static_cast<uint16_t>(std::min<int>(run.length, line.length - at.column));
-  std::memcpy(matched, line.text + at.column, kept);
+  std::copy_n(line.text + at.column, kept, matched);
   const LineRecord original{kept, matched};
   if (!DeleteText(&window, at.line, at.column, run.length)) {
     ui::ReportError(ui::kErrorNoMemory);
@@ -186,8 +196,8 @@ bool ReplaceAtCursor(EditWindow& window, const SearchRun& run) {
 bool AskSearchDialog() {
   EditorState& state = Editor();
   SearchRecord record;
-  std::memcpy(record.searchText, state.searchText, kSearchTextSize);
-  std::memcpy(record.replaceText, state.replaceText, kSearchTextSize);
+  std::copy_n(state.searchText, kSearchTextSize, record.searchText);
+  std::copy_n(state.replaceText, kSearchTextSize, record.replaceText);
   record.options = static_cast<uint8_t>(
       ((state.modeFlags >> kBoxModeShift) & kBoxModeFlags) |
       ((state.optionFlags & kOptionNoConfirmation) != 0 ? kBoxNoConfirmation : 0));
@@ -195,10 +205,10 @@ bool AskSearchDialog() {
   const uint16_t key = RunEditorSetDialog(kSearchResource, reinterpret_cast<uint8_t*>(&record));
   if (key == ui::keys::Esc || record.button == kButtonCancel) return false;
 
-  record.searchText[kSearchTextSize - 1] = '\0';
-  record.replaceText[kSearchTextSize - 1] = '\0';
-  std::memcpy(state.searchText, record.searchText, kSearchTextSize);
-  std::memcpy(state.replaceText, record.replaceText, kSearchTextSize);
+  record.searchText[kSearchTextSize - 1] = 0;
+  record.replaceText[kSearchTextSize - 1] = 0;
+  std::copy_n(record.searchText, kSearchTextSize, state.searchText);
+  std::copy_n(record.replaceText, kSearchTextSize, state.replaceText);
   state.modeFlags =
       static_cast<uint8_t>((state.modeFlags & (kModeAutoIndent | kModeFixedTab | kModeUnindent)) |
                            ((record.options & kBoxModeFlags) << kBoxModeShift) |
@@ -213,7 +223,7 @@ void RunSearch(EditWindow& window, bool withDialog) {
   TextPosition& cursor = window.cursor();
   const TextPosition remembered = cursor;
   if (withDialog && !AskSearchDialog()) return;
-  if (Editor().searchText[0] == '\0') {
+  if (Editor().searchText[0] == 0) {
     ui::ReportError(ui::kErrorNoSearchString);
     return;
   }

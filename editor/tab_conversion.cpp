@@ -35,7 +35,7 @@ bool ExpandLine(EditWindow& window, uint16_t index, uint32_t step) {
   const LineRecord& line = window.lines[index];
   const uint32_t length = ExpandedLength(line, step);
   if (length > kMaxLineLength) return false;
-  auto* text = static_cast<char*>(host::MemAlloc(length));
+  auto* text = static_cast<TextChar*>(host::MemAlloc(length * sizeof(TextChar)));
   if (text == nullptr) return false;
   uint32_t out = 0;
   for (uint16_t i = 0; i < line.length; ++i) {

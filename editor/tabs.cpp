@@ -8,6 +8,7 @@
 #include "editor/editor_view.h"
 #include "host/memory.h"
 #include "ui/insert_mode.h"
+#include "editor/text_chars.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
@@ -27,8 +28,8 @@ struct TabSizeRecord {
 #pragma pack(pop)
 static_assert(sizeof(TabSizeRecord) == 2);
 
-bool IsWordChar(char ch) {
-  return !ui::KeySetHas(*ui::KeySets().wordSeparators, static_cast<uint8_t>(ch));
+bool IsWordChar(TextChar ch) {
+  return !IsWordSeparator(ch);
 }
 
 // The dialog and the configuration accept a tab size of 0, which would put
@@ -50,11 +51,11 @@ const LineRecord* ReferenceLine(const EditWindow& window, uint16_t r, uint16_t c
 // to a character that follows a blank or is a word character; the line's
 // end when there is none.
 uint16_t NextWordColumn(const LineRecord& reference, uint16_t c) {
-  const char* text = reference.text;
+  const TextChar* text = reference.text;
   uint16_t column = c;
   while (column < reference.length && IsWordChar(text[column])) ++column;
   for (; column < reference.length; ++column) {
-    const char ch = text[column];
+    const TextChar ch = text[column];
     const bool afterBlank = column > 0 && text[column - 1] == ' ';
     if (ch != ' ' && (afterBlank || IsWordChar(ch))) break;
   }
@@ -87,7 +88,7 @@ bool InsertBlanks(EditWindow& window, uint16_t count) {
   const TextPosition cursor = window.cursor();
   // Blanks at or past the line's end are never stored.
   if (count == 0 || cursor.column >= window.lines[cursor.line].length) return true;
-  auto* blanks = static_cast<char*>(host::MemAlloc(count));
+  auto* blanks = static_cast<TextChar*>(host::MemAlloc(count * sizeof(TextChar)));
   if (blanks == nullptr) return false;
   for (uint16_t i = 0; i < count; ++i) blanks[i] = ' ';
   const LineRecord record{count, blanks};

@@ -13,22 +13,18 @@ namespace {
 // Every line change builds the new text in a fresh block before it touches
 // the old one, so a failed allocation leaves the line as it was. A length of
 // 0 needs no block and cannot fail.
-bool AllocateText(uint32_t length, char** text) {
+bool AllocateText(uint32_t length, TextChar** text) {
   *text = nullptr;
   if (length == 0) return true;
-  *text = static_cast<char*>(host::MemAlloc(length));
+  *text = static_cast<TextChar*>(host::MemAlloc(length * sizeof(TextChar)));
   return *text != nullptr;
 }
 
-void StoreText(LineRecord& line, char* text, uint32_t length) {
+void StoreText(LineRecord& line, TextChar* text, uint32_t length) {
   host::MemFree(line.text);
   line.text = text;
   line.length = static_cast<uint16_t>(length);
 }
-
-// The table of a new text: enough for a small file, so that a text costs
-// what it holds rather than what it may hold.
-constexpr uint32_t kFirstTableSize = 64;
 
 uint32_t LengthWithoutTrailingBlanks(const LineRecord& record) {
   uint32_t length = record.length;
@@ -38,13 +34,15 @@ uint32_t LengthWithoutTrailingBlanks(const LineRecord& record) {
 
 }  // namespace
 
-EditWindow* CreateText(uint32_t capacity) {
+// A new table holds at most kFirstTableSize entries: enough for a small
+// file, so that a text costs what it holds rather than what it may hold.
+EditWindow* CreateText(uint32_t capacity, uint32_t firstSize) {
   // The bound also keeps the table's size far from overflowing: at most
   // 65535 entries of a few bytes each.
   if (capacity == 0 || capacity > kMaxCapacity) return nullptr;
   void* record = host::MemAlloc(sizeof(EditWindow));
   if (record == nullptr) return nullptr;
-  const uint32_t allocated = std::min(capacity, kFirstTableSize);
+  const uint32_t allocated = std::clamp(firstSize, 1u, std::min(capacity, kFirstTableSize));
   void* table = host::MemAlloc(allocated * sizeof(LineRecord));
   if (table == nullptr) {
     host::MemFree(record);
@@ -106,7 +104,7 @@ LineRecord* ExtractText(const EditWindow* window, uint16_t line, uint16_t column
   if (column < source.length) length = std::min<uint32_t>(count, source.length - column);
   void* record = host::MemAlloc(sizeof(LineRecord));
   if (record == nullptr) return nullptr;
-  char* text;
+  TextChar* text;
   if (!AllocateText(length, &text)) {
     host::MemFree(record);
     return nullptr;
@@ -134,11 +132,11 @@ bool InsertText(EditWindow* window, uint16_t line, uint16_t column, const LineRe
   if (inserted == 0) return true;
   const uint32_t newLength = oldLength + gap + inserted;
   if (newLength > kMaxLineLength) return false;
-  char* text;
+  TextChar* text;
   if (!AllocateText(newLength, &text)) return false;
   // The record may be this very line, so it is read before the old text goes.
   const uint32_t head = std::min<uint32_t>(column, oldLength);
-  char* out = std::copy_n(target.text, head, text);
+  TextChar* out = std::copy_n(target.text, head, text);
   out = std::fill_n(out, gap, ' ');
   out = std::copy_n(record->text, inserted, out);
   std::copy_n(target.text + head, oldLength - head, out);
@@ -168,9 +166,9 @@ bool DeleteText(EditWindow* window, uint16_t line, uint16_t column, uint16_t cou
   }
   if (removed == 0) return true;
   const uint32_t newLength = oldLength - removed;
-  char* text;
+  TextChar* text;
   if (!AllocateText(newLength, &text)) return false;
-  char* out = std::copy_n(target.text, start, text);
+  TextChar* out = std::copy_n(target.text, start, text);
   std::copy_n(target.text + start + removed, oldLength - start - removed, out);
   StoreText(target, text, newLength);
 
@@ -187,7 +185,7 @@ bool ReplaceLine(EditWindow* window, uint16_t line, const LineRecord* record) {
   if (line >= window->lineCount) return false;
   const uint32_t length = LengthWithoutTrailingBlanks(*record);
   if (length > kMaxLineLength) return false;
-  char* text;
+  TextChar* text;
   if (!AllocateText(length, &text)) return false;
   std::copy_n(record->text, length, text);
   StoreText(window->lines[line], text, length);

@@ -27,9 +27,14 @@ inline constexpr uint16_t kMaxLineLength = 65520;
 // Line numbers are 16 bits wide, so no table can hold more lines.
 inline constexpr uint32_t kMaxCapacity = 0xFFFF;
 
+// A character of a text: a code page 437 byte (0 to 255) as the code page
+// has it, or from kFirstExtendedChar on a character of a UTF-8 text that
+// the code page lacks (host/code_points.h).
+using TextChar = char16_t;
+
 struct LineRecord {
   uint16_t length;
-  char* text;  // exactly `length` bytes, no terminator; null when length is 0
+  TextChar* text;  // exactly `length` characters, no terminator; null when length is 0
 };
 
 // Ordered by line first, then column, although the column comes first in
@@ -96,10 +101,13 @@ struct EditWindow {
 static_assert(std::is_standard_layout_v<EditWindow>);
 
 // A text of one empty line with every position at (0, 0), in the format of
-// a new text (NewTextFormat). Null when memory is short or the capacity is 0
-// or above kMaxCapacity (the parameter is wider than the field so that such
-// a capacity can be refused rather than cut).
-[[nodiscard]] EditWindow* CreateText(uint32_t capacity);
+// a new text (NewTextFormat), whose table has room for `firstSize` lines
+// (at least one, at most kFirstTableSize and the capacity) before it first
+// grows. Null when memory is short or the capacity is 0 or above
+// kMaxCapacity (the parameter is wider than the field so that such a
+// capacity can be refused rather than cut).
+inline constexpr uint32_t kFirstTableSize = 64;
+[[nodiscard]] EditWindow* CreateText(uint32_t capacity, uint32_t firstSize = kFirstTableSize);
 
 // The format a text without a file gets: UTF-8 when the locale is, and the
 // host's own line end, LF.

@@ -4,11 +4,14 @@
 #include <cstring>
 
 #include "editor/editor_state.h"
+#include "editor/status_notice.h"
 #include "editor/text_file_format.h"
+#include "host/code_points.h"
 #include "host/cp437_utf8.h"
 #include "host/dos.h"
 #include "host/dos_safe_write.h"
 #include "host/memory.h"
+#include "lang/edition.h"
 #include "ui/message_box.h"
 
 namespace editor {
@@ -32,8 +35,8 @@ char g_block[kBlockSize];
 // A file's bytes as the reading rules give them: carriage returns never
 // arrive, and a Ctrl-Z is the end of the file. The bytes are taken from the
 // stream a block at a time; PutBack returns what was taken but not read.
-// A decoding reader gives the code page bytes of a UTF-8 file; a character
-// cut by the end of a block waits in `carry` for the next one.
+// A decoding reader's blocks end on a character's end: a character of a
+// UTF-8 file cut by the end of a block waits in `carry` for the next one.
 struct BlockReader {
   BlockReader(std::FILE* stream, char* bytes, std::size_t size, bool decoding = false)
       : file(stream), block(bytes), capacity(size), decode(decoding) {}
@@ -44,7 +47,7 @@ struct BlockReader {
   bool decode;
   const char* next = nullptr;  // the bytes taken and not yet read
   const char* end = nullptr;
-  bool ended = false;  // the end of the file (or a read error, or a Ctrl-Z): nothing more arrives
+  bool ended = false;    // the end of the file (or a read error, or a Ctrl-Z): nothing more arrives
   bool atCtrlZ = false;  // the end was a Ctrl-Z, which is still unread
   // What the text got differs from the file by more than CR LF becoming a
   // line end: a lone carriage return or a NUL was dropped, a line was split.
@@ -63,7 +66,7 @@ void NoteAfterCarriageReturn(BlockReader* reader, int c) {
 }
 
 // Takes the next block into a decoding reader; false at the end of the
-// file. An unfinished character there stays as its bytes.
+// file. An unfinished character there is read as it is.
 bool TakeDecoded(BlockReader* reader) {
   for (;;) {
     std::memcpy(reader->block, reader->carry, reader->carried);
@@ -76,12 +79,11 @@ bool TakeDecoded(BlockReader* reader) {
       reader->carried = 0;
       return count > 0;
     }
-    std::size_t tail;
-    const std::size_t decoded = host::DecodeUtf8AsCp437(reader->block, count, &tail);
+    const std::size_t tail = host::Utf8TailLength(reader->block, count);
     std::memcpy(reader->carry, reader->block + count - tail, tail);
     reader->carried = tail;
-    reader->end = reader->block + decoded;
-    if (decoded > 0) return true;
+    reader->end = reader->block + count - tail;
+    if (count > tail) return true;
   }
 }
 
@@ -128,8 +130,7 @@ int Peek(BlockReader* reader) {
 // reading rules drop.
 bool BytesAfterCtrlZ(BlockReader* reader) {
   if (!reader->atCtrlZ) return false;
-  return reader->end - reader->next > 1 || reader->carried > 0 ||
-         std::fgetc(reader->file) != EOF;
+  return reader->end - reader->next > 1 || reader->carried > 0 || std::fgetc(reader->file) != EOF;
 }
 
 bool IsSpecial(char c) {
@@ -163,13 +164,9 @@ const char* FirstSpecial(const char* from, const char* to) {
 // then gone, as they would be with any block read).
 void PutBack(BlockReader* reader) {
   if (reader->decode) {
-    // What was decoded goes back as the bytes it was decoded from, by a
-    // seek: a stream is decoded only when it could be examined and put
-    // back, so it seeks.
-    long unread = static_cast<long>(reader->carried);
-    for (const char* p = reader->next; p != reader->end; ++p) {
-      unread += static_cast<long>(host::Utf8LengthOfCp437(static_cast<uint8_t>(*p)));
-    }
+    // A stream is decoded only when it could be examined and put back, so
+    // it seeks.
+    const long unread = static_cast<long>(reader->carried) + (reader->end - reader->next);
     if (unread > 0) std::fseek(reader->file, -unread, SEEK_CUR);
     reader->next = reader->end;
     reader->carried = 0;
@@ -184,29 +181,50 @@ void PutBack(BlockReader* reader) {
   reader->next = reader->end;
 }
 
+// The line being read, gathered here before it gets a block of its own
+// length. One transfer runs at a time, so one buffer serves them all.
+TextChar g_line[kMaxLineLength];
+
+// Takes the characters of the plain bytes [next, to) into `piece`, at most
+// `room` of them; returns how many and moves past their bytes.
+std::size_t TakeCharacters(BlockReader* reader, const char* to, TextChar* piece, std::size_t room) {
+  if (reader->decode) {
+    std::size_t used;
+    bool lost = false;
+    const std::size_t taken = host::DecodeUtf8Text(
+        reader->next, static_cast<std::size_t>(to - reader->next), piece, room, &used, &lost);
+    if (lost) reader->altered = true;
+    reader->next += used;
+    return taken;
+  }
+  const std::size_t taken = std::min(room, static_cast<std::size_t>(to - reader->next));
+  std::copy_n(reinterpret_cast<const unsigned char*>(reader->next), taken, piece);
+  reader->next += taken;
+  return taken;
+}
+
 // ReadTextLine's work on a reader.
 bool ReadPiece(BlockReader* reader, uint8_t* flags, LineRecord* record) {
   *flags &= static_cast<uint8_t>(~kReadNoMemory);
   *record = LineRecord{};
-  char piece[kMaxPieceLength];
+  TextChar* const piece = g_line;
   std::size_t count = 0;
   bool lineEnd = false;
-  while (count < kMaxPieceLength && Peek(reader) != EOF) {
+  while (count < kMaxLineLength && Peek(reader) != EOF) {
     if (*reader->next == kLineFeed) {
       ++reader->next;
       lineEnd = true;
       break;
     }
-    const std::size_t room = kMaxPieceLength - count;
+    // A character has at most four bytes: the bytes looked at give at
+    // least the room's characters.
+    const std::size_t room = kMaxLineLength - count;
     const std::size_t left = static_cast<std::size_t>(reader->end - reader->next);
-    const char* plain = FirstSpecial(reader->next, reader->next + std::min(room, left));
-    const std::size_t length = static_cast<std::size_t>(plain - reader->next);
-    std::memcpy(piece + count, reader->next, length);
-    count += length;
-    reader->next = plain;
+    const char* plain = FirstSpecial(reader->next, reader->next + std::min(room * 4, left));
+    count += TakeCharacters(reader, plain, piece + count, room);
   }
-  if (count == kMaxPieceLength) {
-    // A line of exactly the piece length is one line, not a full piece
+  if (count == kMaxLineLength) {
+    // A line of exactly the longest length is one line, not a full piece
     // followed by an empty one.
     const int after = Peek(reader);
     lineEnd = after == kLineFeed;
@@ -220,26 +238,25 @@ bool ReadPiece(BlockReader* reader, uint8_t* flags, LineRecord* record) {
     *flags &= static_cast<uint8_t>(~kReadLineEnd);
   }
 
-  const void* nul = std::memchr(piece, '\0', count);
-  if (nul != nullptr) reader->altered = true;
-  std::size_t length =
-      nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - piece) : count;
+  const TextChar* nul = std::find(piece, piece + count, 0);
+  if (nul != piece + count) reader->altered = true;
+  auto length = static_cast<std::size_t>(nul - piece);
   while (length > 0 && piece[length - 1] == ' ') --length;
   if (length == 0) return true;
-  auto* text = static_cast<char*>(host::MemAlloc(length));
+  auto* text = static_cast<TextChar*>(host::MemAlloc(length * sizeof(TextChar)));
   if (text == nullptr) {
     *flags |= kReadNoMemory;
     return false;
   }
-  std::memcpy(text, piece, length);
+  std::copy_n(piece, length, text);
   *record = LineRecord{static_cast<uint16_t>(length), text};
   return true;
 }
 
-// The most bytes other than carriage returns that `pieces` pieces are read
-// from: each character may be three bytes of UTF-8, and a line feed ends it.
-std::size_t MostBytesTakenIn(uint32_t pieces) {
-  return static_cast<std::size_t>(pieces) * (kMaxPieceLength * 3 + 1);
+// The most bytes other than carriage returns that `lines` lines are read
+// from: each character may be four bytes of UTF-8, and a line feed ends it.
+std::size_t MostBytesTakenIn(uint32_t lines) {
+  return static_cast<std::size_t>(lines) * (std::size_t{kMaxLineLength} * 4 + 1);
 }
 
 // Bytes gathered into a block and written a block at a time, in a text's
@@ -274,19 +291,16 @@ void Put(BlockWriter* writer, const char* bytes, std::size_t count) {
   }
 }
 
-// A text's characters, encoded when the text is UTF-8 (a character's form
-// has at most three bytes).
-void PutText(BlockWriter* writer, const char* bytes, std::size_t count) {
-  if (!writer->utf8) {
-    Put(writer, bytes, count);
-    return;
-  }
+// A text's characters, encoded as UTF-8 when the text is UTF-8, else as
+// their bytes (a character's form has at most four bytes).
+void PutText(BlockWriter* writer, const TextChar* text, std::size_t count) {
+  const auto encode = writer->utf8 ? host::EncodeTextAsUtf8 : host::EncodeTextAsBytes;
   while (writer->ok && count > 0) {
-    if (kBlockSize - writer->used < 3) Flush(writer);
-    const std::size_t part = std::min(count, (kBlockSize - writer->used) / 3);
-    char* end = host::EncodeCp437AsUtf8(bytes, part, g_block + writer->used);
+    if (kBlockSize - writer->used < 4) Flush(writer);
+    const std::size_t part = std::min(count, (kBlockSize - writer->used) / 4);
+    char* end = encode(text, part, g_block + writer->used);
     writer->used = static_cast<std::size_t>(end - g_block);
-    bytes += part;
+    text += part;
     count -= part;
   }
 }
@@ -365,6 +379,14 @@ uint8_t LoadText(EditWindow* window) {
   const FileFormat format =
       ExamineTextFile(file, g_block, sizeof g_block, MostBytesTakenIn(window->capacity));
   window->format = format.format;
+  // The notice speaks of the text loaded last: loading another makes it
+  // stale.
+  const char* notUtf8 = lang::Texts().notUtf8Notice;
+  if (format.notUtf8) {
+    ShowStatusNotice(notUtf8);
+  } else if (StatusNotice() != nullptr && std::strcmp(StatusNotice(), notUtf8) == 0) {
+    ClearStatusNotice();
+  }
   BlockReader reader(file, g_block, sizeof g_block, format.decode);
   uint8_t flags = 0;
   uint32_t count = 0;
@@ -383,7 +405,7 @@ uint8_t LoadText(EditWindow* window) {
   } else if (std::ferror(file)) {
     result = ui::kErrorFileNotFound;
   } else if (count == window->capacity) {
-    if ((flags & kReadLineEnd) != 0 || Peek(&reader) != EOF) result = ui::kErrorNoMemory;
+    if ((flags & kReadLineEnd) != 0 || Peek(&reader) != EOF) result = ui::kErrorTooManyLines;
   } else if ((flags & kReadLineEnd) != 0) {
     ++count;  // the empty line after the last line feed
   }

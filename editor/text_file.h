@@ -3,11 +3,11 @@
 //
 // As read: every carriage return (0x0D) is dropped wherever it stands, and a
 // Ctrl-Z (0x1A) ends the file. A line feed (0x0A) ends a line, so a file of
-// n line feeds has n + 1 lines, the last one possibly empty. A line is read
-// in pieces of at most 255 bytes, each of which becomes a line of its own; a
-// line feed right after a full piece ends that piece's line. A NUL ends the
-// text of its piece (the rest of the piece is dropped), and every piece
-// loses its trailing blanks.
+// n line feeds has n + 1 lines, the last one possibly empty. A line longer
+// than kMaxLineLength is read in pieces of that many characters, each of
+// which becomes a line of its own; a line feed right after a full piece ends
+// that piece's line. A NUL ends the text of its line (the rest of the line
+// is dropped), and every line loses its trailing blanks.
 //
 // A UTF-8 file is decoded first (editor/text_file_format.h), so the pieces
 // and every rule above count characters.
@@ -17,8 +17,8 @@
 // by the text's line end (CR LF, or LF for a text loaded with LF line ends),
 // nothing after the last line. A text whose last line is empty thus ends
 // with a line end, and a file with one kind of line end, no trailing
-// blanks, no line over 255 characters, no NUL and no Ctrl-Z is written back
-// byte for byte.
+// blanks, no line over kMaxLineLength characters, no NUL and no Ctrl-Z is
+// written back byte for byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,14 +28,12 @@
 
 namespace editor {
 
-// The longest piece of a line that one ReadTextLine gives.
-inline constexpr int kMaxPieceLength = 255;
-
 // ReadTextLine's flags, a byte the caller keeps between calls.
 inline constexpr uint8_t kReadNoMemory = 0x01;  // the piece's text could not be allocated
 inline constexpr uint8_t kReadLineEnd = 0x02;   // the last piece read ended its line
 
-// Reads the next piece into `record`, whose text is then a new host::MemAlloc
+// Reads the next line (or the next kMaxLineLength characters of a longer
+// one: a piece) into `record`, whose text is then a new host::MemAlloc
 // block (none for an empty piece). Clears kReadNoMemory first and sets it
 // when the text cannot be allocated (the record is then empty); sets or
 // clears kReadLineEnd for the piece read, and leaves it at the end of the
@@ -46,13 +44,14 @@ inline constexpr uint8_t kReadLineEnd = 0x02;   // the last piece read ended its
 // Replaces the text by the file of its file name (which must be set), and
 // takes the file's format as the text's (a new text's when there is no file).
 // Returns 0, ui::kErrorFileNotFound (the file cannot be opened or read; the text
-// is one empty line) or ui::kErrorNoMemory (memory ran out, or the file has more
-// lines than the capacity; the lines read so far stay). Only a regular file
+// is one empty line), ui::kErrorNoMemory (memory ran out) or
+// ui::kErrorTooManyLines (the file has more lines than the capacity); after
+// the last two the lines read so far stay. Only a regular file
 // is read. The text's fileStamp becomes the file's; partialLoad tells
 // whether saving the text would not give the file back: a result other than
 // 0 for a file that exists, or a load that dropped more than the line ends'
 // carriage returns (a lone carriage return, a NUL and the rest of its
-// piece, bytes after a Ctrl-Z) or split a line longer than a piece.
+// line, bytes after a Ctrl-Z) or split a line longer than kMaxLineLength.
 // Trailing blanks and a final Ctrl-Z are the format's and do not count.
 [[nodiscard]] uint8_t LoadText(EditWindow* window);
 

@@ -15,11 +15,11 @@ constexpr char kCtrlZ = 0x1A;
 }  // namespace
 
 FileFormat ExamineTextFile(std::FILE* file, char* block, std::size_t size, std::size_t limit) {
-  FileFormat result{NewTextFormat(), false};
+  FileFormat result{NewTextFormat(), false, false};
   const long start = std::ftell(file);
   if (start < 0) return result;
 
-  host::Utf8Cp437Check check;
+  host::Utf8Check check;
   bool byteOrderMark = false;
   bool lineEndSeen = false;
   bool lfLineEnds = false;
@@ -63,6 +63,7 @@ FileFormat ExamineTextFile(std::FILE* file, char* block, std::size_t size, std::
   result.format.byteOrderMark = markTaken;
   if (markTaken || check.HighBytes()) result.format.utf8 = fits;
   result.decode = result.format.utf8 && check.HighBytes();
+  result.notUtf8 = check.HighBytes() && !fits;
   return result;
 }
 

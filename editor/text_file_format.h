@@ -1,10 +1,11 @@
 #pragma once
 // The format of a text file, told from its bytes before it is read.
 //
-// A file that is valid UTF-8, holds characters beyond ASCII and whose every
-// character exists in code page 437 is UTF-8: it is decoded into the code
-// page as it is read and encoded back when it is written. Any other file
-// with bytes beyond ASCII is read byte for byte. A file of plain ASCII has
+// A file that is valid UTF-8 and holds characters beyond ASCII is UTF-8: it
+// is decoded as it is read (a character code page 437 has becomes that
+// byte, any other an extended character, host/code_points.h) and encoded
+// back when it is written. Any other file with bytes beyond ASCII is read
+// byte for byte. A file of plain ASCII has
 // nothing to decode and is taken as a new text would be (UTF-8 when the
 // locale is). A leading byte order mark makes a file UTF-8 when the rest of
 // it is; it is then no character of the text but kept for the save.
@@ -20,7 +21,8 @@ namespace editor {
 
 struct FileFormat {
   TextFormat format;
-  bool decode;  // the bytes are to be decoded from UTF-8
+  bool decode;   // the bytes are to be decoded from UTF-8
+  bool notUtf8;  // bytes beyond ASCII that are not UTF-8: Latin-1, say
 };
 
 // Reads the stream from where it stands up to its end, its first Ctrl-Z or

@@ -20,7 +20,10 @@ void Split(std::string_view bytes, bool german) {
   std::u32string points;
   while (!bytes.empty()) {
     const std::size_t end = bytes.find('\n');
-    std::string line(bytes.substr(0, end));
+    // Each byte a code page character, as a line of a bytes text holds it.
+    const std::string_view piece = bytes.substr(0, end);
+    std::u16string line(piece.begin(), piece.end());
+    for (char16_t& c : line) c &= 0xFF;
     bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
     if (line.size() > 0xFFFF) line.resize(0xFFFF);
     const editor::LineRecord record{static_cast<uint16_t>(line.size()), line.data()};

@@ -26,7 +26,7 @@ void CheckInvariants(const editor::EditWindow* window) {
     const editor::LineRecord& line = window->lines[i];
     if ((line.text == nullptr) != (line.length == 0)) std::abort();
     if (i >= window->lineCount && line.length != 0) std::abort();
-    if (line.length > editor::kMaxPieceLength) std::abort();
+    if (line.length > editor::kMaxLineLength) std::abort();
     if (line.length > 0 && line.text[line.length - 1] == ' ') std::abort();
     for (uint32_t k = 0; k < line.length; ++k) {
       if (line.text[k] == '\r' || line.text[k] == '\n' || line.text[k] == '\x1a' ||
@@ -77,7 +77,7 @@ editor::EditWindow* TextNamed(uint32_t capacity, const std::string& name) {
 void LoadSaveReload(uint32_t capacity, const std::string& input, const std::string& output) {
   editor::EditWindow* text = TextNamed(capacity, input);
   const uint8_t loaded = editor::LoadText(text);
-  if (loaded != 0 && loaded != ui::kErrorNoMemory) std::abort();
+  if (loaded != 0 && loaded != ui::kErrorTooManyLines) std::abort();
   CheckInvariants(text);
   Name(text, output);
   if (editor::SaveText(text) != 0) std::abort();

@@ -77,11 +77,6 @@ int Cp437ByteOfGlyph(char32_t character) {
   return found != end && found->first == character ? found->second : -1;
 }
 
-std::size_t Utf8LengthOfCp437(uint8_t byte) {
-  if (byte < 0x80) return 1;
-  return Cp437ToUnicode(byte) < 0x800 ? 2 : 3;
-}
-
 char* EncodeCp437AsUtf8(const char* bytes, std::size_t count, char* out) {
   for (std::size_t i = 0; i < count;) {
     const std::size_t ascii = AsciiPrefix(bytes + i, count - i);
@@ -93,7 +88,7 @@ char* EncodeCp437AsUtf8(const char* bytes, std::size_t count, char* out) {
   return out;
 }
 
-void Utf8Cp437Check::Feed(const char* bytes, std::size_t count) {
+void Utf8Check::Feed(const char* bytes, std::size_t count) {
   std::size_t i = 0;
   if (!pending_.empty()) {
     // At most three bytes finish the character begun before.
@@ -101,9 +96,7 @@ void Utf8Cp437Check::Feed(const char* bytes, std::size_t count) {
       pending_ += bytes[i++];
       const Utf8Scan scan = ScanUtf8(pending_);
       if (scan.status == Utf8Scan::Status::Incomplete) continue;
-      if (scan.status == Utf8Scan::Status::Invalid || Cp437ByteOfGlyph(scan.character) < 0) {
-        fits_ = false;
-      }
+      if (scan.status == Utf8Scan::Status::Invalid) fits_ = false;
       pending_.clear();
       break;
     }
@@ -117,42 +110,13 @@ void Utf8Cp437Check::Feed(const char* bytes, std::size_t count) {
       pending_.assign(bytes + i, count - i);
       break;
     }
-    if (scan.status == Utf8Scan::Status::Invalid || Cp437ByteOfGlyph(scan.character) < 0) {
+    if (scan.status == Utf8Scan::Status::Invalid) {
       fits_ = false;
       break;
     }
     i += scan.length;
   }
   if (!fits_) pending_.clear();
-}
-
-std::size_t DecodeUtf8AsCp437(char* bytes, std::size_t count, std::size_t* tail) {
-  *tail = 0;
-  char* out = bytes;
-  std::size_t i = 0;
-  while (i < count) {
-    const std::size_t ascii = AsciiPrefix(bytes + i, count - i);
-    std::memmove(out, bytes + i, ascii);
-    out += ascii;
-    i += ascii;
-    if (i == count) break;
-    const Utf8Scan scan = ScanUtf8(std::string_view(bytes + i, count - i));
-    if (scan.status == Utf8Scan::Status::Incomplete) {
-      *tail = count - i;
-      break;
-    }
-    const int byte =
-        scan.status == Utf8Scan::Status::Complete ? Cp437ByteOfGlyph(scan.character) : -1;
-    const std::size_t length = scan.status == Utf8Scan::Status::Complete ? scan.length : 1;
-    if (byte >= 0) {
-      *out++ = static_cast<char>(byte);
-    } else {
-      std::memmove(out, bytes + i, length);
-      out += length;
-    }
-    i += length;
-  }
-  return static_cast<std::size_t>(out - bytes);
 }
 
 std::string DosNameOfHostName(std::string_view hostName) {

@@ -17,23 +17,20 @@ namespace host {
 // 0x80, 0x80..0xFF for the glyphs of those bytes, else -1.
 int Cp437ByteOfGlyph(char32_t character);
 
-// The UTF-8 length of a byte's glyph (1 below 0x80).
-std::size_t Utf8LengthOfCp437(uint8_t byte);
-
 // Writes the UTF-8 form of `count` code page bytes to `out`, which has room
 // for 3 × count bytes; returns the end of what was written.
 char* EncodeCp437AsUtf8(const char* bytes, std::size_t count, char* out);
 
-// Whether a run of bytes, fed in pieces of any size, is UTF-8 whose every
-// character has a code page byte, and whether it holds any byte beyond ASCII.
-class Utf8Cp437Check {
+// Whether a run of bytes, fed in pieces of any size, is UTF-8, and whether
+// it holds any byte beyond ASCII.
+class Utf8Check {
  public:
   void Feed(const char* bytes, std::size_t count);
-  // Whether everything fed so far fits, a character left unfinished at the
-  // end counting as one that does not.
+  // Whether everything fed so far is UTF-8, a character left unfinished at
+  // the end counting as one that is not.
   bool Fits() const { return fits_ && pending_.empty(); }
   // The same for a run that goes on: a character left unfinished counts as
-  // one that may still fit.
+  // one that may still be UTF-8.
   bool FitsSoFar() const { return fits_; }
   bool HighBytes() const { return highBytes_; }
 
@@ -42,14 +39,6 @@ class Utf8Cp437Check {
   bool highBytes_ = false;
   std::string pending_;  // the start of a character whose end has not been fed
 };
-
-// Decodes UTF-8 in place into code page bytes and returns the decoded
-// length. A character the code page lacks, and a byte that is not UTF-8,
-// stay as they are. `*tail` gets the number of bytes at the end of the run
-// that begin a character not finished within it; they are left where they
-// stand (after the decoded bytes, which never reach them) and are not part
-// of the decoded length.
-std::size_t DecodeUtf8AsCp437(char* bytes, std::size_t count, std::size_t* tail);
 
 // The file names of the host are UTF-8; the DOS view shows them as code
 // page characters. A character that has no code page byte (or a byte that

@@ -191,6 +191,7 @@ uint8_t BiosVideoColumns() { return static_cast<uint8_t>(g_pc.video.columns); }
 uint8_t BiosFontLastRow() { return static_cast<uint8_t>(g_pc.video.rows - 1); }
 const char* VideoProblem() { return g_pc.geometry.problem.c_str(); }
 uint16_t* VideoMemory() { return g_pc.video.cells.data(); }
+uint32_t* VideoExtendedChars() { return g_pc.video.extended.data(); }
 
 uint16_t BiosCursorPosition() {
   return static_cast<uint16_t>(g_pc.video.cursorRow << 8 | g_pc.video.cursorColumn);

@@ -29,6 +29,9 @@ uint8_t BiosFontLastRow();
 const char* VideoProblem();
 // The active display page: rows × columns cells, row-major.
 uint16_t* VideoMemory();
+// Beside the active page: its plane of extended characters, one entry per
+// cell (VideoState::extended).
+uint32_t* VideoExtendedChars();
 // Service 03h, page 0: DX = row × 256 + column, CX = shape.
 uint16_t BiosCursorPosition();
 uint16_t BiosCursorShape();

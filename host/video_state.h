@@ -24,6 +24,11 @@ struct VideoState {
   int rows = 25;
   int columns = 80;
   std::vector<uint16_t> cells;  // rows × columns, row-major
+  // Beside each cell: a character of a text that the code page lacks
+  // (host/code_points.h) × 65536 + the cell it was drawn as, its stand-in.
+  // Code that knows only code page bytes writes cells alone; an entry
+  // whose cell has been written over since is stale and means nothing.
+  std::vector<uint32_t> extended;
   uint8_t cursorRow = 0;
   uint8_t cursorColumn = 0;
   uint16_t cursorShape = 0x0607;
@@ -32,9 +37,15 @@ struct VideoState {
     rows = newRows;
     columns = newColumns;
     cells.assign(static_cast<size_t>(rows) * columns, MakeCell(' ', 0x07));
+    extended.assign(cells.size(), 0);
   }
   uint16_t At(int row, int column) const {
     return cells[static_cast<size_t>(row) * columns + column];
+  }
+  // The extended character cell `index` shows, or 0 for its code page one.
+  char16_t ExtendedAt(size_t index) const {
+    const uint32_t entry = extended[index];
+    return (entry & 0xFFFF) == cells[index] ? static_cast<char16_t>(entry >> 16) : 0;
   }
 };
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/code_points.h"
+#include "host/cp437_utf8.h"
 #include "host/dos.h"
 #include "host/dos_names.h"
 #include "host/dos_safe_write.h"
@@ -13,10 +15,13 @@
 namespace macros {
 namespace {
 
-// The longest line of a sound file is a keys line of 255 "<xxxx>" forms.
-constexpr std::size_t kLineRoom = kMaxMacroKeys * 6 + 1;
+// The longest line of a sound file is a keys line of 255 "<U+xxxxxx>" forms.
+constexpr std::size_t kLineRoom = kMaxMacroKeys * 10 + 1;
 constexpr char kKeyOpen = '<';
 constexpr char kKeyClose = '>';
+// "<U+20AC>": a character the code page lacks, by its code point, since its
+// key code holds only for the run that typed it.
+constexpr char kCodePointMark[] = "U+";
 constexpr int kEndOfInput = -1;
 
 struct MemoryBytes {
@@ -70,6 +75,25 @@ bool ParseHex(const char*& text, uint16_t& value) {
   return digits > 0;
 }
 
+// The key of "U+" and four to six hex digits: a code point the code page
+// has no glyph of, and a character this run can type.
+bool ParseCodePoint(const char*& text, uint16_t& key) {
+  if (std::strncmp(text, kCodePointMark, 2) != 0) return false;
+  text += 2;
+  char32_t codePoint = 0;
+  int digits = 0;
+  for (int d; (d = HexValue(*text)) >= 0; ++text) {
+    if (++digits > 6) return false;
+    codePoint = codePoint * 16 + static_cast<char32_t>(d);
+  }
+  if (digits < 4 || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF) ||
+      host::Cp437ByteOfGlyph(codePoint) >= 0) {
+    return false;
+  }
+  key = host::ExtendedKeyOf(host::ExtendedCharOf(codePoint));
+  return key != 0;
+}
+
 // "first,second,count" and nothing else; the count 0 to 255.
 bool ParseNumbers(const char* text, TriggerPair& trigger, uint8_t& count) {
   if (!ParseHex(text, trigger.first) || *text++ != ',') return false;
@@ -94,7 +118,9 @@ bool ParseKeys(const char* text, std::size_t length, uint8_t count, uint16_t* ke
     const auto c = static_cast<uint8_t>(*text);
     if (c == kKeyOpen) {
       ++text;
-      if (!ParseHex(text, keys[i]) || text == end || *text++ != kKeyClose) return false;
+      const bool parsed = *text == kCodePointMark[0] ? ParseCodePoint(text, keys[i])
+                                                     : ParseHex(text, keys[i]);
+      if (!parsed || text == end || *text++ != kKeyClose) return false;
     } else if (c >= 32) {
       keys[i] = c;
       ++text;
@@ -187,6 +213,8 @@ bool WriteMacro(std::FILE* file, const Macro& macro) {
     const uint16_t key = macro.keys[i];
     if (key >= 32 && key <= 255 && key != kKeyOpen) {
       std::fputc(key, file);
+    } else if (const char16_t extended = host::ExtendedCharOfKey(key); extended != 0) {
+      std::fprintf(file, "<U+%04X>", static_cast<unsigned>(host::CodePointOfExtended(extended)));
     } else {
       std::fprintf(file, "<%04x>", key);
     }

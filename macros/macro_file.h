@@ -4,7 +4,9 @@
 //   1. the name (at most 40 characters)
 //   2. first key, second key and count: "%04x,%04x,%u"
 //   3. the keys: a code from 32 to 255 other than '<' as that character,
-//      every other code as "<%04x>"
+//      a character the code page lacks as "<U+%04X>" with its code point
+//      (a form files written before such characters could be typed never
+//      hold), every other code as "<%04x>"
 // Loading adds each macro at the front of the list, so a load reverses the
 // file's order and the next save writes that reversed order.
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "editor/text_file.h"
-#include "host/cp437_utf8.h"
+#include "host/code_points.h"
 #include "host/memory.h"
 #include "ui/message_box.h"
 
@@ -13,7 +13,10 @@ editor::EditWindow* OpenEnvironmentText(const char* fileName) {
   editor::EditWindow* text = editor::CreateText(kEnvironmentCapacity);
   if (text == nullptr) return nullptr;
   text->fileName = const_cast<char*>(fileName);
-  if (editor::LoadText(text) == ui::kErrorNoMemory) {
+  // A file longer than the list may be is as much too big as one that
+  // memory cannot hold.
+  const uint8_t result = editor::LoadText(text);
+  if (result == ui::kErrorNoMemory || result == ui::kErrorTooManyLines) {
     CloseEnvironmentText(text);
     return nullptr;
   }
@@ -36,21 +39,12 @@ namespace {
 
 // A line's characters as the file holds them: the child is a host program
 // and sees the strings as they were written, so a UTF-8 file's characters,
-// decoded into the code page for editing, are encoded back.
-size_t FileLength(const char* bytes, size_t count, bool utf8) {
-  if (!utf8) return count;
-  size_t length = 0;
-  for (size_t i = 0; i < count; ++i)
-    length += host::Utf8LengthOfCp437(static_cast<uint8_t>(bytes[i]));
-  return length;
-}
-
-void CopyAsInFile(const char* bytes, size_t count, bool utf8, char* out) {
-  if (utf8) {
-    host::EncodeCp437AsUtf8(bytes, count, out);
-  } else {
-    std::memcpy(out, bytes, count);
-  }
+// decoded for editing, are encoded back. At most four bytes each; the
+// length of what was written.
+size_t CopyAsInFile(const editor::TextChar* text, size_t count, bool utf8, char* out) {
+  const char* end =
+      utf8 ? host::EncodeTextAsUtf8(text, count, out) : host::EncodeTextAsBytes(text, count, out);
+  return static_cast<size_t>(end - out);
 }
 
 }  // namespace
@@ -71,17 +65,16 @@ char** ReadEnvironmentList(const char* fileName) {
     if (line.length == 0) continue;
     const bool continues = line.text[0] == '+' && count > 0;
     const size_t before = continues ? std::strlen(list[count - 1]) : 0;
-    const char* piece = continues ? line.text + 1 : line.text;
+    const editor::TextChar* piece = continues ? line.text + 1 : line.text;
     const size_t pieceLength = continues ? line.length - 1u : line.length;
-    const size_t added = FileLength(piece, pieceLength, utf8);
-    auto* string = static_cast<char*>(host::MemAlloc(before + added + 1));
+    auto* string = static_cast<char*>(host::MemAlloc(before + pieceLength * 4 + 1));
     if (string == nullptr) {
       FreeEnvironmentList(list);
       CloseEnvironmentText(text);
       return nullptr;
     }
     if (continues) std::memcpy(string, list[count - 1], before);
-    CopyAsInFile(piece, pieceLength, utf8, string + before);
+    const size_t added = CopyAsInFile(piece, pieceLength, utf8, string + before);
     string[before + added] = '\0';
     if (continues) {
       host::MemFree(list[count - 1]);

@@ -7,6 +7,7 @@
 // control character get codes of their own (kKeyTranslations).
 #include <cstdint>
 
+#include "host/code_points.h"
 #include "host/keystrokes.h"
 
 namespace ui {
@@ -35,8 +36,10 @@ constexpr uint16_t TranslateKeystroke(uint16_t keystroke) {
 }
 
 // The key code ReadKey gives for an event: a character key is its character
-// alone (0x1E61 → 0x0061), anything else stays whole.
+// alone (0x1E61 → 0x0061), anything else stays whole, and so does the key
+// of a character the code page lacks (host::ExtendedKeyOf).
 constexpr uint16_t KeyCodeOfEvent(uint16_t event) {
+  if (host::ExtendedCharOfKey(event) != 0) return event;
   return (event & 0xFF) != 0 ? event & 0xFF : event;
 }
 

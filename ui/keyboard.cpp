@@ -115,7 +115,10 @@ uint16_t WaitForKeyOrPress(uint16_t previous) {
     if (ScreenResizeIsKey()) return keys::ScreenResized;
     if (host::BiosKeyWaiting()) {
       const uint16_t bios = host::BiosReadKey();
-      if (host::BiosLastKeyPasted()) g_pastedCharacter = static_cast<uint8_t>(bios & 0xFF);
+      // A pasted character the code page lacks stays its own key.
+      if (host::BiosLastKeyPasted() && host::ExtendedCharOfKey(bios) == 0) {
+        g_pastedCharacter = static_cast<uint8_t>(bios & 0xFF);
+      }
       return TranslateKeystroke(bios);
     }
     if (const uint16_t wheel = TakeWheelKey(); wheel != 0) return wheel;

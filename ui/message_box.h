@@ -27,6 +27,7 @@ enum ErrorCode : uint8_t {
   kErrorSearchStringNotFound = 6,
   kErrorInvalidColumn = 7,
   kErrorInvalidRow = 8,
+  kErrorTooManyLines = 14,  // a file longer than a text can be
 };
 
 // Shows the message with its "Ok" button; true when it was shown and Ok

@@ -95,12 +95,13 @@ bool FrameBoxFits(const void* node, uint16_t dataSize) {
 }
 
 // A text field writes up to its maximum length and a terminator into its
-// slot.
+// slot, two bytes each in a field of 16-bit characters.
 bool TextFieldFits(const void* node, uint16_t dataSize) {
   if (!IsLeafOfAtLeast(node, sizeof(FieldNode))) return false;
   const auto& field = *static_cast<const FieldNode*>(node);
   const std::size_t longest = field.maxLength != 0 ? field.maxLength : kDefaultMaxLength;
-  return dataSize == kDataPointer || ItemDataBytes(dataSize) >= longest + 1;
+  const std::size_t width = (field.options & kFieldWideChars) != 0 ? 2 : 1;
+  return dataSize == kDataPointer || ItemDataBytes(dataSize) >= (longest + 1) * width;
 }
 
 template <std::size_t kBytes>

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "host/code_points.h"
 #include "host/pc.h"
 
 namespace ui {
@@ -132,6 +133,28 @@ uint16_t ScrWriteText(const char* text, uint8_t column, uint8_t row, uint16_t co
   return written;
 }
 
+uint16_t ScrWriteChars(const char16_t* text, uint8_t column, uint8_t row, uint16_t count,
+                       uint8_t attribute, uint8_t mode) {
+  const int x = AbsoluteColumn(column, mode);
+  const int y = AbsoluteRow(row, mode);
+  count = OnScreen(x, y, CutCount(x, count, mode));
+  if (count == 0) return 0;
+  uint16_t* cell = CellAt(x, y);
+  const bool onScreen = g_screen.target == g_screen.video;
+  const std::size_t first = static_cast<std::size_t>(y) * g_screen.columns + x;
+  uint16_t written = 0;
+  for (; written < count && text[written] != 0; ++written) {
+    const char16_t character = text[written];
+    if (character < host::kFirstExtendedChar) {
+      cell[written] = Cell(static_cast<uint8_t>(character), attribute);
+      continue;
+    }
+    cell[written] = Cell(host::kExtendedStandIn, attribute);
+    if (onScreen) host::VideoExtendedChars()[first + written] = uint32_t{character} << 16 | cell[written];
+  }
+  return written;
+}
+
 uint16_t ScrFillChar(uint8_t character, uint8_t column, uint8_t row, uint16_t count,
                      uint8_t attribute, uint8_t mode) {
   const int x = AbsoluteColumn(column, mode);
@@ -195,6 +218,11 @@ void ScrMoveRect(uint8_t toColumn, uint8_t toRow, uint8_t fromColumn, uint8_t fr
     const int r = sourceAfter ? i : height - 1 - i;
     std::memmove(CellAt(toColumn, toRow + r), CellAt(fromColumn, fromRow + r),
                  width * sizeof(uint16_t));
+    if (g_screen.target == g_screen.video) {
+      uint32_t* plane = host::VideoExtendedChars();
+      std::memmove(plane + (toRow + r) * g_screen.columns + toColumn,
+                   plane + (fromRow + r) * g_screen.columns + fromColumn, width * sizeof(uint32_t));
+    }
   }
 }
 

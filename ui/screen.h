@@ -71,6 +71,12 @@ void ScrFollowVideoSize();
 
 uint16_t ScrWriteText(const char* text, uint8_t column, uint8_t row, uint16_t count,
                       uint8_t attribute, uint8_t mode);
+// ScrWriteText for the 16-bit characters of a text (editor::TextChar): a
+// code page character as itself, an extended one (host/code_points.h) as
+// its stand-in cell, with the character itself beside it in the video
+// memory's plane of extended characters when the target is the screen.
+uint16_t ScrWriteChars(const char16_t* text, uint8_t column, uint8_t row, uint16_t count,
+                       uint8_t attribute, uint8_t mode);
 uint16_t ScrFillChar(uint8_t character, uint8_t column, uint8_t row, uint16_t count,
                      uint8_t attribute, uint8_t mode);
 void ScrFillRect(uint8_t column, uint8_t row, uint8_t width, uint8_t height, uint8_t character,

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/code_points.h"
 #include "host/cp437.h"
 #include "host/keystrokes.h"
 #include "host/utf8.h"
@@ -83,6 +84,8 @@ void HeadlessBackend::Type(std::string_view text, bool pasted) {
       key(BiosKeystrokeForChar(static_cast<char>(c), 0));
     } else if (const int byte = UnicodeToCp437(c); byte >= 0) {
       key(static_cast<uint16_t>(byte));
+    } else if (const uint16_t extended = ExtendedKeyOf(ExtendedCharOf(c)); extended != 0) {
+      key(extended);
     } else {
       Refuse(pasted);
     }
@@ -205,7 +208,12 @@ void HeadlessBackend::WaitWithoutScript(uint32_t ticks) {
 std::string HeadlessBackend::RowText(int row) const {
   std::string text;
   for (int column = 0; column < shown_.columns; ++column) {
-    AppendUtf8(text, Cp437ToUnicode(CellChar(shown_.At(row, column))));
+    // As a UTF-8 terminal shows it (host/terminal/screen_renderer.cpp).
+    const char16_t extended = shown_.ExtendedAt(static_cast<size_t>(row) * shown_.columns + column);
+    const char32_t codePoint = extended != 0 ? CodePointOfExtended(extended) : 0;
+    AppendUtf8(text, codePoint != 0 && ShowsInOneCell(codePoint)
+                         ? codePoint
+                         : Cp437ToUnicode(CellChar(shown_.At(row, column))));
   }
   return text;
 }

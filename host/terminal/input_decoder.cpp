@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "host/code_points.h"
 #include "host/cp437.h"
 #include "host/keystrokes.h"
 #include "host/terminal/control_sequence.h"
@@ -79,7 +80,14 @@ struct InputDecoder::Impl {
     if (character < 0x20 || character == 0x7F) return;
     const int byte = character < 0x80 ? static_cast<int>(character) : UnicodeToCp437(character);
     if (byte < 0) {
-      EmitRefused(pasted);
+      // A character the code page lacks is a key of its own, for texts
+      // that can hold it.
+      const uint16_t key = ExtendedKeyOf(ExtendedCharOf(character));
+      if (key != 0 && (modifiers & (kModAlt | kModCtrl)) == 0) {
+        EmitKeystroke(key, pasted);
+      } else {
+        EmitRefused(pasted);
+      }
       return;
     }
     EmitKeystroke(BiosKeystrokeForChar(static_cast<char>(byte), modifiers), pasted);

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <utility>
 
+#include "host/code_points.h"
 #include "host/terminal/row_moves.h"
+#include "host/utf8.h"
 
 namespace host {
 namespace {
@@ -111,6 +113,7 @@ void ScreenRenderer::SetCaps(const TerminalCaps& caps) {
   caps_ = caps;
   if (sameLook) return;
   glyphs_ = GlyphsFor(caps_);
+  extendedGlyphs_.clear();
   scheme_.reset();
   valid_ = false;
 }
@@ -206,8 +209,27 @@ void ScreenRenderer::SetPen(const Pen& pen, std::string& out) {
   pen_ = pen;
 }
 
+// A cell of target_ above 0xFFFF (other than kUnknownCell) shows the
+// extended character cell >> 16 in its stand-in's place.
 const Glyph& ScreenRenderer::GlyphOf(uint32_t cell) const {
-  return glyphs_[LookOf(cell).hidesText ? ' ' : cell & 0xFF];
+  if (LookOf(cell).hidesText) return glyphs_[' '];
+  if (cell > kUnknownCell) return ExtendedGlyph(static_cast<char16_t>(cell >> 16));
+  return glyphs_[cell & 0xFF];
+}
+
+// Its own glyph where the terminal shows UTF-8 and the character takes one
+// cell; the stand-in's elsewhere, and for a wide or combining character,
+// which would move every cell after it.
+const Glyph& ScreenRenderer::ExtendedGlyph(char16_t character) const {
+  const auto found = extendedGlyphs_.find(character);
+  if (found != extendedGlyphs_.end()) return found->second;
+  const char32_t codePoint = CodePointOfExtended(character);
+  Glyph glyph = glyphs_[kExtendedStandIn];
+  if (caps_.glyphs == TerminalCaps::Glyphs::Utf8 && ShowsInOneCell(codePoint)) {
+    glyph = Glyph{};
+    AppendUtf8(glyph.bytes, codePoint);
+  }
+  return extendedGlyphs_.emplace(character, std::move(glyph)).first->second;
 }
 
 void ScreenRenderer::Render(const VideoState& next, int terminalRows, int terminalColumns,
@@ -225,10 +247,13 @@ void ScreenRenderer::Render(const VideoState& next, int terminalRows, int termin
   terminalColumns_ = terminalColumns;
   target_.resize(static_cast<size_t>(rows_) * columns_);
   for (int row = 0; row < rows_; ++row) {
-    const auto from = next.cells.begin() + static_cast<ptrdiff_t>(row) * next.columns;
-    std::transform(from, from + columns_,
-                   target_.begin() + static_cast<ptrdiff_t>(row) * columns_,
-                   [this](uint16_t cell) { return Canonical(cell); });
+    const size_t from = static_cast<size_t>(row) * next.columns;
+    for (int column = 0; column < columns_; ++column) {
+      const uint32_t cell = Canonical(next.cells[from + column]);
+      const char16_t extended = next.ExtendedAt(from + column);
+      target_[static_cast<size_t>(row) * columns_ + column] =
+          extended != 0 && !LookOf(cell).hidesText ? uint32_t{extended} << 16 | cell : cell;
+    }
   }
 
   std::string frame;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/terminal/glyph_table.h"
@@ -70,6 +71,7 @@ class ScreenRenderer {
   bool AppendGap(int row, int from, int to, size_t limit, std::string& bytes) const;
   void PlaceCursor(const VideoState& next, std::string& out);
   const Glyph& GlyphOf(uint32_t cell) const;
+  const Glyph& ExtendedGlyph(char16_t character) const;
   const AttributeLook& LookOf(uint32_t cell) const { return looks_[(cell >> 8) & 0xFF]; }
 
   TerminalCaps caps_;
@@ -82,6 +84,8 @@ class ScreenRenderer {
   std::array<uint8_t, 256> hiddenAttribute_{};  // for cells whose text is hidden
   std::array<uint8_t, 256> canonicalCharacter_{};
   std::array<uint32_t, 256> blankOf_{};  // BlankIn each attribute's pen
+  // The glyphs of the extended characters shown so far (host/code_points.h).
+  mutable std::unordered_map<char16_t, Glyph> extendedGlyphs_;
 
   bool valid_ = false;  // shown_ and the state below describe the terminal
   int terminalRows_ = 0;

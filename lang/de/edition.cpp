@@ -47,6 +47,7 @@ constexpr EditionTexts kGerman = {
     .macroFileOverwrite =
         "Die Makrodatei wurde nicht ganz geladen. Trotzdem \x81"
         "berschreiben?",
+    .notUtf8Notice = "Kein UTF-8 (Latin-1?): Byte f\x81r Byte gelesen",
     .spellDictionary = "de_DE",
     .spellNoDictionary = "Kein W\x94rterbuch ",
     .spellInstallPackage = " installiert: Paket ",

@@ -37,6 +37,7 @@ constexpr EditionTexts kEnglish = {
     .newFile = "New file: saving creates it.",
     .macroFileDamaged = "Macro file damaged at line ",
     .macroFileOverwrite = "The macro file did not load whole. Overwrite it?",
+    .notUtf8Notice = "Not UTF-8 (Latin-1?): read byte for byte",
     .spellDictionary = "en_US",
     .spellNoDictionary = "No dictionary ",
     .spellInstallPackage = " is installed: install the package ",

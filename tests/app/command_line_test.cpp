@@ -56,9 +56,12 @@ TEST(RowLimitValue, WeighsEveryCharacterByItsPowerOfTen) {
   for (const auto& c : cases) EXPECT_EQ(RowLimitValue(c.text), c.value) << '"' << c.text << '"';
 }
 
+// Every text may grow to editor::kMaxCapacity lines; the row limit in
+// force when it was opened is the first size of its line table (at most
+// editor::kFirstTableSize), which a text of a few lines keeps.
 struct OpenedText {
   std::string name;
-  uint16_t capacity;
+  uint16_t tableSize;
   uint16_t lineCount;
 };
 
@@ -84,7 +87,7 @@ class CommandLineTest : public ConfigTest {
     WriteFile("README", "r\n");
     WriteFile("B", "not B.TEX");
     WriteFile("other.cfg",
-              "%\n%\nCOMMAND.COM\n/c\n*.TEX\nV.FND\n0\nT.DAT\nM.DAT\n*.DOC\n700,0,8,8\n");
+              "%\n%\nCOMMAND.COM\n/c\n*.TEX\nV.FND\n0\nT.DAT\nM.DAT\n*.DOC\n40,0,8,8\n");
     backend_.OnScriptExhausted([this](host::HeadlessBackend& backend) {
       screens_.push_back(backend.ScreenText());
       if (screens_.size() < 10) backend.Key(Stroke(ui::keys::Enter));
@@ -109,7 +112,8 @@ class CommandLineTest : public ConfigTest {
     do {
       const editor::EditWindow& text = *node->text;
       texts.push_back(
-          {text.fileName != nullptr ? text.fileName : "(none)", text.capacity, text.lineCount});
+          {text.fileName != nullptr ? text.fileName : "(none)", text.allocated, text.lineCount});
+      EXPECT_EQ(text.capacity, editor::kMaxCapacity);
       node = node->next;
     } while (node != ring_.current->next);
     return texts;
@@ -122,43 +126,41 @@ class CommandLineTest : public ConfigTest {
 TEST_F(CommandLineTest, OptionsAndFilesLeftToRight) {
   const CommandLineCase cases[] = {
       {"nothing", {}, {}, {}},
-      {"/N500", {"/N500", "A"}, {{"A.TEX", 500, 2}}, {}},
-      {"-n500", {"-n500", "A"}, {{"A.TEX", 500, 2}}, {}},
-      {"/n500", {"/n500", "A"}, {{"A.TEX", 500, 2}}, {}},
+      {"/N50", {"/N50", "A"}, {{"A.TEX", 50, 2}}, {}},
+      {"-n50", {"-n50", "A"}, {{"A.TEX", 50, 2}}, {}},
+      {"/n50", {"/n50", "A"}, {{"A.TEX", 50, 2}}, {}},
       {"/N alone",
        {"/N", "A"},
-       {{"A.TEX", 2000, 2}},
+       {{"A.TEX", 64, 2}},
        {"Invalid maximum row number (parameter /N)."}},
-      {"/N0", {"/N0", "A"}, {{"A.TEX", 2000, 2}}, {"Invalid maximum row number (parameter /N)."}},
+      {"/N0", {"/N0", "A"}, {{"A.TEX", 64, 2}}, {"Invalid maximum row number (parameter /N)."}},
       {"/NA is ten", {"/NA", "A"}, {{"A.TEX", 10, 2}}, {}},
-      {"unknown option", {"/X5", "A"}, {{"A.TEX", 2000, 2}}, {}},
+      {"unknown option", {"/X5", "A"}, {{"A.TEX", 64, 2}}, {}},
       {"default extension",
        {"REPORT", "REPORT.DOC"},
-       {{"REPORT.TEX", 2000, 2}, {"REPORT.DOC", 2000, 1}},
+       {{"REPORT.TEX", 64, 2}, {"REPORT.DOC", 64, 1}},
        {}},
-      {"mask without extension", {"REPORT"}, {{"REPORT.", 2000, 1}}, {}, "*.*"},
-      {"a file without extension",
-       {"README", "readme"},
-       {{"README.", 2000, 2}, {"readme.", 2000, 2}},
+      {"mask without extension", {"REPORT"}, {{"REPORT.", 64, 1}}, {}, "*.*"},
+      {"a file without extension", {"README", "readme"}, {{"README.", 64, 2}, {"readme.", 64, 2}},
        {}},
-      {"the default extension before a file without", {"B"}, {{"B.TEX", 2000, 1}}, {}},
+      {"the default extension before a file without", {"B"}, {{"B.TEX", 64, 1}}, {}},
       {"N affects what follows",
-       {"/N500", "A", "/N900", "B"},
-       {{"A.TEX", 500, 2}, {"B.TEX", 900, 1}},
+       {"/N50", "A", "/N9", "B"},
+       {{"A.TEX", 50, 2}, {"B.TEX", 9, 1}},
        {}},
       {"a new file opens empty without a box",
        {"MISSING", "B"},
-       {{"MISSING.TEX", 2000, 1}, {"B.TEX", 2000, 1}},
+       {{"MISSING.TEX", 64, 1}, {"B.TEX", 64, 1}},
        {}},
       {"a name in a folder that does not exist says so",
        {"NODIR/MISSING", "B"},
-       {{"NODIR\\MISSING.TEX", 2000, 1}, {"B.TEX", 2000, 1}},
+       {{"NODIR\\MISSING.TEX", 64, 1}, {"B.TEX", 64, 1}},
        {"File not found."}},
-      {"out of rows ends the command line",
+      {"the row limit limits no text",
        {"/N3", "FOUR", "A"},
-       {{"FOUR.TEX", 3, 3}},
-       {"Not enough memory."}},
-      {"C replaces rows and extension", {"/N500", "/Cother.cfg", "A"}, {{"A.DOC", 700, 1}}, {}},
+       {{"FOUR.TEX", 6, 4}, {"A.TEX", 3, 2}},
+       {}},
+      {"C replaces rows and extension", {"/N50", "/Cother.cfg", "A"}, {{"A.DOC", 40, 1}}, {}},
   };
   for (const CommandLineCase& c : cases) {
     SCOPED_TRACE(c.title);
@@ -168,7 +170,7 @@ TEST_F(CommandLineTest, OptionsAndFilesLeftToRight) {
     ASSERT_EQ(texts.size(), c.texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
       EXPECT_EQ(texts[i].name, c.texts[i].name);
-      EXPECT_EQ(texts[i].capacity, c.texts[i].capacity) << texts[i].name;
+      EXPECT_EQ(texts[i].tableSize, c.texts[i].tableSize) << texts[i].name;
       EXPECT_EQ(texts[i].lineCount, c.texts[i].lineCount) << texts[i].name;
     }
     ASSERT_EQ(screens_.size(), c.messages.size());

@@ -194,7 +194,8 @@ TEST_F(RingTest, LoadIntoNewWindowOpensTheFileAfterTheCurrentText) {
   Answer(Typed("B.TEX"));
   LoadIntoNewWindow(ring_, 5);
   EXPECT_EQ(Names(), (NameList{InWork("B.TEX"), "A"}));
-  EXPECT_EQ(CurrentText(ring_)->capacity, 5);
+  EXPECT_EQ(CurrentText(ring_)->allocated, 5);
+  EXPECT_EQ(CurrentText(ring_)->capacity, editor::kMaxCapacity);
   EXPECT_EQ(Lines(*CurrentText(ring_)), (TextLines{"bee"}));
   NewFile(ring_, 5);
   EXPECT_EQ(Names(), (NameList{"Noname.TEX", "A", InWork("B.TEX")}));

@@ -40,7 +40,7 @@ class ReplaceQuestionsTest : public RingTest {
     return text;
   }
   void Modify(editor::EditWindow& text) {
-    const editor::LineRecord line{5, const_cast<char*>("typed")};
+    const editor::LineRecord line{5, const_cast<char16_t*>(u"typed")};
     EXPECT_TRUE(editor::ReplaceLine(&text, 0, &line));
     text.flags |= editor::kModifiedFlag;
   }
@@ -52,13 +52,14 @@ TEST_F(ReplaceQuestionsTest, APartialLoadSaysSoAndItsFirstSaveAsks) {
     std::string bytes;
     const char* loadMessage;
   } causes[] = {
-      {"more lines than the text's rows", Numbered(150), "Not enough memory."},
+      {"more lines than a text holds", Numbered(editor::kMaxCapacity + 1),
+       "More lines than Velkrum can hold (65535)."},
       {"a NUL", "ab\0cd\r\nef"s, kPartial},
       {"bytes after a Ctrl-Z",
        "ab\x1a"
        "cd",
        kPartial},
-      {"a line split into pieces", std::string(300, 'x'), kPartial},
+      {"a line split in two", std::string(editor::kMaxLineLength + 1, 'x'), kPartial},
   };
   const struct {
     const char* what;

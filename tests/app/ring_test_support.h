@@ -16,6 +16,7 @@
 #include "tests/support/key_strokes.h"
 #include "ui/key_names.h"
 #include "ui/resource_set.h"
+#include "tests/support/text_lines.h"
 
 namespace app::testing {
 
@@ -65,8 +66,8 @@ class RingTest : public ConfigTest {
       if (i > 0) {
         EXPECT_TRUE(editor::InsertLines(&text, static_cast<uint16_t>(i), 1));
       }
-      const editor::LineRecord line{static_cast<uint16_t>(lines[i].size()),
-                                    const_cast<char*>(lines[i].data())};
+      std::u16string chars = testsupport::CharsOf(lines[i]);
+      const editor::LineRecord line = testsupport::RecordOf(chars);
       EXPECT_TRUE(editor::ReplaceLine(&text, static_cast<uint16_t>(i), &line));
     }
     if (modified) text.flags |= editor::kModifiedFlag;
@@ -88,8 +89,7 @@ class RingTest : public ConfigTest {
   static std::vector<std::string> Lines(const editor::EditWindow& text) {
     std::vector<std::string> lines;
     for (uint16_t i = 0; i < text.lineCount; ++i) {
-      lines.emplace_back(text.lines[i].text != nullptr ? text.lines[i].text : "",
-                         text.lines[i].length);
+      lines.push_back(testsupport::StringOf(text.lines[i]));
     }
     return lines;
   }

@@ -12,6 +12,7 @@
 
 #include "app/personal_words.h"
 #include "app/spell_settings.h"
+#include "editor/line_code_points.h"
 #include "ring_test_support.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_directory.h"
@@ -43,8 +44,8 @@ const TextLines kSource = {
 class SpellCheckTest : public RingTest {
  protected:
   void SetUp() override {
-    variables_.emplace("velkrum-spell",
-                       std::initializer_list<const char*>{"XDG_DATA_HOME", kDictionaryVariable});
+    variables_.emplace("velkrum-spell", std::initializer_list<const char*>{
+                                            "XDG_DATA_HOME", "DICPATH", kDictionaryVariable});
     RingTest::SetUp();
     setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
     unsetenv(kDictionaryVariable);
@@ -204,6 +205,28 @@ TEST_F(SpellCheckTest, WhatIsLearntLastsAsLongAsItShould) {
     }
     CloseCurrent(ring_);
   }
+}
+
+// A dictionary of the test's own: its letters beyond the code page show as
+// the stand-in, and its suggestion goes into the text as it is written.
+TEST_F(SpellCheckTest, LettersBeyondTheCodePageAreShownAndReplaced) {
+  std::filesystem::create_directories(root_ / "dicts");
+  WriteFile(root_ / "dicts/xx_PL.aff", "SET UTF-8\nTRY \xC5\xBA\xC3\xB3\x64\xC5\x81\n");
+  WriteFile(root_ / "dicts/xx_PL.dic", "2\n\xC5\x81\xC3\xB3\x64\xC5\xBA\nok\n");
+  setenv("DICPATH", (root_ / "dicts").c_str(), 1);
+  setenv(kDictionaryVariable, "xx_PL", 1);
+  editor::EditWindow& text = Open("T.TEX", {""});
+  std::u16string characters;
+  ASSERT_TRUE(editor::LineCharactersOf(U"\u0141\u00F3dx ok", characters));
+  const editor::LineRecord line{static_cast<uint16_t>(characters.size()), characters.data()};
+  ASSERT_TRUE(editor::ReplaceLine(&text, 0, &line));
+  Answer({Stroke(ui::keys::Enter)});
+  SpellCheck(text);
+  EXPECT_TRUE(Shown(std::string(kAskedPrefix) + "\xE2\x96\xA0\xC3\xB3"
+                                                "dx"));
+  std::u32string points;
+  editor::LineCodePoints(text.lines[0], points);
+  EXPECT_EQ(points, U"\u0141\u00F3d\u017A ok");
 }
 
 TEST_F(SpellCheckTest, NoDictionarySaysWhichPackageToInstall) {

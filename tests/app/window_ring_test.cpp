@@ -39,7 +39,8 @@ TEST_F(RingTest, NewWindowsGoAfterTheCurrentOneAndSwitchingWalksTheRing) {
 TEST_F(RingTest, NamedWindowIsNonameAndSwitchingAloneBeeps) {
   ASSERT_TRUE(NewWindow(ring_, 7, true));
   EXPECT_EQ(Names(), (NameList{"Noname.TEX"}));
-  EXPECT_EQ(CurrentText(ring_)->capacity, 7);
+  EXPECT_EQ(CurrentText(ring_)->allocated, 7);
+  EXPECT_EQ(CurrentText(ring_)->capacity, editor::kMaxCapacity);
   NextWindow(ring_);
   PreviousWindow(ring_);
   EXPECT_EQ(backend_.Bells(), 2);

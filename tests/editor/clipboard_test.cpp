@@ -4,6 +4,7 @@
 
 #include "editor/blocks.h"
 #include "tests/editor/editing_fixture.h"
+#include "tests/support/text_lines.h"
 
 namespace editor {
 namespace {
@@ -16,7 +17,7 @@ class ClipboardTest : public BlockTest {
     Lines entries;
     for (uint16_t i = 0; i < Clipboard().count; ++i) {
       const LineRecord& entry = Clipboard().entries[i];
-      entries.emplace_back(entry.text == nullptr ? "" : std::string(entry.text, entry.length));
+      entries.push_back(testsupport::StringOf(entry));
     }
     return entries;
   }

@@ -8,6 +8,7 @@
 
 #include "editor/editor_view.h"
 #include "ui/key_sets.h"
+#include "tests/support/text_lines.h"
 
 namespace editor {
 namespace {
@@ -20,8 +21,8 @@ class Text {
       std::abort();
     }
     for (size_t i = 0; i < lines.size(); ++i) {
-      std::string line = lines[i];
-      const LineRecord record{static_cast<uint16_t>(line.size()), line.data()};
+      std::u16string line = testsupport::CharsOf(lines[i]);
+      const LineRecord record = testsupport::RecordOf(line);
       if (!ReplaceLine(window_, static_cast<uint16_t>(i), &record)) std::abort();
     }
     window_->width = 79;

@@ -45,8 +45,8 @@ using Lines = std::vector<std::string>;
 inline void SetTextLines(EditWindow* window, const Lines& lines) {
   if (!InsertLines(window, 1, static_cast<uint16_t>(lines.size() - 1))) std::abort();
   for (size_t i = 0; i < lines.size(); ++i) {
-    const LineRecord record{static_cast<uint16_t>(lines[i].size()),
-                            const_cast<char*>(lines[i].data())};
+    std::u16string line = testsupport::CharsOf(lines[i]);
+    const LineRecord record = testsupport::RecordOf(line);
     if (!ReplaceLine(window, static_cast<uint16_t>(i), &record)) std::abort();
   }
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/editor_view.h"
+#include "host/code_points.h"
 #include "tests/editor/editing_fixture.h"
 #include "ui/key_names.h"
 #include "ui/pasted_key.h"
@@ -22,9 +23,11 @@ struct TypeCase {
   std::string expected;
   uint16_t expectedColumn;
   int bells;
+  bool utf8 = false;  // the text is UTF-8
 };
 
 TEST_F(EditingTest, TypeCharInsertsOverwritesOrRefuses) {
+  const uint16_t euro = host::ExtendedKeyOf(host::ExtendedCharOf(U'\u20AC'));
   const TypeCase cases[] = {
       {"past the end pads", "abc", 10, true, false, 'x', "abc       x", 11, 0},
       {"a blank past the end only moves", "abc", 10, true, false, ' ', "abc", 11, 0},
@@ -44,10 +47,20 @@ TEST_F(EditingTest, TypeCharInsertsOverwritesOrRefuses) {
       {"F1 refused", "abc", 0, true, false, ui::keys::F1, "abc", 0, 1},
       {"F1 types its scan code", "abc", 0, true, true, ui::keys::F1, ";abc", 1, 0},
       {"column limit", "abc", kMaxLineLength, true, false, 'x', "abc", kMaxLineLength, 1},
+      {"the section sign of a UTF-8 text", "abc", 0, true, false, 0x15, "\u00A7abc", 1, 0, true},
+      {"a control character stays one in a UTF-8 text", "abc", 0, true, true, 0x01,
+       "\x01"
+       "abc",
+       1, 0, true},
+      {"a character the code page lacks in a UTF-8 text", "abc", 1, true, false, euro,
+       "a\u20ACbc", 2, 0, true},
+      {"overwritten by one", "abc", 1, false, false, euro, "a\u20ACc", 2, 0, true},
+      {"refused in a text of bytes", "abc", 1, true, false, euro, "abc", 1, 1},
   };
   for (const TypeCase& c : cases) {
     SCOPED_TRACE(c.name);
     Load({c.line}, {c.column, 0});
+    Window().format.utf8 = c.utf8;
     ui::InsertMode().on = c.insert;
     Editor().optionFlags = c.controlChars ? kOptionControlChars : 0;
     const int bells = backend_.Bells();
@@ -339,8 +352,7 @@ TEST_F(EditingTest, DeletionsRememberWhatTheyRemoved) {
     EXPECT_TRUE(RedrawAsked());
     const LineRecord* record = RestoreBufferRecord();
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(std::string(record->text == nullptr ? "" : record->text, record->length),
-              c.remembered);
+    EXPECT_EQ(testsupport::StringOf(*record), c.remembered);
   }
 }
 

@@ -1,4 +1,5 @@
 #include "editor/editor_state.h"
+#include "tests/support/text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,11 @@ namespace {
 
 TEST(EditorStateTest, StartsWithItsInitialValues) {
   Editor().tabSize = 3;
-  std::strcpy(Editor().searchText, "x");
+  testsupport::SetTerminated(Editor().searchText, kSearchTextSize, "x");
   EditorStateInit();
   const EditorState& s = Editor();
-  EXPECT_STREQ(s.searchText, "");
-  EXPECT_STREQ(s.replaceText, "");
+  EXPECT_EQ(testsupport::StringOfTerminated(s.searchText), "");
+  EXPECT_EQ(testsupport::StringOfTerminated(s.replaceText), "");
   EXPECT_EQ(s.tabSize, 8);
   EXPECT_EQ(s.wrapColumn, 0);
   EXPECT_EQ(s.modeFlags, 0x55);

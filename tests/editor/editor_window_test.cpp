@@ -25,6 +25,7 @@
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "tests/support/text_lines.h"
 
 namespace editor {
 namespace {
@@ -258,7 +259,7 @@ TEST_F(EditorWindowTest, TypedKeysChangeTheTextAndSetTheChangedFlag) {
   backend_.Text("xy");
   EXPECT_EQ(Run(), ui::keys::Esc);
   EXPECT_EQ(changed_, 1);
-  EXPECT_EQ(std::string(window_->lines[0].text, window_->lines[0].length), "xyab");
+  EXPECT_EQ(testsupport::StringOf(window_->lines[0]), "xyab");
   EXPECT_EQ(Text(kFirstTextRow, 0, 5), "xyab ");
   EXPECT_EQ(Text(kStatusRow, 20, 1), "3");
 }

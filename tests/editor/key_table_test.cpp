@@ -31,6 +31,7 @@
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
+#include "tests/support/text_lines.h"
 
 namespace editor {
 namespace {
@@ -60,7 +61,7 @@ class KeyTableTest : public testsupport::HeadlessUiTest {
   void SetLines(const std::vector<std::string>& lines) { SetTextLines(window_, lines); }
   std::string Line(uint16_t n) const {
     const LineRecord& line = window_->lines[n];
-    return std::string(line.text == nullptr ? "" : line.text, line.length);
+    return testsupport::StringOf(line);
   }
   // Reads and dispatches every scripted key the way the editor's run does.
   std::vector<bool> DispatchScript() {

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "host/code_points.h"
 #include "tests/editor/editing_fixture.h"
 #include "tests/support/key_strokes.h"
 #include "ui/key_names.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
+#include "tests/support/text_lines.h"
 
 namespace editor {
 namespace {
@@ -72,8 +74,8 @@ class SearchTest : public EditingTest {
   // The stored strings and options, as a dialog would leave them.
   static void Store(const char* search, const char* replace, uint8_t modes, bool noConfirmation) {
     EditorState& state = Editor();
-    std::strncpy(state.searchText, search, kSearchTextSize - 1);
-    std::strncpy(state.replaceText, replace, kSearchTextSize - 1);
+    testsupport::SetTerminated(state.searchText, kSearchTextSize, search);
+    testsupport::SetTerminated(state.replaceText, kSearchTextSize, replace);
     state.modeFlags = static_cast<uint8_t>((state.modeFlags & ~kSearchModes) | modes);
     state.optionFlags = static_cast<uint8_t>((state.optionFlags & ~kOptionNoConfirmation) |
                                              (noConfirmation ? kOptionNoConfirmation : 0));
@@ -515,8 +517,8 @@ TEST_F(SearchDialogTest, StoresWhatTheDialogChose) {
       Search(Window());
     }
     EXPECT_TRUE(backend_.ScriptDone());
-    EXPECT_STREQ(Editor().searchText, c.search);
-    EXPECT_STREQ(Editor().replaceText, c.replacement);
+    EXPECT_EQ(testsupport::StringOfTerminated(Editor().searchText), c.search);
+    EXPECT_EQ(testsupport::StringOfTerminated(Editor().replaceText), c.replacement);
     EXPECT_EQ(Editor().modeFlags & kSearchModes, c.modes);
     EXPECT_EQ((Editor().optionFlags & kOptionNoConfirmation) != 0, c.noConfirmation);
     EXPECT_EQ(Editor().modeFlags & ~kSearchModes, kModeAutoIndent | kModeUnindent);
@@ -533,7 +535,7 @@ TEST_F(SearchDialogTest, CancelStoresNothing) {
     backend_.Key(ui::keys::AltI);
     backend_.Key(key);
     Search(Window());
-    EXPECT_STREQ(Editor().searchText, "old");
+    EXPECT_EQ(testsupport::StringOfTerminated(Editor().searchText), "old");
     EXPECT_EQ(Editor().modeFlags & kSearchModes, 0);  // ^Q^F cleared the replace mode
     EXPECT_EQ(Cursor(), (TextPosition{5, 0}));
     EXPECT_TRUE(reports_.empty());
@@ -552,6 +554,29 @@ TEST_F(SearchDialogTest, StartingAtTheTopFindsAMatchAtTheCursor) {
     EXPECT_EQ(Cursor(), (TextPosition{0, static_cast<uint16_t>(fromTop ? 0 : 1)}));
     EXPECT_TRUE(reports_.empty());
   }
+}
+
+TEST_F(SearchDialogTest, TakesCharactersTheCodePageLacks) {
+  const char16_t euro = host::ExtendedCharOf(U'\u20AC');
+  const char16_t dash = host::ExtendedCharOf(U'\u2014');
+  std::u16string line = {u'5', euro, u' ', dash, u' ', u'7', euro, u' ', dash};
+  Start({""}, {3, 0});
+  const LineRecord record = testsupport::RecordOf(line);
+  ASSERT_TRUE(ReplaceLine(&Window(), 0, &record));
+  backend_.Text("\u20AC \u2014");
+  backend_.Key(ui::keys::AltT);
+  backend_.Key(Stroke(ui::keys::Enter));
+  Search(Window());
+  EXPECT_EQ(Cursor(), (TextPosition{6, 0}));
+  backend_.Text("\u2014");
+  backend_.Key(Stroke(ui::keys::Tab));
+  backend_.Text("\u2013");
+  backend_.Key(ui::keys::AltT);
+  backend_.Key(ui::keys::AltF);
+  backend_.Key(Stroke(ui::keys::Enter));
+  Replace(Window());
+  EXPECT_EQ(Text(), (Lines{"5\u20AC \u2013 7\u20AC \u2013"}));
+  EXPECT_TRUE(reports_.empty());
 }
 
 TEST_F(SearchDialogTest, ReplaceAllFromTheTop) {

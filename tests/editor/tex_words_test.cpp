@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -147,20 +148,24 @@ TEST(SplitTexWords, CarriesTheModeToTheNextLine) {
   }
 }
 
-// A text loaded from a UTF-8 file and one of code page bytes give the same
-// words through the line adapter.
-TEST(LineCodePoints, UmlautsOfUtf8AndByteTexts) {
+// A text loaded from a UTF-8 file and one of code page bytes give their
+// words through the line adapter, the UTF-8 text also those with letters
+// the code page lacks; the adapter stores letters back the same way.
+TEST(LineCodePoints, LettersOfUtf8AndByteTexts) {
   const testsupport::ScratchDirectory scratch("tex-words", {});
   const struct {
     const char* name;
     std::string bytes;
+    std::vector<std::u32string> words;
   } cases[] = {
       {"utf8",
        "Gr\xC3\xBC\xC3\x9F"
-       "e \\\"a\n"},
+       "e \xC5\x81\xC3\xB3\x64\xC5\xBA \\\"a\n",
+       {U"Grüße", U"Łódź", U"ä"}},
       {"bytes",
        "Gr\x81\xE1"
-       "e \\\"a\x1A\n"},
+       "e \\\"a\x1A\n",
+       {U"Grüße", U"ä"}},
   };
   for (const auto& c : cases) {
     const std::filesystem::path path = scratch.Root() / (std::string(c.name) + ".tex");
@@ -174,17 +179,25 @@ TEST(LineCodePoints, UmlautsOfUtf8AndByteTexts) {
     LineCodePoints(text->lines[0], points);
     TexWords words;
     SplitTexWords(points, {}, {}, words);
-    ASSERT_EQ(words.words.size(), 2u) << c.name;
-    EXPECT_EQ(words.Spelling(words.words[0]), U"Grüße") << c.name;
-    EXPECT_EQ(words.Spelling(words.words[1]), U"ä") << c.name;
-    std::string stored;
-    EXPECT_TRUE(LineCharactersOf(U"Grüße", stored));
-    EXPECT_EQ(stored,
-              "Gr\x81\xE1"
-              "e");
-    EXPECT_FALSE(LineCharactersOf(U"Łódź", stored));
+    std::vector<std::u32string> got;
+    for (const TexWord& word : words.words) got.emplace_back(words.Spelling(word));
+    EXPECT_EQ(got, c.words) << c.name;
     text->fileName = nullptr;
     ClearText(text, true);
+  }
+  const struct {
+    std::u32string word;
+    bool codePage;
+  } stored[] = {{U"Grüße", true}, {U"Łódź", false}};
+  for (const auto& c : stored) {
+    std::u16string characters;
+    ASSERT_TRUE(LineCharactersOf(c.word, characters));
+    EXPECT_EQ(
+        std::all_of(characters.begin(), characters.end(), [](char16_t x) { return x < 0x100; }),
+        c.codePage);
+    std::u32string back;
+    LineCodePoints(LineRecord{static_cast<uint16_t>(characters.size()), characters.data()}, back);
+    EXPECT_EQ(back, c.word);
   }
 }
 

@@ -24,11 +24,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-// A record that borrows the characters of `s`; the primitives only read it.
-LineRecord View(std::string& s) {
-  return LineRecord{static_cast<uint16_t>(s.size()), s.data()};
-}
-
 // Owns one EditWindow filled with the given lines, through the primitives.
 class Text {
  public:
@@ -39,7 +34,8 @@ class Text {
     }
     for (size_t i = 0; i < lines.size(); ++i) {
       std::string line = lines[i];
-      LineRecord record = View(line);
+      std::u16string recordChars = testsupport::CharsOf(line);
+      LineRecord record = testsupport::RecordOf(recordChars);
       if (!ReplaceLine(window_, static_cast<uint16_t>(i), &record)) std::abort();
     }
   }
@@ -225,7 +221,7 @@ TEST_F(TextBufferTest, ExtractTextCopiesWhatTheLineHas) {
       continue;
     }
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->text == nullptr ? "" : std::string(r->text, r->length), c.expected);
+    EXPECT_EQ(testsupport::StringOf(*r), c.expected);
     EXPECT_EQ(r->length == 0, r->text == nullptr);
     FreeLineRecord(r);
   }
@@ -250,7 +246,8 @@ TEST_F(TextBufferTest, InsertTextBuildsTheLine) {
                  << '"' << c.line << "\" " << c.column << " \"" << c.inserted << '"');
     Text text({c.line});
     std::string inserted = c.inserted;
-    LineRecord record = View(inserted);
+    std::u16string recordChars = testsupport::CharsOf(inserted);
+    LineRecord record = testsupport::RecordOf(recordChars);
     EXPECT_TRUE(InsertText(text.get(), 0, c.column, &record));
     EXPECT_THAT(text.Lines(), ElementsAre(c.expected));
     EXPECT_EQ(inserted, c.inserted) << "the record was changed";
@@ -295,7 +292,8 @@ TEST_F(TextBufferTest, LineEditsMovePositionsBehindTheChange) {
     uint16_t line, marker, expected;
   };
   std::string two = "xy";
-  LineRecord record = View(two);
+  std::u16string recordChars = testsupport::CharsOf(two);
+  LineRecord record = testsupport::RecordOf(recordChars);
   const Case cases[] = {
       {"insert at it", [&](EditWindow* w) { return InsertText(w, 3, 4, &record); }, 3, 4, 4},
       {"insert before it", [&](EditWindow* w) { return InsertText(w, 3, 2, &record); }, 3, 4, 6},
@@ -343,7 +341,8 @@ TEST_F(TextBufferTest, ReplaceLineStoresACopyWithoutTrailingBlanks) {
     SCOPED_TRACE(c.record.size());
     Text text({"old", "next"});
     std::string copy = c.record;
-    LineRecord record = View(copy);
+    std::u16string recordChars = testsupport::CharsOf(copy);
+    LineRecord record = testsupport::RecordOf(recordChars);
     EXPECT_TRUE(ReplaceLine(text.get(), 0, &record));
     EXPECT_THAT(text.Lines(), ElementsAre(c.expected, "next"));
     EXPECT_TRUE(KeepsInvariants(text.get()));
@@ -353,10 +352,13 @@ TEST_F(TextBufferTest, ReplaceLineStoresACopyWithoutTrailingBlanks) {
 TEST_F(TextBufferTest, LineLengthStopsAtTheLimit) {
   std::string one = "y";
   std::string two = "yz";
-  LineRecord oneRecord = View(one);
-  LineRecord twoRecord = View(two);
+  std::u16string oneRecordChars = testsupport::CharsOf(one);
+  LineRecord oneRecord = testsupport::RecordOf(oneRecordChars);
+  std::u16string twoRecordChars = testsupport::CharsOf(two);
+  LineRecord twoRecord = testsupport::RecordOf(twoRecordChars);
   std::string longest(kMaxLineLength + 1, 'x');
-  LineRecord tooLong = View(longest);
+  std::u16string tooLongChars = testsupport::CharsOf(longest);
+  LineRecord tooLong = testsupport::RecordOf(tooLongChars);
   Text text({std::string(kMaxLineLength - 1, 'x'), "ab"});
   const TextSnapshot before = Snapshot(text);
 
@@ -376,7 +378,8 @@ TEST_F(TextBufferTest, LineLengthStopsAtTheLimit) {
 TEST_F(TextBufferTest, LinePrimitivesRefuseMissingLines) {
   Text text({"a", "b"});
   std::string s = "x";
-  LineRecord record = View(s);
+  std::u16string recordChars = testsupport::CharsOf(s);
+  LineRecord record = testsupport::RecordOf(recordChars);
   const TextSnapshot before = Snapshot(text);
   EXPECT_FALSE(InsertText(text.get(), 2, 0, &record));
   EXPECT_FALSE(DeleteText(text.get(), 2, 0, 1));
@@ -392,7 +395,8 @@ TEST_F(TextBufferTest, EveryFailedAllocationLeavesTheTextAsItWas) {
     std::vector<std::string> expected;
   };
   std::string inserted = "xy  ";
-  LineRecord record = View(inserted);
+  std::u16string recordChars = testsupport::CharsOf(inserted);
+  LineRecord record = testsupport::RecordOf(recordChars);
   const Case cases[] = {
       {"insert inside",
        [&](EditWindow* w) { return InsertText(w, 1, 1, &record); },

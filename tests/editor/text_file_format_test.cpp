@@ -87,12 +87,16 @@ TEST_F(TextFileFormatTest, UtfEightFilesAreDecodedAndOthersKeptByteForByte) {
        {"Gr\x81\xE1" "e", ""}, "\xC3\xA4Gr\xC3\xBC\xC3\x9F" "e\r\n"},
       {"three-byte glyphs and the no-break space", kPlainLocale, "\xE2\x94\x80\xE2\x88\x9E\xC2\xA0x",
        {"\xC4\xEC\xFFx"}, "\xC3\xA4\xE2\x94\x80\xE2\x88\x9E\xC2\xA0x"},
-      {"UTF-8 with an em dash", kUtf8Locale, "\xC3\xA4\xE2\x80\x94",
-       {"\xC3\xA4\xE2\x80\x94"}, "\x84\xC3\xA4\xE2\x80\x94"},
-      {"UTF-8 with the euro sign", kUtf8Locale, "5 \xE2\x82\xAC", {"5 \xE2\x82\xAC"},
-       "\x84" "5 \xE2\x82\xAC"},
-      {"a control glyph is no character of the code page", kUtf8Locale, "\xE2\x98\xBA",
-       {"\xE2\x98\xBA"}, "\x84\xE2\x98\xBA"},
+      {"UTF-8 with an em dash", kPlainLocale, "\xC3\xA4\xE2\x80\x94",
+       {"\x84\xE2\x80\x94"}, "\xC3\xA4\xC3\xA4\xE2\x80\x94"},
+      {"UTF-8 with the euro sign", kPlainLocale, "5 \xE2\x82\xAC", {"5 \xE2\x82\xAC"},
+       "\xC3\xA4" "5 \xE2\x82\xAC"},
+      {"a control glyph is a character beyond the code page", kPlainLocale, "\xE2\x98\xBA",
+       {"\xE2\x98\xBA"}, "\xC3\xA4\xE2\x98\xBA"},
+      {"the section sign is no control byte", kPlainLocale, "\xC2\xA7 3\x15",
+       {"\xC2\xA7 3\x15"}, "\xC3\xA4\xC2\xA7 3\x15"},
+      {"four-byte characters", kPlainLocale, "\xF0\x9F\x98\x80!", {"\xF0\x9F\x98\x80!"},
+       "\xC3\xA4\xF0\x9F\x98\x80!"},
       {"invalid UTF-8", kUtf8Locale, "caf\xE9\n", {"caf\xE9", ""}, "\x84" "caf\xE9\n"},
       {"a character cut by the end of the file", kUtf8Locale, "ab\xC3", {"ab\xC3"}, "\x84" "ab\xC3"},
       {"a byte order mark", kPlainLocale, "\xEF\xBB\xBF\xC3\xA4" "b", {"\x84" "b"},
@@ -103,9 +107,8 @@ TEST_F(TextFileFormatTest, UtfEightFilesAreDecodedAndOthersKeptByteForByte) {
        {"\xEF\xBB\xBF\xE9"}, "\x84\xEF\xBB\xBF\xE9"},
       {"a line of 200 \xC3\xA4 is one line", kPlainLocale, Repeat("\xC3\xA4", 200),
        {std::string(200, '\x84')}, Repeat("\xC3\xA4", 201)},
-      {"300 \xC3\xA4 are two pieces of characters", kPlainLocale, Repeat("\xC3\xA4", 300),
-       {std::string(255, '\x84'), std::string(45, '\x84')},
-       Repeat("\xC3\xA4", 256) + "\r\n" + Repeat("\xC3\xA4", 45)},
+      {"a line of 700 \xC3\xA4 is one line", kPlainLocale, Repeat("\xC3\xA4", 700),
+       {std::string(700, '\x84')}, Repeat("\xC3\xA4", 701)},
       {"characters cut by the read blocks", kPlainLocale, manyLines, manyLinesLoaded,
        "\xC3\xA4" + manyLines},
   };
@@ -116,7 +119,7 @@ TEST_F(TextFileFormatTest, UtfEightFilesAreDecodedAndOthersKeptByteForByte) {
     EditWindow* window = NewText("T.TEX");
     ASSERT_EQ(LoadText(window), 0);
     EXPECT_EQ(LinesOf(window), c.lines);
-    const LineRecord umlaut{1, const_cast<char*>("\x84")};
+    const LineRecord umlaut{1, const_cast<char16_t*>(u"\x84")};
     ASSERT_TRUE(InsertText(window, 0, 0, &umlaut));
     ASSERT_EQ(SaveText(window), 0);
     EXPECT_EQ(ReadFile("T.TEX"), c.saved);
@@ -124,14 +127,15 @@ TEST_F(TextFileFormatTest, UtfEightFilesAreDecodedAndOthersKeptByteForByte) {
 }
 
 TEST_F(TextFileFormatTest, ALongFileIsJudgedByWhatATextCanTakeInOfIt) {
-  // A text of one line takes in at most a few hundred bytes: the first read
-  // block decides, and the character it cuts is none that does not fit.
-  // Further on, the file is not UTF-8, which is beyond what is loaded.
+  // A text of one line takes in at most the bytes of the longest line: the
+  // first read block decides, and the character it cuts is none that does
+  // not fit. Further on, the file is not UTF-8, which is beyond what is
+  // loaded.
   const std::string file = "a" + Repeat("\xC3\xA4", 200000) + "\xFF";
   WriteFile("T.TEX", file);
   EditWindow* window = NewText("T.TEX", 1);
-  EXPECT_EQ(LoadText(window), ui::kErrorNoMemory);
-  EXPECT_EQ(LinesOf(window), Lines{"a" + std::string(254, '\x84')});
+  EXPECT_EQ(LoadText(window), ui::kErrorTooManyLines);
+  EXPECT_EQ(LinesOf(window), Lines{"a" + std::string(kMaxLineLength - 1, '\x84')});
   EXPECT_TRUE(window->format.utf8);
 }
 
@@ -172,7 +176,7 @@ TEST_F(TextFileFormatTest, NewTextsFollowTheLocale) {
     EditWindow* missing = NewText("MISSING.TEX");
     ASSERT_EQ(LoadText(missing), ui::kErrorFileNotFound);
     for (EditWindow* window : {fresh, missing}) {
-      const LineRecord typed{1, const_cast<char*>("\x82")};
+      const LineRecord typed{1, const_cast<char16_t*>(u"\x82")};
       ASSERT_TRUE(InsertText(window, 0, 0, &typed));
       ASSERT_TRUE(InsertLines(window, 1, 1));
       ASSERT_EQ(SaveText(window), 0);
@@ -284,7 +288,7 @@ TEST_F(TextFileFormatTest, ATrailingDotIsNoExtension) {
   EditWindow* window = NewText("README.");
   ASSERT_EQ(LoadText(window), 0);
   EXPECT_EQ(LinesOf(window), (Lines{"old", ""}));
-  const LineRecord added{4, const_cast<char*>("new ")};
+  const LineRecord added{4, const_cast<char16_t*>(u"new ")};
   ASSERT_TRUE(InsertText(window, 0, 0, &added));
   ASSERT_EQ(SaveText(window), 0);
   std::set<std::string> names;

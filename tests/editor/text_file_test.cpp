@@ -68,8 +68,8 @@ void Name(EditWindow* window, const std::string& name) {
 void Fill(EditWindow* window, const Lines& lines) {
   ASSERT_TRUE(InsertLines(window, 1, static_cast<uint16_t>(lines.size() - 1)));
   for (size_t i = 0; i < lines.size(); ++i) {
-    const LineRecord record{static_cast<uint16_t>(lines[i].size()),
-                            const_cast<char*>(lines[i].data())};
+    std::u16string line = testsupport::CharsOf(lines[i]);
+    const LineRecord record = testsupport::RecordOf(line);
     ASSERT_TRUE(ReplaceLine(window, static_cast<uint16_t>(i), &record));
   }
 }
@@ -150,6 +150,14 @@ TEST_F(TextFileTest, LoadTextReadsTheFormat) {
   acrossBlocks += std::string(255, 'c') + "\r\nz";
   acrossBlocksLines.push_back(std::string(255, 'c'));
   acrossBlocksLines.push_back("z");
+  const std::string longest(kMaxLineLength, 'x');
+  // Line n holds n: a text of kMaxCapacity lines, whatever its first size.
+  std::string mostLines;
+  Lines mostLinesLines;
+  for (uint32_t i = 0; i < kMaxCapacity; ++i) {
+    mostLinesLines.push_back(std::to_string(i));
+    mostLines += (i == 0 ? "" : "\n") + mostLinesLines.back();
+  }
   const LoadCase cases[] = {
       {"CR LF only is two empty lines", "\r\n", 50, 0, {"", ""}, false},
       {"a line end across the read blocks", acrossBlocks, 2000, 0, acrossBlocksLines, false},
@@ -157,25 +165,27 @@ TEST_F(TextFileTest, LoadTextReadsTheFormat) {
       {"carriage returns dropped anywhere", "a\rb\r\r\nc\r", 50, 0, {"ab", "c"}, true},
       {"Ctrl-Z in the middle ends the file", "abc\x1a" "def\nghi", 50, 0, {"abc"}, true},
       {"Ctrl-Z after a line end", "abc\r\n\x1a\n\n", 50, 0, {"abc", ""}, true},
-      {"600 letters are three lines", std::string(600, 'y'), 50, 0,
-       {std::string(255, 'y'), std::string(255, 'y'), std::string(90, 'y')}, true},
+      {"700 letters are one line", std::string(700, 'y'), 50, 0, {std::string(700, 'y')}, false},
       {"255 letters and a line end are one line", x255 + "\r\nz", 50, 0, {x255, "z"}, false},
-      {"510 letters and a line end", x255 + x255 + "\n", 50, 0, {x255, x255, ""}, true},
+      {"the longest line and a line end", longest + "\n", 50, 0, {longest, ""}, false},
+      {"a line longer than the longest goes on", longest + "yz", 50, 0, {longest, "yz"}, true},
       {"trailing blanks dropped, tabs kept", "ab \t  \ncd   \n   ", 50, 0, {"ab \t", "cd", ""}, false},
       {"NUL ends the text of its piece", "ab\0cd\nef"s, 50, 0, {"ab", "ef"}, true},
       {"blanks before a NUL dropped", "ab \0x"s, 50, 0, {"ab"}, true},
-      {"NUL drops only the rest of its piece", std::string(250, 'x') + "\0"s + "yyyyyyyyyy", 50,
-       0, {std::string(250, 'x'), "yyyyyy"}, true},
+      {"NUL drops the rest of its line", std::string(250, 'x') + "\0"s + std::string(300, 'y'),
+       50, 0, {std::string(250, 'x')}, true},
       {"empty file is one empty line", "", 50, 0, {""}, false},
       {"a final line end gives an empty last line", "a\r\n", 50, 0, {"a", ""}, false},
-      {"capacity 3, four lines", "a\nb\nc\nd", 3, ui::kErrorNoMemory, {"a", "b", "c"}, true},
+      {"capacity 3, four lines", "a\nb\nc\nd", 3, ui::kErrorTooManyLines, {"a", "b", "c"}, true},
       {"capacity 3, three lines", "a\nb\nc", 3, 0, {"a", "b", "c"}, false},
-      {"capacity 3, three lines and a line end", "a\nb\nc\n", 3, ui::kErrorNoMemory, {"a", "b", "c"}, true},
+      {"capacity 3, three lines and a line end", "a\nb\nc\n", 3, ui::kErrorTooManyLines, {"a", "b", "c"}, true},
       {"capacity 3, a carriage return and Ctrl-Z after the third line", "a\nb\nc\r\x1axyz", 3, 0,
        {"a", "b", "c"}, true},
-      {"capacity 1, a line of two pieces", std::string(300, 'q'), 1, ui::kErrorNoMemory,
-       {std::string(255, 'q')}, true},
-      {"capacity 1, a full piece and a line end", x255 + "\n", 1, ui::kErrorNoMemory, {x255}, true},
+      {"capacity 1, a line of two pieces", longest + "q", 1, ui::kErrorTooManyLines, {longest}, true},
+      {"capacity 1, a line and a line end", x255 + "\n", 1, ui::kErrorTooManyLines, {x255}, true},
+      {"the most lines a text holds", mostLines, kMaxCapacity, 0, mostLinesLines, false},
+      {"70,000 lines", mostLines + "\nmore\nlines", kMaxCapacity, ui::kErrorTooManyLines,
+       mostLinesLines, true},
       {"capacity 1, a full piece", x255, 1, 0, {x255}, false},
       {"a final Ctrl-Z is the format's", "abc\r\n\x1a", 50, 0, {"abc", ""}, false},
       {"a lone carriage return at the end", "abc\r", 50, 0, {"abc"}, true},
@@ -211,11 +221,11 @@ TEST_F(TextFileTest, SavedTextReadsBackAsWritten) {
   };
   const std::string x255(255, 'x');
   // The first line end's CR ends the first 256 KiB block read, its LF opens
-  // the next; the line before it is 1028 full pieces and three letters.
+  // the next; the line before it is four of the longest lines and 63 letters.
   const std::string crLfAcrossBlocks(256 * 1024 - 1, 'r');
   std::string crLfAcrossBlocksSaved;
-  for (int i = 0; i < 1028; ++i) crLfAcrossBlocksSaved += std::string(255, 'r') + "\r\n";
-  crLfAcrossBlocksSaved += "rrr";
+  for (int i = 0; i < 4; ++i) crLfAcrossBlocksSaved += std::string(kMaxLineLength, 'r') + "\r\n";
+  crLfAcrossBlocksSaved += std::string(63, 'r');
   const RoundTrip cases[] = {
       {"CR LF lines, none at the end", "one\r\ntwo", "one\r\ntwo"},
       {"CR LF only", "\r\n", "\r\n"},
@@ -225,8 +235,7 @@ TEST_F(TextFileTest, SavedTextReadsBackAsWritten) {
       {"mixed: the first line end decides", "a\nb\r\nc\n", "a\nb\nc\n"},
       {"mixed, CR LF first", "a\r\nb\nc", "a\r\nb\r\nc"},
       {"a CR LF cut by the read blocks", crLfAcrossBlocks + "\r\nz", crLfAcrossBlocksSaved + "\r\nz"},
-      {"600 letters become three lines", std::string(600, 'y'),
-       std::string(255, 'y') + "\r\n" + std::string(255, 'y') + "\r\n" + std::string(90, 'y')},
+      {"700 letters stay one line", std::string(700, 'y'), std::string(700, 'y')},
       {"a line of 255", x255 + "\r\n" + x255, x255 + "\r\n" + x255},
       {"trailing blanks", "ab  \r\ncd ", "ab\r\ncd"},
       {"text after Ctrl-Z", "x\x1ay", "x"},
@@ -253,7 +262,7 @@ TEST_F(TextFileTest, ReadTextLineKeepsTheCallersFlags) {
   uint8_t flags = 0xF0 | kReadNoMemory;
   ASSERT_TRUE(ReadTextLine(file, &flags, &record));
   EXPECT_EQ(flags, 0xF0 | kReadLineEnd);
-  EXPECT_EQ(std::string(record.text, record.length), "ab");
+  EXPECT_EQ(testsupport::StringOf(record), "ab");
   host::MemFree(record.text);
 
   host::MemFailAt(1);
@@ -330,9 +339,11 @@ TEST_F(TextFileTest, BinaryFilesLoadIntoAValidText) {
     SCOPED_TRACE(capacity);
     EditWindow* window = NewText(Path("BIN.EXE"), capacity);
     const uint8_t result = LoadText(window);
-    EXPECT_TRUE(result == 0 || result == ui::kErrorNoMemory);
+    EXPECT_TRUE(result == 0 || result == ui::kErrorTooManyLines);
     ExpectInvariants(window);
-    for (uint32_t i = 0; i < window->lineCount; ++i) EXPECT_LE(window->lines[i].length, 255);
+    for (uint32_t i = 0; i < window->lineCount; ++i) {
+      EXPECT_LE(window->lines[i].length, kMaxLineLength);
+    }
     Name(window, DosName(Path("BIN.TXT")));
     EXPECT_EQ(SaveText(window), 0);
   }
@@ -513,7 +524,6 @@ struct InsertCase {
 };
 
 TEST_F(TextFileTest, InsertFileMarksTheFileAndKeepsTheTail) {
-  const std::string q255(255, 'q');
   const InsertCase cases[] = {
       {"two lines and a line end", {"abcdef"}, {3, 0}, 50, "one\r\ntwo\r\n", true,
        {"abcone", "two", "def"}, {3, 0}, {0, 2}},
@@ -526,8 +536,8 @@ TEST_F(TextFileTest, InsertFileMarksTheFileAndKeepsTheTail) {
       {"blanks at the cursor", {"ab  cd"}, {3, 0}, 50, "X\nY", true, {"ab X", "Y cd"}, {3, 0},
        {1, 1}},
       {"only a line end", {"abcdef"}, {3, 0}, 50, "\n", true, {"abc", "def"}, {3, 0}, {0, 1}},
-      {"a long line is pieces", {"abcdef"}, {3, 0}, 50, std::string(300, 'q'), true,
-       {"abc" + q255, std::string(45, 'q') + "def"}, {3, 0}, {45, 1}},
+      {"a long line is one line", {"abcdef"}, {3, 0}, 50, std::string(300, 'q'), true,
+       {"abc" + std::string(300, 'q') + "def"}, {3, 0}, {303, 0}},
       {"an empty file changes nothing", {"abcdef"}, {3, 0}, 50, "", true, {"abcdef"}, {}, {}},
       {"lines below move down", {"abcdef", "next"}, {3, 0}, 50, "one\ntwo\n", true,
        {"abcone", "two", "def", "next"}, {3, 0}, {0, 2}, {2, 1}, {2, 3}},

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "host/code_points.h"
 #include "host/cp437_utf8.h"
 #include "host/dos.h"
 #include "tests/support/files.h"
@@ -217,8 +218,8 @@ TEST(Cp437Utf8Test, CheckFedInPiecesAgreesWithTheWhole) {
   const Case cases[] = {
       {"plain", true, false, true},
       {"\xC3\xA4\xE2\x94\x80", true, true, true},
-      {"\xE2\x82\xAC", false, true, false},  // the euro sign
-      {"\xCE\xB2", false, true, false},      // the Greek beta types as sharp s but is not its glyph
+      {"\xE2\x82\xAC", true, true, true},  // the euro sign, which the code page lacks
+      {"\xF0\x9F\x98\x80", true, true, true},  // beyond the 16-bit code points
       {"\xC0\xAF", false, true, false},      // overlong
       {"\xED\xA0\x80", false, true, false},  // a surrogate
       {"ab\xC3", false, true, true},         // cut at the end
@@ -227,7 +228,7 @@ TEST(Cp437Utf8Test, CheckFedInPiecesAgreesWithTheWhole) {
   for (const Case& c : cases) {
     for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
       SCOPED_TRACE(testing::Message() << testing::PrintToString(c.bytes) << " cut at " << cut);
-      Utf8Cp437Check check;
+      Utf8Check check;
       check.Feed(c.bytes.data(), cut);
       check.Feed(c.bytes.data() + cut, c.bytes.size() - cut);
       EXPECT_EQ(check.Fits(), c.fits);
@@ -244,14 +245,16 @@ TEST(Cp437Utf8Test, EveryByteRoundTripsThroughUtf8) {
     char encoded[3];
     const std::size_t length =
         static_cast<std::size_t>(EncodeCp437AsUtf8(&byte, 1, encoded) - encoded);
-    EXPECT_EQ(length, Utf8LengthOfCp437(static_cast<uint8_t>(b)));
-    Utf8Cp437Check check;
+    Utf8Check check;
     check.Feed(encoded, length);
     EXPECT_TRUE(check.Fits());
-    std::size_t tail;
-    ASSERT_EQ(DecodeUtf8AsCp437(encoded, length, &tail), 1u);
-    EXPECT_EQ(tail, 0u);
-    EXPECT_EQ(encoded[0], byte);
+    char16_t decoded = 0;
+    std::size_t used = 0;
+    bool lost = false;
+    ASSERT_EQ(DecodeUtf8Text(encoded, length, &decoded, 1, &used, &lost), 1u);
+    EXPECT_EQ(used, length);
+    EXPECT_FALSE(lost);
+    EXPECT_EQ(decoded, static_cast<unsigned char>(byte));
     EXPECT_EQ(DosNameOfHostName(HostNameOfDosName(std::string(1, byte))), std::string(1, byte));
   }
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/code_points.h"
 #include "host/terminal/control_sequence.h"
 
 namespace host {
@@ -21,7 +22,15 @@ std::string Describe(const InputEvent& e) {
   char text[48];
   switch (e.kind) {
     case InputEvent::Kind::Key:
-      std::snprintf(text, sizeof text, "%04X%s", e.key, e.pasted ? " pasted" : "");
+      // A character the code page lacks by its code point: its key depends
+      // on the characters met before.
+      if (const char16_t extended = ExtendedCharOfKey(e.key); extended != 0) {
+        std::snprintf(text, sizeof text, "U+%04X%s",
+                      static_cast<unsigned>(CodePointOfExtended(extended)),
+                      e.pasted ? " pasted" : "");
+      } else {
+        std::snprintf(text, sizeof text, "%04X%s", e.key, e.pasted ? " pasted" : "");
+      }
       break;
     case InputEvent::Kind::Mouse:
       std::snprintf(text, sizeof text, "mouse %u at %u,%u", e.buttons, e.column, e.row);
@@ -188,7 +197,7 @@ TEST(InputDecoder, ModifyOtherKeysAndCsiU) {
               {"\x1b[97;5:2u", "1E01"},
               {"\x1b[32;5u", "3920"},
               {"\x1b[13~", "3D00"},
-              {"\x1b[8364u", "refused"},
+              {"\x1b[8364u", "U+20AC"},
               // Releases, keys the PC lacks, modifier keys themselves: nothing.
               {"\x1b[97;5:3u", ""},
               {"\x1b[1;5:3A", ""},
@@ -217,14 +226,14 @@ TEST(InputDecoder, ControlBytesAndText) {
               {"\x1f", "0C1F"},
               {"ä", "0084"},
               {"ß", "00E1"},
-              {"€", "refused"},
+              {"€", "U+20AC"},
               {"\x1bä", ""},
               {"\xff", "refused"},
               {"\xc3(", "refused, 0A28"},
               {"\xc3", "refused"},
               {"\xed\xa0\x80", "refused, refused, refused"},
               {"\xe2\x82", "refused"},
-              {"\xf0\x9f\x98\x80", "refused"}});
+              {"\xf0\x9f\x98\x80", "U+1F600"}});
 }
 
 TEST(InputDecoder, BackspaceFollowsTheEraseCharacter) {
@@ -354,7 +363,7 @@ TEST(InputDecoder, WheelReports) {
 TEST(InputDecoder, BracketedPaste) {
   ExpectRows({{"\x1b[200~a\r\nb\rc\nd\t\x01\x1b€ä\x1b[201~x",
                "1E61 pasted, 1C0D pasted, 3062 pasted, 1C0D pasted, 2E63 pasted, 1C0D pasted, "
-               "2064 pasted, 0F09 pasted, refused pasted, 0084 pasted, 2D78"},
+               "2064 pasted, 0F09 pasted, U+20AC pasted, 0084 pasted, 2D78"},
               {"\x1b[200~\r\r\n\n\x1b[201~", "1C0D pasted, 1C0D pasted, 1C0D pasted"},
               {"\x1b[201~a", "1E61"}});
 

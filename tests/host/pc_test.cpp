@@ -1,5 +1,6 @@
 // The PC personality over the headless backend: what the program polls must
 // see every input change, in order, and waiting must move the clock.
+#include "host/code_points.h"
 #include "host/pc.h"
 
 #include <gtest/gtest.h>
@@ -71,8 +72,10 @@ TEST_F(PcTest, WithoutResetTheDriverReportsNothing) {
 }
 
 TEST_F(PcTest, RefusedCharactersBeep) {
-  backend.Text("\xE2\x82\xAC");  // the euro sign has no code page 437 form
+  backend.Text("\xFF");          // no UTF-8
+  backend.Text("\xE2\x82\xAC");  // the euro sign, which the code page lacks, is a key of its own
   backend.Text("\xC3\xA4");      // ä has: 0x84
+  EXPECT_EQ(BiosReadKey(), ExtendedKeyOf(ExtendedCharOf(U'\u20AC')));
   EXPECT_EQ(BiosReadKey(), 0x0084);
   EXPECT_EQ(backend.Bells(), 1);
 }

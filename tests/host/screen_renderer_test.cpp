@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/code_points.h"
 #include "host/cp437.h"
 #include "tests/host/reference_terminal.h"
 
@@ -724,6 +725,60 @@ TEST(ScreenRendererTest, NoControlBytesReachTheTerminalInAnyGlyphSet) {
           << "byte " << int{byte};
     }
   }
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+// A character the code page lacks stands in the plane beside its stand-in
+// cell: the terminal shows it where it is UTF-8 and the character takes one
+// cell, the stand-in ■ elsewhere; a cell written over since shows itself.
+TEST(ScreenRendererTest, ExtendedCharactersShowWhereTheTerminalCan) {
+  struct Case {
+    const char* name;
+    char32_t character;
+    TerminalCaps::Glyphs glyphs;
+    bool overwritten;
+    char32_t shown;
+  };
+  const Case cases[] = {
+      {"the euro sign", U'\u20AC', TerminalCaps::Glyphs::Utf8, false, U'\u20AC'},
+      {"a check mark", U'\u2713', TerminalCaps::Glyphs::Utf8, false, U'\u2713'},
+      {"a wide character", U'\u4E2D', TerminalCaps::Glyphs::Utf8, false, U'\u25A0'},
+      {"a combining accent", U'\u0301', TerminalCaps::Glyphs::Utf8, false, U'\u25A0'},
+      {"no UTF-8", U'\u20AC', TerminalCaps::Glyphs::Ascii, false, U'#'},
+      {"written over", U'\u20AC', TerminalCaps::Glyphs::Utf8, true, U'x'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalCaps caps;
+    caps.glyphs = c.glyphs;
+    Renderer r(caps);
+    VideoState video = EditorScreen();
+    r.Show(video);
+    const size_t index = 5 * 80 + 12;
+    video.cells[index] = MakeCell(kExtendedStandIn, 0x1A);
+    video.extended[index] = uint32_t{ExtendedCharOf(c.character)} << 16 | video.cells[index];
+    if (c.overwritten) video.cells[index] = MakeCell('x', 0x1A);
+    r.Show(video);
+    EXPECT_EQ(r.terminal.At(5, 12).glyph, c.shown);
+    EXPECT_EQ(r.terminal.At(5, 13).glyph, Cp437ToUnicode(CellChar(video.cells[index + 1])));
+  }
+  // A terminal that loses UTF-8 gets the stand-in from then on.
+  Renderer r;
+  VideoState video = EditorScreen();
+  video.cells[0] = MakeCell(kExtendedStandIn, 0x1A);
+  video.extended[0] = uint32_t{ExtendedCharOf(U'\u20AC')} << 16 | video.cells[0];
+  r.Show(video);
+  EXPECT_EQ(r.terminal.At(0, 0).glyph, U'\u20AC');
+  TerminalCaps ascii;
+  ascii.glyphs = TerminalCaps::Glyphs::Ascii;
+  r.renderer.SetCaps(ascii);
+  r.Show(video);
+  EXPECT_EQ(r.terminal.At(0, 0).glyph, U'#');
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ constexpr Difference kDifferences[] = {
     {kMain,   "9.7", Text("Alt-F1 - define/delete makro"), Text("Alt-F1 - Makro definieren/löschen")},
     {kMain,   "9.10", Text("Other"), Text("Sonstige Befehle")},
     {kMain,   "10.1", Text("Command Line Parameters:"), Text("Kommandozeilenparameter:")},
-    {kMain,   "10.2", Text("/N<Number> - Set maximum line number to \"Number\""), Text("/N<Zahl>  - Setze maximale Zeilenzahl pro Text auf \"Zahl\"")},
+    {kMain,   "10.2", Text("/N<Number> - Line table's first size; texts grow to 65535"), Text("/N<Zahl>  - Anfangsgröße der Zeilentabelle; bis 65535 Zeilen")},
     {kMain,   "10.3", Text("/C<File>   - Set name of configuration file to \"File\""), Text("/C<Datei> - Setze Namen der Konfigurationsdatei auf \"Datei\"")},
     {kMain,   "10.5", Hex("FF FF 38 08"), Hex("FF FF 3E 08")},
     {kMain,   "10.6", Text("Command Line Parameters"), Text("Parameter beim Programmstart")},
@@ -353,6 +353,7 @@ constexpr Difference kDifferences[] = {
     {kEditor, "13.2", Text("_- Column: "), Text("_- Spalte: ")},
     {kEditor, "13.3.2", Text(" Cancel "), Text(" Abbruch ")},
     {kEditor, "13.4", Hex("FF FF 19 07"), Hex("FF FF 1B 07")},
+    {kEditor, "14", Text("More lines than Velkrum can hold (65535)."), Text("Mehr Zeilen, als Velkrum fassen kann (65535).")},
 };
 // clang-format on
 

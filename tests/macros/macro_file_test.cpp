@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/code_points.h"
 #include "host/memory.h"
 #include "macros/macro_list.h"
 #include "tests/host/file_size_limit.h"
@@ -61,6 +62,8 @@ TEST_F(MacroFileTest, EachMacroIsWrittenAsThreeLines) {
     std::string file;
   };
   const std::string forty(40, 'n');
+  const uint16_t euro = host::ExtendedKeyOf(host::ExtendedCharOf(U'\u20AC'));
+  const uint16_t smile = host::ExtendedKeyOf(host::ExtendedCharOf(U'\U0001F600'));
   const std::vector<Case> cases = {
       {"sig", {F2, 0}, {'a', 'b', Enter}, "sig\r\n3c00,0000,3\r\nab<0d00>\r\n"},
       {"edges",
@@ -68,6 +71,10 @@ TEST_F(MacroFileTest, EachMacroIsWrittenAsThreeLines) {
        {' ', 1, '<', '>', 31, 255, 256, 0xFFFF},
        "edges\r\n000b,0078,8\r\n <0001><003c>><001f>\xff<0100><ffff>\r\n"},
       {" lead", {' ', 0}, {}, " lead\r\n0020,0000,0\r\n\r\n"},
+      {"beyond the code page",
+       {F2, 0},
+       {euro, 'x', smile},
+       "beyond the code page\r\n3c00,0000,3\r\n<U+20AC>x<U+1F600>\r\n"},
       {forty.c_str(), {0, 0}, {'z'}, forty + "\r\n0000,0000,1\r\nz\r\n"},
   };
   for (const Case& c : cases) {
@@ -138,6 +145,15 @@ TEST_F(MacroFileTest, ReaderTable) {
       {"more keys than the count", "a\r\n3c00,0000,1\r\nxy\r\n", kMacroFileDamaged, {}},
       {"an unclosed key", "a\r\n3c00,0000,1\r\n<0d00\r\n", kMacroFileDamaged, {}},
       {"an empty key form", "a\r\n3c00,0000,1\r\n<>\r\n", kMacroFileDamaged, {}},
+      {"code points", "a\r\n3c00,0000,2\r\n<U+2014><u+1f600>\r\n", kMacroFileDamaged, {}},
+      {"code points in upper case", "a\r\n3c00,0000,2\r\n<U+2014><U+1f600>\r\n", kMacroDone,
+       {"a"}},
+      {"a code point of three digits", "a\r\n3c00,0000,1\r\n<U+0AC>\r\n", kMacroFileDamaged, {}},
+      {"a code point the code page has", "a\r\n3c00,0000,1\r\n<U+00E4>\r\n", kMacroFileDamaged,
+       {}},
+      {"a code point beyond Unicode", "a\r\n3c00,0000,1\r\n<U+110000>\r\n", kMacroFileDamaged,
+       {}},
+      {"a surrogate", "a\r\n3c00,0000,1\r\n<U+D800>\r\n", kMacroFileDamaged, {}},
       {"a control character as a key", "a\r\n3c00,0000,1\r\n\t\r\n", kMacroFileDamaged, {}},
       {"a NUL in the name", std::string("a\0b\r\n3c00,0000,0\r\n\r\n", 19), kMacroFileDamaged, {}},
       {"the end after the name", "a\r\n", kMacroFileDamaged, {}},

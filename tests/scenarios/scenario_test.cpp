@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "host/code_points.h"
 #include "host/cp437.h"
 #include "host/headless/headless_backend.h"
 #include "host/pc.h"
@@ -86,7 +87,10 @@ std::string CurrentTextAsUtf8() {
   for (uint16_t i = 0; i < text->lineCount; ++i) {
     const editor::LineRecord& line = text->lines[i];
     for (uint16_t k = 0; k < line.length; ++k) {
-      host::AppendUtf8(out, host::Cp437ToUnicode(static_cast<uint8_t>(line.text[k])));
+      const char16_t c = line.text[k];
+      host::AppendUtf8(out, c < host::kFirstExtendedChar
+                                ? host::Cp437ToUnicode(static_cast<uint8_t>(c))
+                                : host::CodePointOfExtended(c));
     }
     out += '\n';
   }

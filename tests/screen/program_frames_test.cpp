@@ -154,7 +154,8 @@ void LoadText(editor::EditWindow& text, std::mt19937& random) {
   const int lines = std::uniform_int_distribution<int>(30, 400)(random);
   ASSERT_TRUE(editor::InsertLines(&text, 1, static_cast<uint16_t>(lines - 1)));
   for (int i = 0; i < lines; ++i) {
-    std::string line = LineOfText(random);
+    const std::string bytes = LineOfText(random);
+    std::u16string line(bytes.begin(), bytes.end());
     editor::LineRecord record{static_cast<uint16_t>(line.size()), line.data()};
     ASSERT_TRUE(editor::ReplaceLine(&text, static_cast<uint16_t>(i), &record));
   }

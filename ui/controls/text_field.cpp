@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/code_points.h"
 #include "ui/insert_mode.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
@@ -29,8 +30,21 @@ uint16_t CursorShape() {
   const ColourScheme& scheme = Screen().scheme;
   return InsertMode().on ? scheme.insertCursor : scheme.overwriteCursor;
 }
-bool IsSeparator(char c) {
+bool IsSeparator(char16_t c) {
+  if (c >= host::kFirstExtendedChar) return host::SeparatesWords(host::CodePointOfExtended(c));
   return KeySetHas(*KeySets().wordSeparators, static_cast<uint8_t>(c));
+}
+
+bool WideChars(const FieldNode& node) {
+  return (node.options & kFieldWideChars) != 0;
+}
+
+// The length of a slot's text, up to its terminator.
+std::size_t SlotLength(const FieldNode& node, const uint8_t* slot) {
+  if (!WideChars(node)) return std::strlen(reinterpret_cast<const char*>(slot));
+  std::size_t length = 0;
+  while (reinterpret_cast<const char16_t*>(slot)[length] != 0) ++length;
+  return length;
 }
 
 // The first visible character that keeps `cursor` inside the entry area. A
@@ -42,22 +56,29 @@ int FirstVisibleFor(const FieldNode& node, int cursor) {
 
 // One run over a text padded with the fill character up to the maximum
 // length, so that every cell of the entry area can be drawn from the buffer.
+// The run edits a copy in 16-bit characters, which goes back into the slot
+// in the slot's kind of characters at the end.
 class TextEdit {
  public:
-  TextEdit(FieldNode& node, char* text)
+  TextEdit(FieldNode& node, uint8_t* slot)
       : node_(node),
-        text_(text),
+        slot_(slot),
         start_(static_cast<uint8_t>(node.x + LabelLength(node))),
         attribute_(FieldAttribute(node)) {}
 
   uint16_t Run(uint8_t* changed) {
     // A longer text (a number with more digits than its field allows) is
     // edited cut to the maximum length.
-    length_ = std::min(static_cast<int>(std::strlen(text_)), static_cast<int>(node_.maxLength));
+    length_ =
+        std::min(static_cast<int>(SlotLength(node_, slot_)), static_cast<int>(node_.maxLength));
+    for (int i = 0; i < length_; ++i) {
+      text_[i] = WideChars(node_) ? reinterpret_cast<const char16_t*>(slot_)[i]
+                                  : static_cast<unsigned char>(slot_[i]);
+    }
     cursor_ = (node_.options & kFieldCursorAtStart) != 0 ? 0 : length_;
     first_ = FirstVisibleFor(node_, cursor_);
-    std::memset(text_ + length_, ShownFill(node_), node_.maxLength - length_);
-    text_[node_.maxLength] = '\0';
+    std::fill_n(text_ + length_, node_.maxLength - length_, ShownFill(node_));
+    text_[node_.maxLength] = 0;
     changed_ = changed;
     *changed_ = 0;
 
@@ -89,7 +110,8 @@ class TextEdit {
       first_ = 0;
       DrawFrom(0);
     }
-    text_[length_] = '\0';
+    text_[length_] = 0;
+    Store();
     ScrSetCursorShape(shape);
     return key;
   }
@@ -155,6 +177,11 @@ class TextEdit {
           return false;
         }
         if (key != 0 && key < 0x100) return Type(static_cast<uint8_t>(key));
+        if (const char16_t extended = host::ExtendedCharOfKey(key); extended != 0) {
+          if (WideChars(node_)) return Type(extended);
+          Beep();
+          return false;
+        }
         return IsExitKey(key);
     }
   }
@@ -180,22 +207,25 @@ class TextEdit {
     Type(separator ? static_cast<uint8_t>(' ') : character);
   }
 
-  bool Type(uint8_t character) {
-    const bool exits = IsExitChar(character);
+  bool Type(char16_t character) {
+    const bool extended = character >= host::kFirstExtendedChar;
+    const bool exits = !extended && IsExitChar(character);
     const bool insert = InsertMode().on;
     const bool room = clearPending_ || (insert ? length_ : cursor_) < node_.maxLength;
-    if (room && KeySetHas(*KeySets().allowedChars, character)) {
+    const bool allowed =
+        extended || KeySetHas(*KeySets().allowedChars, static_cast<uint8_t>(character));
+    if (room && allowed) {
       if (clearPending_) Erase();
       if (insert) {
-        std::memmove(text_ + cursor_ + 1, text_ + cursor_, node_.maxLength - cursor_ - 1);
-        text_[cursor_] = static_cast<char>(character);
+        std::copy_backward(text_ + cursor_, text_ + node_.maxLength - 1, text_ + node_.maxLength);
+        text_[cursor_] = character;
         ++length_;
         DrawFrom(cursor_);
       } else {
-        text_[cursor_] = static_cast<char>(character);
+        text_[cursor_] = character;
         if (cursor_ == length_) ++length_;
-        ScrFillChar(character, static_cast<uint8_t>(start_ + cursor_ - first_), node_.y, 1,
-                    attribute_, kScrCut);
+        ScrWriteChars(text_ + cursor_, static_cast<uint8_t>(start_ + cursor_ - first_), node_.y, 1,
+                      attribute_, kScrCut);
       }
       ++cursor_;
       FollowCursorRight();
@@ -230,14 +260,14 @@ class TextEdit {
 
   // Removes the character at the cursor; the fill character enters at the end.
   void Remove() {
-    std::memmove(text_ + cursor_, text_ + cursor_ + 1, node_.maxLength - cursor_ - 1);
-    text_[node_.maxLength - 1] = static_cast<char>(ShownFill(node_));
+    std::copy(text_ + cursor_ + 1, text_ + node_.maxLength, text_ + cursor_);
+    text_[node_.maxLength - 1] = ShownFill(node_);
     --length_;
     *changed_ = 1;
   }
 
   void Erase() {
-    std::memset(text_, ShownFill(node_), length_);
+    std::fill_n(text_, length_, ShownFill(node_));
     const int shown = std::min(static_cast<int>(node_.width), length_ - first_);
     if (shown > 0) ScrFillChar(ShownFill(node_), start_, node_.y, shown, attribute_, kScrCut);
     length_ = cursor_ = first_ = 0;
@@ -247,12 +277,24 @@ class TextEdit {
   // Redraws the entry area from text index `from` to its right end.
   void DrawFrom(int from) {
     const int cell = from - first_;
-    ScrWriteText(text_ + from, static_cast<uint8_t>(start_ + cell), node_.y,
-                 static_cast<uint16_t>(node_.width - cell), attribute_, kScrCut);
+    ScrWriteChars(text_ + from, static_cast<uint8_t>(start_ + cell), node_.y,
+                  static_cast<uint16_t>(node_.width - cell), attribute_, kScrCut);
+  }
+
+  // The text edited into the slot, terminated after its length.
+  void Store() {
+    for (int i = 0; i <= length_; ++i) {
+      if (WideChars(node_)) {
+        reinterpret_cast<char16_t*>(slot_)[i] = text_[i];
+      } else {
+        slot_[i] = static_cast<uint8_t>(text_[i]);
+      }
+    }
   }
 
   FieldNode& node_;
-  char* text_;
+  uint8_t* slot_;
+  char16_t text_[256];  // up to the longest field and a terminator
   const uint8_t start_;
   const uint8_t attribute_;
   uint8_t* changed_ = nullptr;
@@ -272,12 +314,17 @@ void CorrectFieldNode(FieldNode& node) {
 void TextFieldDraw(void* node, uint8_t* data) {
   auto& field = *static_cast<FieldNode*>(node);
   CorrectFieldNode(field);
-  const char* text = reinterpret_cast<const char*>(data);
   const uint8_t start = static_cast<uint8_t>(field.x + LabelLength(field));
-  const auto shown = static_cast<uint8_t>(std::min<std::size_t>(std::strlen(text), field.width));
+  const auto shown =
+      static_cast<uint8_t>(std::min<std::size_t>(SlotLength(field, data), field.width));
   const uint8_t attribute = FieldAttribute(field);
   ScrWriteText(Label(field), field.x, field.y, LabelLength(field), Screen().scheme.normal, kScrCut);
-  ScrWriteText(text, start, field.y, shown, attribute, kScrCut);
+  if (WideChars(field)) {
+    ScrWriteChars(reinterpret_cast<const char16_t*>(data), start, field.y, shown, attribute,
+                  kScrCut);
+  } else {
+    ScrWriteText(reinterpret_cast<const char*>(data), start, field.y, shown, attribute, kScrCut);
+  }
   ScrFillChar(ShownFill(field), static_cast<uint8_t>(start + shown), field.y,
               static_cast<uint16_t>(field.width - shown), attribute, kScrCut);
 }
@@ -285,7 +332,7 @@ void TextFieldDraw(void* node, uint8_t* data) {
 uint16_t TextFieldRun(void* node, uint8_t* data, uint8_t* changed) {
   auto& field = *static_cast<FieldNode*>(node);
   CorrectFieldNode(field);
-  return TextEdit(field, reinterpret_cast<char*>(data)).Run(changed);
+  return TextEdit(field, data).Run(changed);
 }
 
 bool TextFieldHitTest(void* node, uint16_t key, uint16_t mousePosition) {

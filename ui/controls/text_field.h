@@ -21,13 +21,17 @@ static_assert(sizeof(FieldNode) == 6);
 
 inline constexpr uint8_t kFieldClearOnFirstChar = 0x01;
 inline constexpr uint8_t kFieldCursorAtStart = 0x02;
+// The slot holds 16-bit characters (editor::TextChar) rather than code page
+// bytes, so the field takes characters the code page lacks as well
+// (host/code_points.h); a field without it refuses them with a beep.
+inline constexpr uint8_t kFieldWideChars = 0x04;
 inline constexpr uint8_t kDefaultMaxLength = 139;
 
 // The node corrected in place: the default maximum length filled in and the
 // width cut to it. Draw and run do this themselves.
 void CorrectFieldNode(FieldNode& node);
 
-// The slot is the text buffer: at least maxLength + 1 bytes.
+// The slot is the text buffer: at least maxLength + 1 characters.
 void TextFieldDraw(void* node, uint8_t* data);
 uint16_t TextFieldRun(void* node, uint8_t* data, uint8_t* changed);
 // A left press on the label or the entry area.
