@@ -14,6 +14,7 @@
 #include "app/select_text.h"
 #include "app/settings.h"
 #include "app/shell_lines.h"
+#include "app/spell_check.h"
 #include "app/tex_commands.h"
 #include "app/window_ring.h"
 #include "editor/editor_startup.h"
@@ -77,6 +78,7 @@ void InitModules() {
   editor::ResetEditorModules();
   PatternsInit();
   SelectTextInit();
+  SpellCheckInit();
   tools::ResetToolModules();
 }
 

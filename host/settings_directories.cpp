@@ -46,6 +46,14 @@ bool DosUserConfigDirectory(char (&path)[kDosPathSize]) {
   return ToDos(std::string(home) + "/.config/velkrum", path);
 }
 
+bool DosUserDataDirectory(char (&path)[kDosPathSize]) {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data != nullptr && data[0] == '/') return ToDos(std::string(data) + "/velkrum", path);
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') return false;
+  return ToDos(std::string(home) + "/.local/share/velkrum", path);
+}
+
 bool DosInstallationDataDirectory(char (&path)[kDosPathSize]) {
   const std::string program = ProgramPath();
   if (program.empty() || program[0] != '/') return false;

@@ -11,6 +11,11 @@ namespace host {
 // field. The folder need not exist.
 bool DosUserConfigDirectory(char (&path)[kDosPathSize]);
 
+// "$XDG_DATA_HOME/velkrum" when that variable holds an absolute path, else
+// "$HOME/.local/share/velkrum": what the user adds to the program's data
+// (the personal word list). False as above; the folder need not exist.
+bool DosUserDataDirectory(char (&path)[kDosPathSize]);
+
 // "share/velkrum" beside the folder that holds the running program (for
 // /usr/bin/velkrum-en, /usr/share/velkrum), so that an unpacked or moved
 // installation finds its own files. False when the program's own path is

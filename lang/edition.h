@@ -66,6 +66,16 @@ struct EditionTexts {
   // The status line after loading a file that is read byte for byte
   // although it holds bytes beyond ASCII: it is not UTF-8.
   const char* notUtf8Notice;
+  // The spell check: the edition's dictionary, the message that none is
+  // installed (before the dictionary's name, between it and the package's,
+  // after that), the end of the text, and a personal word list that could
+  // not be written.
+  const char* spellDictionary;
+  const char* spellNoDictionary;
+  const char* spellInstallPackage;
+  const char* spellInstallEnd;
+  const char* spellEndOfText;
+  const char* spellListNotSaved;
 };
 const EditionTexts& Texts();
 
