@@ -27,6 +27,7 @@ enum Command : CommandCode {
   kCmdPaste = 258,
   kCmdDelete = 259,
   kCmdSearch = 261,
+  kCmdSpellCheck = 262,
   kCmdPatternSelect = 512,
   kCmdPatternDefine = 513,
   kCmdPatternChange = 514,

@@ -9,6 +9,7 @@
 #include "app/macro_commands.h"
 #include "app/main_file.h"
 #include "app/patterns.h"
+#include "app/spell_check.h"
 #include "app/tex_commands.h"
 #include "app/tex_error_list.h"
 #include "editor/blocks.h"
@@ -50,6 +51,7 @@ constexpr HotKey kHotKeys[] = {
 constexpr HotKey kChoiceKeys[] = {
     {ui::keys::CtrlF7, kCmdNextTexError},
     {ui::keys::ShiftF7, kCmdTexErrorList},
+    {ui::keys::CtrlF9, kCmdSpellCheck},
 };
 
 editor::EditWindow& Current(CommandLoop& loop) {
@@ -129,6 +131,8 @@ constexpr CommandRecord kCommands[] = {
      [](CommandLoop& loop) { editor::DeleteBlock(Current(loop)); }, "delete the block"},
     {kCmdSearch, "SearchReplace", kChangesText,
      [](CommandLoop& loop) { editor::EditMenuSearch(Current(loop)); }, "search and replace"},
+    {kCmdSpellCheck, "SpellCheck", kChangesText, [](CommandLoop& loop) { SpellCheck(Current(loop)); },
+     "check the spelling from the cursor on"},
     {kCmdOsWindow, "OsWindow", 0, OsWindow, "show the screen the last program left"},
     {kCmdOsShell, "OsShell", 0, OsShell, "run the user's shell"},
     {kCmdViewLog, "ViewLog", 0, ViewLog, "open the log file of the main file or the current text"},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/file_commands.h"
+#include "app/shell_lines.h"
 #include "editor/text_file.h"
 #include "host/dos.h"
 #include "host/dos_names.h"
@@ -119,8 +120,7 @@ void TellAboutEmergencyCopy(const char* fileName) {
   std::string hostName;
   std::string hostCopyName;
   if (!host::HostPathOf(fileName, &hostName) || !host::HostPathOf(copyName, &hostCopyName)) return;
-  const std::string line = std::string(lang::ProgramName()) + ": an emergency copy of " + hostName +
-                           " is kept as " + BaseName(hostCopyName.c_str()) + "\n";
+  const std::string line = EmergencyCopyLine(hostName, BaseName(hostCopyName.c_str())) + "\n";
   host::PcDiagnostic(line);
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/file_commands.h"
 #include "host/dos_safe_write.h"
+#include "host/settings_directories.h"
 #include "ui/char_convert.h"
 #include "ui/controls/path_ops.h"
 
@@ -89,34 +90,15 @@ bool WriteNames(std::FILE* file, const void* context) {
   return std::fwrite(text.data(), 1, text.size(), file) == text.size();
 }
 
-// Creates the folders of `name` that do not exist yet.
-void MakeFolders(const char* name) {
-  const std::string_view full(name);
-  for (std::size_t at = full.find('\\', 3); at != std::string_view::npos;
-       at = full.find('\\', at + 1)) {
-    const std::string folder(full.substr(0, at));
-    uint8_t attributes = 0;
-    if (!host::DosGetAttributes(folder.c_str(), &attributes)) {
-      static_cast<void>(host::DosMakeDirectory(folder.c_str()));  // the write says if it failed
-    }
-  }
-}
-
 }  // namespace
 
 bool MainFileMemoryName(char (&name)[host::kDosPathSize]) {
-  std::string folder;
-  const char* state = host::DosGetEnv("XDG_STATE_HOME");
-  const char* home = host::DosGetEnv("HOME");
-  if (state != nullptr && state[0] == '/') {
-    folder = state;
-  } else if (home != nullptr && home[0] == '/') {
-    folder = std::string(home) + "/.local/state";
-  } else {
-    return false;
-  }
-  folder += "/velkrum/main-files";
-  return host::DosPathFromHost(folder.c_str(), name, sizeof name);
+  char folder[host::kDosPathSize];
+  if (!host::DosUserStateDirectory(folder)) return false;
+  const std::string full = std::string(folder) + "\\main-files";
+  if (full.size() >= sizeof name) return false;
+  std::memcpy(name, full.c_str(), full.size() + 1);
+  return true;
 }
 
 bool RememberedMainFile(const char* text, char (&mainFile)[host::kDosPathSize]) {
@@ -154,7 +136,9 @@ bool RememberMainFile(const char* mainFile, const char* folderOf) {
     if (names.size() >= kMaxRememberedMainFiles) names.erase(names.begin());
     names.emplace_back(mainFile);
   }
-  MakeFolders(memory);
+  char state[host::kDosPathSize];
+  // The write says whether the folder could be made.
+  if (host::DosUserStateDirectory(state)) static_cast<void>(host::DosMakeDirectories(state));
   return host::DosWriteFileSafely(memory, WriteNames, &names, nullptr) ==
          host::SafeWriteResult::kWritten;
 }

@@ -14,6 +14,8 @@
 #include "app/remote_call.h"
 #include "app/select_text.h"
 #include "app/settings.h"
+#include "app/shell_lines.h"
+#include "app/spell_check.h"
 #include "app/tex_commands.h"
 #include "app/window_ring.h"
 #include "editor/editor_startup.h"
@@ -57,7 +59,7 @@ void EndAtRequest() {
 }
 
 void SayWhyNoScreen() {
-  const std::string line = std::string(lang::ProgramName()) + ": " + host::VideoProblem() + "\r\n";
+  const std::string line = ScreenProblemLine(host::VideoProblem()) + "\r\n";
   ui::ScrBiosPrint(line.c_str());
 }
 
@@ -83,6 +85,7 @@ void InitModules() {
   editor::ResetEditorModules();
   PatternsInit();
   SelectTextInit();
+  SpellCheckInit();
   tools::ResetToolModules();
   host::RemoteRequestsInit();
 }
@@ -137,6 +140,7 @@ int StartAndRun(int count, const char* const* arguments) {
   for (const StartFailure& f : kStartFailures) {
     if (f.failure == start) return f.code;
   }
+  host::PcSetSizeRequest(SizeRequestLine());
   macros::MacroInit();
 
   CommandLoop& loop = g_program.loop;

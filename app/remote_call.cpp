@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "app/command_line_args.h"
+#include "app/shell_lines.h"
 #include "host/pc.h"
 #include "host/remote_requests.h"
 #include "lang/edition.h"
@@ -24,9 +26,10 @@ enum RemoteExit : int {
   kRefused = 3,
 };
 
-template <typename... Values>
-void Say(const char* format, Values... values) {
-  std::fprintf(stderr, format, lang::ProgramName(), values...);
+// One line on standard error: the program's name, then the words.
+void Say(const char* words, std::initializer_list<std::string> values) {
+  const std::string line = std::string(lang::ProgramName()) + ": " + FillIn(words, values) + "\n";
+  std::fputs(line.c_str(), stderr);
 }
 
 }  // namespace
@@ -38,26 +41,26 @@ bool IsRemoteCall(int count, const char* const* arguments) {
 int RunRemoteCall(int count, const char* const* arguments) {
   const lang::RemoteCallWords& words = lang::RemoteCall();
   if (count != 4 || !IsPlaceArgument(arguments[2])) {
-    Say(words.usage);
+    std::fputs((FillIn(words.usage, {lang::ProgramName()}) + "\n").c_str(), stderr);
     return kBadArguments;
   }
   const PlaceArgument place = ParsePlaceArgument(arguments[2]);
   if (place.line == 0 || place.column == 0) {
-    Say(words.badPlace, arguments[2]);
+    Say(words.badPlace, {arguments[2]});
     return kBadArguments;
   }
   std::string problem;
   host::GoToRequest request;
   request.file = host::CallerFile(arguments[3], problem);
   if (request.file.empty()) {
-    Say(words.noFile, arguments[3], problem.c_str());
+    Say(words.noFile, {arguments[3], problem});
     return kBadArguments;
   }
   request.line = place.line;
   request.column = place.column;
   const host::ChannelFolder folder = host::FindChannelFolder(false);
   if (!folder.problem.empty()) {
-    Say(words.noProgram, folder.path.c_str());
+    Say(words.noProgram, {folder.path});
     return kNoProgram;
   }
   const host::SendOutcome outcome =
@@ -66,15 +69,15 @@ int RunRemoteCall(int count, const char* const* arguments) {
     case host::SendOutcome::Kind::Delivered:
       return kDelivered;
     case host::SendOutcome::Kind::Waiting:
-      Say(words.waiting, request.file.c_str());
+      Say(words.waiting, {request.file});
       return kDelivered;
     case host::SendOutcome::Kind::Refused:
-      Say(words.refused, outcome.detail.c_str());
+      Say(words.refused, {outcome.detail});
       return kRefused;
     case host::SendOutcome::Kind::NoProgram:
       break;
   }
-  Say(words.noProgram, folder.path.c_str());
+  Say(words.noProgram, {folder.path});
   return kNoProgram;
 }
 
@@ -85,10 +88,8 @@ std::unique_ptr<host::RemoteServer> ListenForRequests() {
   if (problem.empty())
     server = host::RemoteServer::Listen(folder.path, host::OwnInstanceTag(), problem);
   if (server == nullptr) {
-    char line[512];
-    std::snprintf(line, sizeof line, lang::RemoteCall().noChannel, lang::ProgramName(),
-                  problem.c_str());
-    host::PcDiagnostic(line);
+    host::PcDiagnostic(std::string(lang::ProgramName()) + ": " +
+                       FillIn(lang::RemoteCall().noChannel, {problem}) + "\n");
   }
   host::ServeRemoteRequests(server.get());
   return server;

@@ -63,6 +63,7 @@ constexpr uint8_t kDriveColumn = 64;
 constexpr uint8_t kDriveWidth = 2;
 constexpr uint8_t kBaseNameColumn = 66;
 constexpr uint8_t kBaseNameWidth = 12;
+constexpr int kNarrowestRow = 80;
 // A notice takes the labels' and numbers' room; the text's name stays.
 constexpr uint8_t kNoticeWidth = kModifiedColumn - 2;
 
@@ -230,7 +231,12 @@ void DrawStatusLabels(const EditWindow& window) {
   if (name[0] != '\0' && name[1] == ':') {
     WriteStatus(name, kDriveColumn, kDriveWidth, Scheme().highlight);
   }
-  WriteStatus(BaseName(name), kBaseNameColumn, kBaseNameWidth, Scheme().highlight);
+  // The narrowest screen keeps the name's twelve columns; a wider one gives
+  // it the rest of the row, so that long names are seen whole.
+  const int row = window.width + 1;
+  const int room = row > kNarrowestRow ? row - kBaseNameColumn : kBaseNameWidth;
+  WriteStatus(BaseName(name), kBaseNameColumn, static_cast<uint8_t>(std::min(room, 255)),
+              Scheme().highlight);
 }
 
 void DrawStatusNumbers(const EditWindow& window) {

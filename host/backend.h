@@ -17,15 +17,24 @@ namespace host {
 inline constexpr int kMinScreenRows = 24;
 inline constexpr int kMinScreenColumns = 80;
 
+// Why there is no usable screen; the program says it in its own words.
+enum class ScreenProblem : uint8_t {
+  kNone,
+  kNoTerminal,         // no /dev/tty to open
+  kCannotPlaceCursor,  // a terminal without cursor addressing: `term` names it
+  kTooSmall,           // smaller than the minimum: `terminalColumns` × `terminalRows`
+};
+
 struct ScreenGeometry {
-  bool usable = false;    // false: no terminal, or one too small
-  // When not usable: what is needed, as the rest of a line that begins with
-  // the program's name ("needs a terminal ...").
-  std::string problem;
-  int rows = 25;          // 24..255
-  int columns = 80;       // 80..255
-  bool colour = true;     // false: video mode 7 (monochrome scheme)
-  bool mouse = false;     // the mouse driver is present
+  bool usable = false;                           // false: no terminal, or one too small
+  ScreenProblem problem = ScreenProblem::kNone;  // when not usable
+  std::string term;
+  int terminalColumns = 0;
+  int terminalRows = 0;
+  int rows = 25;       // 24..255
+  int columns = 80;    // 80..255
+  bool colour = true;  // false: video mode 7 (monochrome scheme)
+  bool mouse = false;  // the mouse driver is present
 };
 
 class Backend {
@@ -54,6 +63,9 @@ class Backend {
   // Teletype output that cannot go to the screen (before the screen exists,
   // or after it is gone): standard error for a terminal.
   virtual void WriteDiagnostic(std::string_view text) = 0;
+
+  // The line shown on a terminal too small for the screen, in UTF-8.
+  virtual void SetSizeRequest(std::string_view text) { static_cast<void>(text); }
 
   // Gives the terminal back as it was found (at exit, and before a child
   // program runs); TakeBack re-enters the program's screen and repaints.

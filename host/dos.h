@@ -85,9 +85,6 @@ bool DosReturnToMark(DosDirectoryMark& mark);
 bool DosGetAttributes(const char* dosPath, uint8_t* attributes);
 // Function 41h: deletes a file (not a directory).
 bool DosDeleteFile(const char* dosPath);
-// Function 39h: creates a directory, readable and writable by its owner
-// only. False when it cannot be created (also when the name exists).
-bool DosMakeDirectory(const char* dosPath);
 // Function 56h: renames a file or directory. False when the new name exists
 // already, or the two are on different host file systems.
 [[nodiscard]] bool DosRenameFile(const char* oldPath, const char* newPath);

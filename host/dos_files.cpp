@@ -49,28 +49,31 @@ std::string WriteTarget(std::string hostPath) {
   return hostPath;
 }
 
+bool CopyContent(int in, int out, off_t* copied) {
+  char buffer[64 * 1024];
+  *copied = 0;
+  for (;;) {
+    const ssize_t got = read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      done += put;
+      *copied += put;
+    }
+  }
+}
+
 bool CopyUnderFreshName(const std::string& source, mode_t mode, const std::string& prefix,
                         std::string* name) {
   const int in = open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return false;
   *name = prefix + "XXXXXX";
   const int out = mkostemp(name->data(), O_CLOEXEC);
-  bool ok = out >= 0;
-  char buffer[64 * 1024];
-  while (ok) {
-    const ssize_t got = read(in, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ok = got == 0;
-      break;
-    }
-    for (ssize_t done = 0; ok && done < got;) {
-      const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      ok = put > 0;
-      if (ok) done += put;
-    }
-  }
+  off_t copied = 0;
+  bool ok = out >= 0 && CopyContent(in, out, &copied);
   close(in);
   if (out >= 0) {
     ok = ok && fchmod(out, mode & 07777) == 0 && fsync(out) == 0;
@@ -175,12 +178,6 @@ bool DosDeleteFile(const char* dosPath) {
   std::string hostPath;
   if (!HostPathOf(dosPath, &hostPath) || hostPath.empty()) return false;
   return unlink(hostPath.c_str()) == 0;
-}
-
-bool DosMakeDirectory(const char* dosPath) {
-  std::string hostPath;
-  if (!HostPathOf(dosPath, &hostPath) || hostPath.empty()) return false;
-  return mkdir(hostPath.c_str(), 0700) == 0;
 }
 
 bool DosRenameFile(const char* oldPath, const char* newPath) {

@@ -17,6 +17,10 @@ std::string InDirectory(const std::string& directory, const std::string& name);
 // chain of symbolic links that starts there (which need not exist yet).
 std::string WriteTarget(std::string hostPath);
 
+// Copies what `in` holds from its offset on to `out` from its offset on;
+// false when a read or a write fails. `*copied` gets the bytes written.
+bool CopyContent(int in, int out, off_t* copied);
+
 // A copy of `source` with permissions `mode` under a new name that is
 // `prefix` followed by six unique characters, on the disk before it is
 // used; false (and nothing left) when any step fails.

@@ -1,7 +1,6 @@
 #include "host/in_place_write.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 
 #include "host/file_replace.h"
 #include "host/file_sync.h"
+#include "host/settings_directories.h"
 
 namespace host {
 namespace {
@@ -23,17 +23,6 @@ struct OldCopy {
   std::string path;
   bool forBackup = false;  // beside the backup, to take its name once the write is done
 };
-
-bool MakeDirectory(const std::string& path) {
-  return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-std::string HomeDirectory() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && *home != '\0') return home;
-  const passwd* entry = getpwuid(getuid());
-  return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
-}
 
 std::string BaseName(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -89,27 +78,8 @@ bool WriteOver(int fd, FileContentWriter write, const void* context) {
 bool PutBack(int fd, const std::string& copy, const struct stat& old) {
   const int in = open(copy.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
-  char buffer[64 * 1024];
   off_t at = 0;
-  bool ok = true;
-  for (;;) {
-    const ssize_t got = read(in, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ok = got == 0;
-      break;
-    }
-    for (ssize_t done = 0; ok && done < got;) {
-      const ssize_t put = pwrite(fd, buffer + done, static_cast<size_t>(got - done), at);
-      if (put < 0 && errno == EINTR) continue;
-      ok = put > 0;
-      if (ok) {
-        done += put;
-        at += put;
-      }
-    }
-    if (!ok) break;
-  }
+  const bool ok = lseek(fd, 0, SEEK_SET) == 0 && CopyContent(in, fd, &at);
   close(in);
   const struct timespec times[2] = {old.st_atim, old.st_mtim};
   return ok && ftruncate(fd, at) == 0 && fsync(fd) == 0 && futimens(fd, times) == 0;
@@ -165,24 +135,8 @@ SafeWriteResult WriteInPlace(const std::string& target, const struct stat& old,
 }
 
 std::string StateDirectory() {
-  const char* xdg = std::getenv("XDG_STATE_HOME");
-  std::string base;
-  if (xdg != nullptr && xdg[0] == '/') {
-    base = xdg;
-    if (!MakeDirectory(base)) return "";
-  } else {
-    const std::string home = HomeDirectory();
-    if (home.empty()) return "";
-    base = InDirectory(home, ".local");
-    if (!MakeDirectory(base)) return "";
-    base = InDirectory(base, "state");
-    if (!MakeDirectory(base)) return "";
-  }
-  const std::string directory = InDirectory(base, "velkrum");
-  if (!MakeDirectory(directory)) return "";
-  struct stat info;
-  if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return "";
-  return directory;
+  const std::string directory = UserFolderHostPath(UserFolder::kState);
+  return MakeHostDirectories(directory) ? directory : "";
 }
 
 }  // namespace host

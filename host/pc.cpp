@@ -168,7 +168,9 @@ void TeletypeOnScreen(uint8_t c) {
 
 }  // namespace
 
-void PcSetEndHook(EndHook hook) { g_pc.endHook = hook; }
+void PcSetEndHook(EndHook hook) {
+  g_pc.endHook = hook;
+}
 
 void PcInit(Backend& backend) {
   g_pc = PcState{};
@@ -189,29 +191,46 @@ void PcShutdown() {
   g_pc.backend = nullptr;
 }
 
-const VideoState& Video() { return g_pc.video; }
+const VideoState& Video() {
+  return g_pc.video;
+}
 
-uint8_t BiosVideoMode() { return g_pc.geometry.usable ? g_pc.video.mode : kNoTextMode; }
-uint8_t BiosVideoColumns() { return static_cast<uint8_t>(g_pc.video.columns); }
-uint8_t BiosFontLastRow() { return static_cast<uint8_t>(g_pc.video.rows - 1); }
-const char* VideoProblem() { return g_pc.geometry.problem.c_str(); }
-uint16_t* VideoMemory() { return g_pc.video.cells.data(); }
-uint32_t* VideoExtendedChars() { return g_pc.video.extended.data(); }
+uint8_t BiosVideoMode() {
+  return g_pc.geometry.usable ? g_pc.video.mode : kNoTextMode;
+}
+uint8_t BiosVideoColumns() {
+  return static_cast<uint8_t>(g_pc.video.columns);
+}
+uint8_t BiosFontLastRow() {
+  return static_cast<uint8_t>(g_pc.video.rows - 1);
+}
+const ScreenGeometry& VideoProblem() {
+  return g_pc.geometry;
+}
+uint16_t* VideoMemory() {
+  return g_pc.video.cells.data();
+}
+uint32_t* VideoExtendedChars() {
+  return g_pc.video.extended.data();
+}
 
 uint16_t BiosCursorPosition() {
   return static_cast<uint16_t>(g_pc.video.cursorRow << 8 | g_pc.video.cursorColumn);
 }
-uint16_t BiosCursorShape() { return g_pc.video.cursorShape; }
+uint16_t BiosCursorShape() {
+  return g_pc.video.cursorShape;
+}
 
 void BiosSetCursorPosition(uint8_t row, uint8_t column) {
   // The PC keeps whatever it is given; off-screen positions simply put the
   // cursor out of sight. Clamping keeps the terminal's cursor on the screen.
   g_pc.video.cursorRow = std::min<uint8_t>(row, static_cast<uint8_t>(g_pc.video.rows - 1));
-  g_pc.video.cursorColumn =
-      std::min<uint8_t>(column, static_cast<uint8_t>(g_pc.video.columns - 1));
+  g_pc.video.cursorColumn = std::min<uint8_t>(column, static_cast<uint8_t>(g_pc.video.columns - 1));
 }
 
-void BiosSetCursorShape(uint16_t shape) { g_pc.video.cursorShape = shape; }
+void BiosSetCursorShape(uint16_t shape) {
+  g_pc.video.cursorShape = shape;
+}
 
 void BiosTeletype(uint8_t character) {
   const char text[1] = {static_cast<char>(character)};
@@ -221,9 +240,17 @@ void BiosTeletype(uint8_t character) {
   if (g_pc.screenShown) TeletypeOnScreen(character);
 }
 
-void BiosBell() { g_pc.backend->Bell(); }
+void BiosBell() {
+  g_pc.backend->Bell();
+}
 
-void PcDiagnostic(std::string_view text) { g_pc.backend->WriteDiagnostic(text); }
+void PcDiagnostic(std::string_view text) {
+  g_pc.backend->WriteDiagnostic(text);
+}
+
+void PcSetSizeRequest(std::string_view text) {
+  if (g_pc.backend != nullptr) g_pc.backend->SetSizeRequest(text);
+}
 
 bool BiosKeyWaiting() {
   if (g_pc.keyBuffer.empty()) {
@@ -241,7 +268,9 @@ uint16_t BiosReadKey() {
   return key.keystroke;
 }
 
-bool BiosLastKeyPasted() { return g_pc.lastKeyPasted; }
+bool BiosLastKeyPasted() {
+  return g_pc.lastKeyPasted;
+}
 
 bool MouseDriverReset() {
   MouseDriver& m = g_pc.mouse;
@@ -316,7 +345,9 @@ void BiosTakeScreenSize() {
   g_pc.mouse.row = static_cast<uint8_t>(std::min<int>(g_pc.mouse.row, v.rows - 1));
 }
 
-uint32_t BiosTicks() { return g_pc.backend->Ticks(); }
+uint32_t BiosTicks() {
+  return g_pc.backend->Ticks();
+}
 
 int DosExecChild(const ChildProgram& child) {
   // Keys already taken in were typed for the program, before the child
@@ -328,12 +359,13 @@ int DosExecChild(const ChildProgram& child) {
   return g_pc.backend->RunChild(child, meanwhile);
 }
 
-void ShowHostScreen(bool shown) { g_pc.backend->ShowHostScreen(shown); }
+void ShowHostScreen(bool shown) {
+  g_pc.backend->ShowHostScreen(shown);
+}
 
 void IdleWait() {
   Present();
-  const bool mouseWaiting =
-      std::any_of(g_pc.pending.begin(), g_pc.pending.end(), IsMouse);
+  const bool mouseWaiting = std::any_of(g_pc.pending.begin(), g_pc.pending.end(), IsMouse);
   TakeFromBackend(mouseWaiting || !g_pc.keyBuffer.empty() ? 0 : 1);
   Absorb(true);
 }

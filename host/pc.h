@@ -25,8 +25,12 @@ uint8_t BiosVideoMode();
 uint8_t BiosVideoColumns();
 // Service 1130h, BH = 0: DL, the last row number (24 on a 25-row screen).
 uint8_t BiosFontLastRow();
-// When BiosVideoMode is not a text mode: one line saying what is needed.
-const char* VideoProblem();
+// When BiosVideoMode is not a text mode: why, with what the reason names
+// (the terminal's TERM, its size).
+const ScreenGeometry& VideoProblem();
+// The line a terminal too small for the screen shows while it stays so, in
+// UTF-8; the edition's words.
+void PcSetSizeRequest(std::string_view text);
 // The active display page: rows × columns cells, row-major.
 uint16_t* VideoMemory();
 // Beside the active page: its plane of extended characters, one entry per

@@ -1,5 +1,6 @@
 #include "host/settings_directories.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,17 @@ namespace host {
 namespace {
 
 bool ToDos(const std::string& hostPath, char (&path)[kDosPathSize]) {
-  return DosPathFromHost(hostPath.c_str(), path, kDosPathSize);
+  return !hostPath.empty() && DosPathFromHost(hostPath.c_str(), path, kDosPathSize);
+}
+
+// $HOME when it is an absolute path, else the user's entry in the password
+// database; "" when neither has one.
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  const passwd* entry = getpwuid(getuid());
+  return entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/' ? entry->pw_dir
+                                                                                 : "";
 }
 
 // The folder part of an absolute host path ("/usr/bin/x" is "/usr/bin").
@@ -36,14 +47,35 @@ std::string ProgramPath() {
 
 }  // namespace
 
+std::string UserFolderHostPath(UserFolder folder) {
+  struct Base {
+    const char* variable;
+    const char* underHome;
+  };
+  static constexpr Base kBases[] = {
+      {"XDG_CONFIG_HOME", "/.config"},
+      {"XDG_DATA_HOME", "/.local/share"},
+      {"XDG_STATE_HOME", "/.local/state"},
+  };
+  const Base& base = kBases[static_cast<int>(folder)];
+  // A relative value is invalid and must be ignored, as the base directory
+  // rules say; the home folder's default applies then.
+  const char* value = std::getenv(base.variable);
+  if (value != nullptr && value[0] == '/') return std::string(value) + "/velkrum";
+  const std::string home = HomeFolder();
+  return home.empty() ? "" : home + base.underHome + "/velkrum";
+}
+
 bool DosUserConfigDirectory(char (&path)[kDosPathSize]) {
-  // A relative XDG_CONFIG_HOME is invalid and must be ignored, as the base
-  // directory rules say; the home folder's default applies then.
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return ToDos(std::string(config) + "/velkrum", path);
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] != '/') return false;
-  return ToDos(std::string(home) + "/.config/velkrum", path);
+  return ToDos(UserFolderHostPath(UserFolder::kConfig), path);
+}
+
+bool DosUserDataDirectory(char (&path)[kDosPathSize]) {
+  return ToDos(UserFolderHostPath(UserFolder::kData), path);
+}
+
+bool DosUserStateDirectory(char (&path)[kDosPathSize]) {
+  return ToDos(UserFolderHostPath(UserFolder::kState), path);
 }
 
 bool DosInstallationDataDirectory(char (&path)[kDosPathSize]) {
@@ -57,9 +89,8 @@ void SetProgramPathForTesting(const char* hostPath) {
   g_programPathForTesting = hostPath != nullptr ? hostPath : "";
 }
 
-bool DosMakeDirectories(const char* dosPath) {
-  std::string hostPath;
-  if (!HostPathOf(dosPath, &hostPath) || hostPath.empty()) return false;
+bool MakeHostDirectories(const std::string& hostPath) {
+  if (hostPath.empty()) return false;
   for (size_t slash = hostPath.find('/', 1);; slash = hostPath.find('/', slash + 1)) {
     const std::string part = slash == std::string::npos ? hostPath : hostPath.substr(0, slash);
     if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
@@ -67,6 +98,11 @@ bool DosMakeDirectories(const char* dosPath) {
   }
   struct stat info;
   return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool DosMakeDirectories(const char* dosPath) {
+  std::string hostPath;
+  return HostPathOf(dosPath, &hostPath) && MakeHostDirectories(hostPath);
 }
 
 }  // namespace host

@@ -66,6 +66,16 @@ struct EditionTexts {
   // The status line after loading a file that is read byte for byte
   // although it holds bytes beyond ASCII: it is not UTF-8.
   const char* notUtf8Notice;
+  // The spell check: the edition's dictionary, the message that none is
+  // installed (before the dictionary's name, between it and the package's,
+  // after that), the end of the text, and a personal word list that could
+  // not be written.
+  const char* spellDictionary;
+  const char* spellNoDictionary;
+  const char* spellInstallPackage;
+  const char* spellInstallEnd;
+  const char* spellEndOfText;
+  const char* spellListNotSaved;
 };
 const EditionTexts& Texts();
 
@@ -79,18 +89,30 @@ struct KeyListingWords {
   const char* macroKey;  // what the macro key does
 };
 const KeyListingWords& KeyListing();
-// What `--remote` says on standard error (UTF-8). Each is a format whose
-// first %s is the program's name.
+// What `--remote` says on standard error, after the program's name, in
+// UTF-8; "{}" stands for a value filled in.
 struct RemoteCallWords {
-  const char* usage;      // the usage line
-  const char* badPlace;   // %s: the argument that is no +LINE[:COLUMN]
-  const char* noFile;     // %s: the file, %s: why
-  const char* noProgram;  // %s: the folder of the sockets
-  const char* waiting;    // %s: the file
-  const char* refused;    // %s: why
-  const char* noChannel;  // %s: why (the editor itself, at start)
+  const char* usage;      // {} the program: the usage line, without the name before it
+  const char* badPlace;   // {} the argument that is no +LINE[:COLUMN]
+  const char* noFile;     // {} the file, {} why it cannot be read
+  const char* noProgram;  // {} the folder of the sockets
+  const char* waiting;    // {} the file
+  const char* refused;    // {} why
+  const char* noChannel;  // {} why (the editor itself, at start)
 };
 const RemoteCallWords& RemoteCall();
+
+// Lines for the shell (standard error, the terminal before and after the
+// screen), in UTF-8; "{}" stands for a value filled in.
+struct ShellTexts {
+  const char* needsTerminal;        // no /dev/tty
+  const char* needsCursorTerminal;  // {} TERM
+  const char* needsSize;            // {} {} least columns and rows, {} {} the terminal's
+  const char* enlarge;              // {} {} least columns and rows
+  const char* emergencyCopyKept;    // {} the file, {} the copy
+};
+const ShellTexts& Shell();
+
 // A command's description in the edition's language, by the command's name;
 // null where the edition takes the description written beside the handler.
 const char* EditorCommandDescription(const char* name);

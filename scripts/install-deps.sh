@@ -4,9 +4,11 @@
 # otherwise it prints the apt-get line to run and stops.
 set -euo pipefail
 
+# libhunspell-dev and the two dictionaries build and test the spell check;
+# hunspell's own program is what its benchmark is set against.
 packages=(cmake ninja-build g++ clang pkg-config libncurses-dev ncurses-term
           libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux screen
-          dpkg-dev lintian man-db
+          dpkg-dev lintian man-db libhunspell-dev hunspell-en-us hunspell-de-de hunspell
           # the viewer beside the editor, tried on a display of its own
           xvfb zathura dbus-daemon libglib2.0-bin)
 

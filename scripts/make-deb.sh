@@ -10,7 +10,8 @@
 #
 # writes OUTPUT-DIRECTORY/velkrum_VERSION_ARCHITECTURE.deb and prints its name.
 # The runtime dependencies are the packages of the shared libraries the
-# programs use (dpkg-shlibdeps); TeX Live is recommended, not required.
+# programs use (dpkg-shlibdeps); TeX Live and the spell check's English and
+# German dictionaries are recommended, not required.
 set -euo pipefail
 
 usage="usage: make-deb.sh BUILD-DIRECTORY OUTPUT-DIRECTORY"
@@ -111,7 +112,7 @@ Architecture: $architecture
 Maintainer: $maintainer
 Installed-Size: $(du -sk --exclude=DEBIAN "$root" | cut -f1)
 Depends: $depends
-Recommends: texlive-latex-base, latexmk, texlive-lang-german
+Recommends: texlive-latex-base, latexmk, texlive-lang-german, hunspell-en-us, hunspell-de-de
 Suggests: zathura, poppler-utils
 Section: editors
 Priority: optional

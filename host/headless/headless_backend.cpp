@@ -37,7 +37,11 @@ HeadlessBackend::HeadlessBackend(Options options)
 ScreenGeometry HeadlessBackend::Geometry() {
   ScreenGeometry g;
   g.usable = options_.usable;
-  if (!g.usable) g.problem = "needs a terminal of at least 80 columns and 24 rows";
+  if (!g.usable) {
+    g.problem = ScreenProblem::kTooSmall;
+    g.terminalColumns = options_.columns;
+    g.terminalRows = options_.rows;
+  }
   g.rows = options_.rows;
   g.columns = options_.columns;
   g.colour = options_.colour;
@@ -93,8 +97,12 @@ void HeadlessBackend::Type(std::string_view text, bool pasted) {
   }
 }
 
-void HeadlessBackend::Text(std::string_view text) { Type(text, false); }
-void HeadlessBackend::Paste(std::string_view text) { Type(text, true); }
+void HeadlessBackend::Text(std::string_view text) {
+  Type(text, false);
+}
+void HeadlessBackend::Paste(std::string_view text) {
+  Type(text, true);
+}
 
 void HeadlessBackend::Mouse(uint8_t buttons, uint8_t column, uint8_t row) {
   Push(InputEvent::MakeMouse(buttons, column, row));
@@ -109,7 +117,9 @@ void HeadlessBackend::Resize(int rows, int columns) {
   script_.push_back({scriptTime_, InputEvent{}, rows, columns});
 }
 
-void HeadlessBackend::Wait(uint32_t ticks) { scriptTime_ = std::max(scriptTime_, now_) + ticks; }
+void HeadlessBackend::Wait(uint32_t ticks) {
+  scriptTime_ = std::max(scriptTime_, now_) + ticks;
+}
 
 void HeadlessBackend::EndRequest(int signal) {
   scriptTime_ = std::max(scriptTime_, now_);

@@ -6,8 +6,11 @@
 #include <thread>
 
 #include "host/child_process.h"
+#include "host/cp437_utf8.h"
 #include "host/remote_requests.h"
+#include "host/terminal/glyph_table.h"
 #include "host/terminal/terminal_caps.h"
+#include "host/utf8.h"
 
 namespace host {
 namespace {
@@ -56,7 +59,7 @@ uint64_t TicksToMs(uint32_t ticks) {
 TerminalBackend::TerminalBackend() : start_(std::chrono::steady_clock::now()) {
   geometry_.usable = false;
   if (!TtyOpen()) {
-    geometry_.problem = "needs a terminal (it could not open /dev/tty).";
+    geometry_.problem = ScreenProblem::kNoTerminal;
     return;
   }
   TerminfoEntry terminfo = ReadTerminfo();
@@ -65,16 +68,15 @@ TerminalBackend::TerminalBackend() : start_(std::chrono::steady_clock::now()) {
   // show a full screen at all.
   if (terminfo.found && !terminfo.cursorAddressing) {
     const char* term = Environment("TERM");
-    geometry_.problem = std::string("needs a terminal that can place its cursor (TERM=") +
-                        (term != nullptr ? term : "") + " cannot).";
+    geometry_.problem = ScreenProblem::kCannotPlaceCursor;
+    geometry_.term = term != nullptr ? term : "";
     return;
   }
   ReadTerminalSize();
   if (terminalRows_ < kMinScreenRows || terminalColumns_ < kMinScreenColumns) {
-    geometry_.problem = "needs a terminal of at least " + std::to_string(kMinScreenColumns) +
-                        " columns and " + std::to_string(kMinScreenRows) + " rows (this one has " +
-                        std::to_string(terminalColumns_) + " × " + std::to_string(terminalRows_) +
-                        ").";
+    geometry_.problem = ScreenProblem::kTooSmall;
+    geometry_.terminalColumns = terminalColumns_;
+    geometry_.terminalRows = terminalRows_;
     return;
   }
   caps_ = CapsFor(terminfo, Environment);
@@ -126,13 +128,38 @@ void TerminalBackend::FollowResize() {
   geometry_.columns = std::min(terminalColumns_, kMaxCells);
 }
 
+void TerminalBackend::SetSizeRequest(std::string_view text) {
+  sizeRequest_ = text;
+}
+
+// UTF-8 text as this terminal can show it: itself, or where the terminal
+// has no UTF-8 each character the code page has as its stand-in there, any
+// other as '?'.
+std::string TerminalBackend::TerminalText(std::string_view text) const {
+  if (caps_.glyphs == TerminalCaps::Glyphs::Utf8) return std::string(text);
+  const GlyphTable glyphs = GlyphsFor(caps_);
+  std::string out;
+  while (!text.empty()) {
+    if (static_cast<unsigned char>(text[0]) < 0x80) {
+      out += text[0];
+      text.remove_prefix(1);
+      continue;
+    }
+    const Utf8Scan scan = ScanUtf8(text);
+    const int byte =
+        scan.status == Utf8Scan::Status::Complete ? Cp437ByteOfGlyph(scan.character) : -1;
+    const bool plain = byte >= 0 && !glyphs[static_cast<size_t>(byte)].alternate;
+    out += plain ? glyphs[static_cast<size_t>(byte)].bytes : "?";
+    text.remove_prefix(std::max<size_t>(scan.length, 1));
+  }
+  return out;
+}
+
 // One line on a cleared screen, cut to the terminal's width; the next
 // frame after it is a whole one.
 void TerminalBackend::ShowSizeRequest() {
   if (requestShown_) return;
-  std::string request = "Please enlarge the terminal to at least " +
-                        std::to_string(kMinScreenColumns) + " x " + std::to_string(kMinScreenRows) +
-                        ".";
+  std::string request = TerminalText(sizeRequest_);
   if (terminalColumns_ > 0 && request.size() > static_cast<size_t>(terminalColumns_)) {
     request.resize(static_cast<size_t>(terminalColumns_));
   }

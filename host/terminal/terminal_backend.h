@@ -30,6 +30,7 @@ class TerminalBackend : public Backend {
   uint32_t Ticks() override;
   void Bell() override;
   void WriteDiagnostic(std::string_view text) override;
+  void SetSizeRequest(std::string_view text) override;
   void HandOver() override;
   void TakeBack() override;
   int RunChild(const ChildProgram& child, const ChildWaitAnswer& meanwhile) override;
@@ -49,6 +50,7 @@ class TerminalBackend : public Backend {
   void FollowResize();
   bool TooSmall() const;
   void ShowSizeRequest();
+  std::string TerminalText(std::string_view text) const;
   // Moves decoded events to `out`, keeping the terminal's answers to the
   // start-up queries for itself.
   void Drain(std::vector<InputEvent>& out);
@@ -64,6 +66,10 @@ class TerminalBackend : public Backend {
   bool queried_ = false;  // the capability queries have been sent
   int terminalRows_ = 0;  // the terminal's size now; frames are cut to it
   int terminalColumns_ = 0;
+  // Until the program gives its edition's words.
+  std::string sizeRequest_ = "Please enlarge the terminal to at least " +
+                             std::to_string(kMinScreenColumns) + " x " +
+                             std::to_string(kMinScreenRows) + ".";
   bool requestShown_ = false;               // the too-small request is on the terminal
   std::vector<InputEvent> heldWhileSmall_;  // keys typed while it is shown
   std::string frame_;                       // reused for every frame

@@ -48,6 +48,14 @@ constexpr EditionTexts kGerman = {
         "Die Makrodatei wurde nicht ganz geladen. Trotzdem \x81"
         "berschreiben?",
     .notUtf8Notice = "Kein UTF-8 (Latin-1?): Byte f\x81r Byte gelesen",
+    .spellDictionary = "de_DE",
+    .spellNoDictionary = "Kein W\x94rterbuch ",
+    .spellInstallPackage = " installiert: Paket ",
+    .spellInstallEnd = " installieren.",
+    .spellEndOfText =
+        "Die Rechtschreibpr\x81"
+        "fung hat das Textende erreicht.",
+    .spellListNotSaved = "Die pers\x94nliche Wortliste kann nicht gesichert werden.",
 };
 
 }  // namespace

@@ -122,6 +122,7 @@ constexpr Description kMainCommands[] = {
     {"SaveOptions", "die Konfigurationsdatei schreiben"},
     {"SearchReplace", "suchen und ersetzen"},
     {"SelectText", "einen der Texte wählen, die die Schlüsselwortsuche fand"},
+    {"SpellCheck", "die Rechtschreibung ab dem Cursor prüfen"},
     {"TexEnvironment", "die Datei der TeX-Umgebung bearbeiten"},
     {"TexErrorList",
      "die Fehler und Warnungen des letzten TeX-Laufs auflisten; zu einem davon gehen"},

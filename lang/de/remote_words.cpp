@@ -2,17 +2,21 @@
 #include "lang/edition.h"
 
 namespace lang {
+namespace {
+
+constexpr RemoteCallWords kWords = {
+    .usage = "Aufruf: {} --remote +ZEILE[:SPALTE] DATEI",
+    .badPlace = "{} ist keine Zeile (und Spalte), gezählt ab 1",
+    .noFile = "{}: {}",
+    .noProgram = "für diesen Benutzer läuft kein Velkrum (keines wartet in {})",
+    .waiting = "Velkrum führt gerade ein Programm aus; es geht zu {}, sobald es beendet ist",
+    .refused = "Velkrum hat die Anforderung abgelehnt: {}",
+    .noChannel = "--remote erreicht diesen Editor nicht: {}",
+};
+
+}  // namespace
 
 const RemoteCallWords& RemoteCall() {
-  static constexpr RemoteCallWords kWords{
-      "Aufruf: %s --remote +ZEILE[:SPALTE] DATEI\n",
-      "%s: %s ist keine Zeile (und Spalte), gezählt ab 1\n",
-      "%s: %s: %s\n",
-      "%s: für diesen Benutzer läuft kein Velkrum (keines wartet in %s)\n",
-      "%s: Velkrum führt gerade ein Programm aus; es geht zu %s, sobald es beendet ist\n",
-      "%s: Velkrum hat die Anforderung abgelehnt: %s\n",
-      "%s: --remote erreicht diesen Editor nicht: %s\n",
-  };
   return kWords;
 }
 

@@ -38,6 +38,12 @@ constexpr EditionTexts kEnglish = {
     .macroFileDamaged = "Macro file damaged at line ",
     .macroFileOverwrite = "The macro file did not load whole. Overwrite it?",
     .notUtf8Notice = "Not UTF-8 (Latin-1?): read byte for byte",
+    .spellDictionary = "en_US",
+    .spellNoDictionary = "No dictionary ",
+    .spellInstallPackage = " is installed: install the package ",
+    .spellInstallEnd = ".",
+    .spellEndOfText = "The spell check has reached the end of the text.",
+    .spellListNotSaved = "The personal word list cannot be saved.",
 };
 
 }  // namespace

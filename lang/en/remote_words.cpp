@@ -2,17 +2,21 @@
 #include "lang/edition.h"
 
 namespace lang {
+namespace {
+
+constexpr RemoteCallWords kWords = {
+    .usage = "usage: {} --remote +LINE[:COLUMN] FILE",
+    .badPlace = "{} is no line (and column) counted from 1",
+    .noFile = "{}: {}",
+    .noProgram = "no Velkrum runs for this user (none listens in {})",
+    .waiting = "Velkrum is busy with a program; it goes to {} once that has ended",
+    .refused = "Velkrum refused the request: {}",
+    .noChannel = "--remote cannot reach this editor: {}",
+};
+
+}  // namespace
 
 const RemoteCallWords& RemoteCall() {
-  static constexpr RemoteCallWords kWords{
-      "usage: %s --remote +LINE[:COLUMN] FILE\n",
-      "%s: %s is no line (and column) counted from 1\n",
-      "%s: %s: %s\n",
-      "%s: no Velkrum runs for this user (none listens in %s)\n",
-      "%s: Velkrum is busy with a program; it goes to %s once that has ended\n",
-      "%s: Velkrum refused the request: %s\n",
-      "%s: --remote cannot reach this editor: %s\n",
-  };
   return kWords;
 }
 

@@ -1,6 +1,8 @@
 #include "app/settings_files.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -113,10 +115,14 @@ TEST_F(SettingsFilesTest, UserFolderFollowsTheBaseDirectoryRules) {
     ASSERT_TRUE(host::DosUserConfigDirectory(folder));
     EXPECT_EQ(std::string(folder), DosName(c.expected));
   }
+  // Without HOME, the home folder is the password database's.
   unsetenv("XDG_CONFIG_HOME");
   unsetenv("HOME");
   char folder[host::kDosPathSize];
-  EXPECT_FALSE(host::DosUserConfigDirectory(folder));
+  ASSERT_TRUE(host::DosUserConfigDirectory(folder));
+  const passwd* entry = getpwuid(getuid());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(std::string(folder), DosName(fs::path(entry->pw_dir) / ".config" / "velkrum"));
 }
 
 TEST_F(SettingsFilesTest, InstallationCopyIsNeverWrittenButReplacedInTheUsersFolder) {
@@ -142,11 +148,12 @@ TEST_F(SettingsFilesTest, InstallationCopyIsNeverWrittenButReplacedInTheUsersFol
   FreeSettings(again);
 }
 
-TEST_F(SettingsFilesTest, WithoutAUserFolderTheInstallationCopyCannotBeSaved) {
+TEST_F(SettingsFilesTest, WhereTheUserFolderCannotBeMadeTheInstallationCopyIsNotSaved) {
   WriteFile(installation_ / "EDIT.CFG", "%\n%\n");
   ReadConfiguration(*settings_, "EDIT.CFG");
-  unsetenv("XDG_CONFIG_HOME");
-  unsetenv("HOME");
+  // A folder cannot be made inside a file.
+  WriteFile(root_ / "a-file", "");
+  setenv("XDG_CONFIG_HOME", (root_ / "a-file").c_str(), 1);
   ASSERT_TRUE(ui::PushMemorySource(lang::MainSet()));
   backend_.Wait(1);  // the box is presented while it waits for the key
   backend_.Key(testsupport::Stroke(ui::keys::Enter));

@@ -18,6 +18,7 @@
 #include "tests/editor/editing_fixture.h"
 #include "tests/support/headless_ui_test.h"
 #include "tests/support/key_strokes.h"
+#include "tests/support/text_lines.h"
 #include "ui/control_class.h"
 #include "ui/insert_mode.h"
 #include "ui/key_names.h"
@@ -25,7 +26,6 @@
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
-#include "tests/support/text_lines.h"
 
 namespace editor {
 namespace {
@@ -56,6 +56,9 @@ std::vector<std::string> Lines(int count) {
 
 class EditorWindowTest : public testsupport::HeadlessUiTest {
  protected:
+  EditorWindowTest() = default;
+  explicit EditorWindowTest(host::HeadlessBackend::Options options) : HeadlessUiTest(options) {}
+
   void SetUp() override {
     HeadlessUiTest::SetUp();
     if (HasFatalFailure()) return;
@@ -139,8 +142,8 @@ TEST_F(EditorWindowTest, ScrollBarOfALongTextFollowsEveryLine) {
     uint16_t line;
     int row;
   };
-  const Case cases[] = {{0, 3}, {16250, 8}, {32767, 13}, {32768, 13}, {48750, 18},
-                        {58500, 21}, {64999, 23}};
+  const Case cases[] = {{0, 3},      {16250, 8},  {32767, 13}, {32768, 13},
+                        {48750, 18}, {58500, 21}, {64999, 23}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     window_->cursor() = {0, c.line};
@@ -196,6 +199,22 @@ TEST_F(EditorWindowTest, StatusLine) {
   EXPECT_EQ(Attribute(kStatusRow, 7), Scheme().highlightAccent);
   EXPECT_EQ(Attribute(kStatusRow, 8), Scheme().highlight);
   EXPECT_EQ(Attribute(kStatusRow, 79), Scheme().highlight);
+}
+
+// Beyond the narrowest screen the name takes the rest of the status line;
+// every other field stays where it is.
+class WideEditorWindowTest : public EditorWindowTest {
+ protected:
+  WideEditorWindowTest() : EditorWindowTest(host::HeadlessBackend::Options{25, 120}) {}
+};
+
+TEST_F(WideEditorWindowTest, StatusLineShowsALongNameWhole) {
+  SetLines(Lines(10));
+  SetFileName(*window_, "C:\\THESIS\\chapter-methods-and-results.tex");
+  window_->flags = kModifiedFlag;
+  Draw();
+  EXPECT_EQ(Text(kStatusRow, 60, 40), " *  C:chapter-methods-and-results.tex   ");
+  EXPECT_EQ(Text(kStatusRow, 0, 13), " Line  1     ");
 }
 
 TEST_F(EditorWindowTest, LinesShowNulAndTheBlock) {

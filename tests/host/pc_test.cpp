@@ -98,7 +98,7 @@ TEST(PcWithoutTerminal, ReportsAGraphicsModeAndWhatIsNeeded) {
   HeadlessBackend backend(options);
   PcInit(backend);
   EXPECT_EQ(BiosVideoMode(), 0x12);
-  EXPECT_STRNE(VideoProblem(), "");
+  EXPECT_EQ(VideoProblem().problem, ScreenProblem::kTooSmall);
   EXPECT_FALSE(MouseDriverReset());
   PcShutdown();
 }

@@ -258,7 +258,16 @@ TEST_P(Scenario, EndsAsExpected) {
                           [&dir](const char* name) { return fs::exists(dir / name); }))
       << GetParam() << " expects nothing";
   ASSERT_TRUE(ParseKeyScript(ReadFile(dir / "keys"), steps, error)) << error;
-  const testsupport::ScratchDirectory work("velkrum-scenario", {});
+  const testsupport::ScratchDirectory work(
+      "velkrum-scenario",
+      {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "VELKRUM_DICTIONARY"});
+  // The user's own settings, word lists and remembered main files are no
+  // part of a case: its home is a folder of the scratch directory.
+  setenv("HOME", (work.Root() / ".home").c_str(), 1);
+  for (const char* variable :
+       {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "VELKRUM_DICTIONARY"}) {
+    unsetenv(variable);
+  }
   if (fs::exists(dir / "files")) fs::copy(dir / "files", work.Root(), fs::copy_options::recursive);
   if (fs::exists(dir / "edit.rsc")) {
     const std::vector<std::string> source = Lines(ReadFile(dir / "edit.rsc"));

@@ -23,7 +23,13 @@ int main() {
   std::unique_ptr<host::Backend> backend = host::MakeTerminalBackend();
   host::PcInit(*backend);
   if (!ui::ScrInit()) {
-    std::fprintf(stderr, "terminal_echo: %s\n", host::VideoProblem());
+    // In the order of host::ScreenProblem.
+    constexpr const char* kProblems[] = {"none", "no terminal", "no cursor addressing",
+                                         "too small"};
+    const host::ScreenGeometry& problem = host::VideoProblem();
+    std::fprintf(stderr, "terminal_echo: %s (%d × %d)\n",
+                 kProblems[static_cast<int>(problem.problem)], problem.terminalColumns,
+                 problem.terminalRows);
     host::PcShutdown();
     return 1;
   }

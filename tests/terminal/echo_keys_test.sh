@@ -22,7 +22,7 @@ start_program() {
 if command -v setsid >/dev/null 2>&1; then
   message=$(setsid -w "$program" 2>&1 </dev/null)
   status=$?
-  [ "$status" = 1 ] && [[ $message == *"needs a terminal (it could not open /dev/tty)."* ]] ||
+  [ "$status" = 1 ] && [[ $message == *"terminal_echo: no terminal"* ]] ||
     fail "without a terminal: status $status, '$message'"
 fi
 
@@ -85,7 +85,7 @@ expect_terminal_as_before
 open_session -s small -x 120 -y 23 \
   sh -c '"$0"; echo "status $?"; exec sleep 60' "$program"
 poll "a terminal of 120 x 23 was not refused" pane_shows \
-  "needs a terminal of at least 80 columns and 24 rows (this one has 120 × 23)." small
+  "terminal_echo: too small (120 × 23)" small
 poll "a terminal of 120 x 23 did not end the program with status 1" pane_shows "status 1" small
 
 # Under TERM=linux, Shift+Tab is ESC TAB (terminfo kcbt), not Alt+Tab; the

@@ -38,4 +38,27 @@ poll "without UTF-8 the umlauts did not lose their dots" pane_shows "Einfugen Au
 on_tmux send-keys -t t M-x
 poll "Alt+X did not end the program with status 0" pane_shows "status 0"
 
+# The lines for the shell are German too: a terminal that cannot place its
+# cursor, one too small (asked to grow while running), an emergency copy.
+type_line 'clear; TERM=dumb LANG=C.UTF-8 "$PROGRAM"; echo "status $?"'
+# (The line is wider than the pane: its first row is looked for.)
+poll "TERM=dumb was not refused in German" pane_shows \
+  "velkrum-de: braucht ein Terminal, das seinen Cursor setzen kann (TERM=dumb kann"
+type_line 'clear; LANG=C.UTF-8 "$PROGRAM"; echo "status $?"'
+poll "the German menu bar was never drawn" pane_shows "  Datei Editieren Vorlage Archiv TeX Optionen Hilfe"
+on_tmux resize-window -t t -x 70 -y 20
+poll "the request to enlarge the terminal is not German" pane_shows \
+  "Bitte vergrößern Sie das Terminal auf mindestens 80 x 24."
+on_tmux resize-window -t t -x 80 -y 25
+poll "the screen did not come back at 80 x 25" pane_shows "  Datei Editieren Vorlage Archiv TeX Optionen Hilfe"
+on_tmux send-keys -t t M-x
+poll "Alt+X did not end the program with status 0" pane_shows "status 0"
+printf 'gerettet\n' >"$scratch/kap.tex.save"
+type_line 'clear; LANG=C.UTF-8 "$PROGRAM" kap.tex 2>"stderr"; echo "status $?"'
+poll "the program did not start on kap.tex" pane_shows "kap.tex"
+on_tmux send-keys -t t M-x
+poll "Alt+X did not end the program with status 0" pane_shows "status 0"
+grep -qxF "velkrum-de: eine Notkopie von kap.tex liegt in kap.tex.save" "$scratch/stderr" ||
+  fail "the emergency copy was named so: $(cat "$scratch/stderr")"
+
 echo "PASS"

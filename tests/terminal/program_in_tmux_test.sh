@@ -22,6 +22,11 @@ trap end_screen EXIT
 
 row_of() { pane_row "$1" | sed 's/ *$//'; }
 row_is() { [ "$(row_of "$1")" = "$2" ]; }
+bar_ends_row() {
+  local last
+  last=$(row_of "$2")
+  [ "${last: -1}" = "▼" ] && [ "${#last}" = "$1" ]
+}
 # A text row without the scroll bar in the last column.
 text_of() { pane_row "$1" | sed 's/.$//; s/ *$//'; }
 text_is() { [ "$(text_of "$1")" = "$2" ]; }
@@ -38,10 +43,10 @@ whole_screen_at() {
   poll "the menu bar is missing at $columns x $rows" row_is 0 \
     "  File Edit Pattern Archives TeX Options Help"
   poll "the status line is missing at $columns x $rows" pane_shows "PASTE.TEX"
-  local last
-  last=$(row_of $((rows - 1)))
-  [ "${last: -1}" = "▼" ] && [ "${#last}" = "$columns" ] ||
-    fail "the scroll bar does not end in the last row at $columns x $rows: '$last'"
+  # The rows above may still be the old frame's: the last row tells when
+  # the new one has come.
+  poll "the scroll bar does not end in the last row at $columns x $rows" \
+    bar_ends_row "$columns" $((rows - 1))
   text_is 2 "    one" || fail "the text moved at $columns x $rows"
   poll "the cursor moved at $columns x $rows" cursor_is "$3"
 }
