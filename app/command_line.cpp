@@ -1,11 +1,13 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/command_line_args.h"
 #include "app/config_file.h"
 #include "app/emergency_copies.h"
 #include "app/file_commands.h"
+#include "app/go_to_place.h"
 #include "app/replace_questions.h"
 #include "editor/status_notice.h"
 #include "editor/text_file.h"
@@ -25,6 +27,8 @@ struct CommandLineWork {
   WindowRing& ring;
   Settings& settings;
   char extension[kExtensionRoom];
+  uint32_t line = 0;  // of the next file; 0 for none given
+  uint32_t column = 1;
 };
 
 void SetRowLimit(Settings& settings, const char* value) {
@@ -75,6 +79,10 @@ char* FileNameFor(const char* argument, const char* extension) {
 }
 
 bool OpenFile(CommandLineWork& work, const char* argument) {
+  const uint32_t line = work.line;
+  const uint32_t column = work.column;
+  work.line = 0;
+  work.column = 1;
   if (!NewWindow(work.ring, work.settings.editor.maxRows, false)) return false;
   editor::EditWindow& text = *CurrentText(work.ring);
   text.fileName = FileNameFor(argument, work.extension);
@@ -90,13 +98,34 @@ bool OpenFile(CommandLineWork& work, const char* argument) {
   }
   const uint8_t result = editor::LoadText(&text);
   text.flags &= static_cast<uint8_t>(~editor::kModifiedFlag);
+  if (line != 0) {
+    // The texts' window is not laid out yet: it has the screen's rows but
+    // the menu bar and the status line.
+    const auto rows = static_cast<uint16_t>((ui::ScrMaxPos() >> 8) - 1);
+    PlaceCursor(text, line,
+                static_cast<uint16_t>(std::min<uint32_t>(column - 1, editor::kMaxLineLength)),
+                rows);
+  }
   if (result != 0) ui::ReportError(result);
   TellAboutPartialLoad(text, result);
   return result != ui::kErrorNoMemory;
 }
 
+// An invalid line or column is reported; the other of the two still counts.
+void TakePlace(CommandLineWork& work, const char* hostArgument) {
+  const PlaceArgument place = ParsePlaceArgument(hostArgument);
+  if (place.line == 0) ui::ReportError(ui::kErrorInvalidRow);
+  if (place.column == 0) ui::ReportError(ui::kErrorInvalidColumn);
+  work.line = place.line != 0 ? place.line : 1;
+  work.column = place.column != 0 ? place.column : 1;
+}
+
 // False when the arguments after this one are not to be processed.
 bool ProcessArgument(CommandLineWork& work, const char* hostArgument) {
+  if (IsPlaceArgument(hostArgument)) {
+    TakePlace(work, hostArgument);
+    return true;
+  }
   char argument[host::kDosPathSize];
   if (!ProgramArgument(hostArgument, argument)) {
     // Longer than any path the program can open.

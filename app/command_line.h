@@ -7,6 +7,10 @@
 //   /C<file>    reads that configuration file in place of the one read so far
 //   <file>      opens a new window with the file; without an extension the
 //               name gets the default extension, that of the default mask
+//   +<line>[:<column>]
+//               puts the cursor of the file named next there (past the
+//               last line: on the last line); a line or column that is no
+//               number from 1 is reported as ^Q^G reports it
 //
 // '-' works as '/', option letters in either case, other letters are
 // ignored.

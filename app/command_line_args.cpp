@@ -1,7 +1,9 @@
 #include "app/command_line_args.h"
 
 #include <cstring>
+#include <string_view>
 
+#include "host/remote_request.h"
 #include "ui/char_convert.h"
 
 namespace app {
@@ -22,6 +24,14 @@ bool IsOptionArgument(const char* hostArgument) {
   if (hostArgument[0] == '-') return true;
   return hostArgument[0] == '/' && IsAsciiLetter(hostArgument[1]) &&
          std::strchr(hostArgument + 2, '/') == nullptr;
+}
+
+PlaceArgument ParsePlaceArgument(const char* hostArgument) {
+  const std::string_view place(hostArgument + 1);
+  const std::size_t colon = place.find(':');
+  if (colon == std::string_view::npos) return {host::ParsePlaceNumber(place), 1};
+  return {host::ParsePlaceNumber(place.substr(0, colon)),
+          host::ParsePlaceNumber(place.substr(colon + 1))};
 }
 
 bool ProgramArgument(const char* hostArgument, char (&programArgument)[host::kDosPathSize]) {

@@ -5,12 +5,24 @@
 // options, "/home/ann/a.tex" and "/5" are files. Everything else names a
 // file by its host path, relative or absolute, which is put into DOS form.
 #include <cstddef>
+#include <cstdint>
 
 #include "host/dos.h"
 
 namespace app {
 
 bool IsOptionArgument(const char* hostArgument);
+
+// "+LINE" and "+LINE:COLUMN" (both from 1) name the place of the file named
+// next; an argument that begins with '+' is never a file.
+inline bool IsPlaceArgument(const char* hostArgument) {
+  return hostArgument[0] == '+';
+}
+struct PlaceArgument {
+  uint32_t line;    // 0: no line number
+  uint32_t column;  // 1 when none is given; 0: no column number
+};
+PlaceArgument ParsePlaceArgument(const char* hostArgument);
 
 // The argument as the program's command line sees it: a file in DOS form
 // ("/home/ann/a.tex" is "C:\home\ann\a.tex", "paper/a.tex" is

@@ -3,6 +3,7 @@
 #include "app/config_file.h"
 #include "app/editor_options.h"
 #include "app/file_commands.h"
+#include "app/go_to_place.h"
 #include "app/key_word_commands.h"
 #include "app/key_word_search.h"
 #include "app/macro_commands.h"
@@ -15,6 +16,7 @@
 #include "editor/clipboard.h"
 #include "editor/search.h"
 #include "host/pc.h"
+#include "host/remote_requests.h"
 #include "ui/controls/help_pages.h"
 #include "ui/key_sets.h"
 #include "ui/keyboard.h"
@@ -176,6 +178,7 @@ void RegisterHotKeys(const CommandLoop& loop, bool add) {
   for (const HotKey& hot : kHotKeys) apply(hot.key);
   apply(loop.quitKey);
   apply(ui::keys::ScreenResized);
+  apply(ui::keys::RemoteRequest);
   RegisterToolHotKeys(loop, add);
 }
 
@@ -271,6 +274,12 @@ void RunCommandLoop(CommandLoop& loop) {
       ui::ReportError(ui::kErrorNoMemory);
       continue;
     }
+    // Requests from outside are acted on here, between commands, however
+    // deep in a dialog they were taken.
+    if (host::RemoteRequestWaiting()) {
+      GoToRequestedPlaces(loop.ring, loop.text->height, MaxRows(loop));
+      loop.text = CurrentText(loop.ring);
+    }
     RegisterHotKeys(loop, true);
     loop.text->windowHandle = loop.editorWindow;
     MainScreenRecord record{loop.text, loop.command};
@@ -282,6 +291,7 @@ void RunCommandLoop(CommandLoop& loop) {
       FollowScreenSize(loop);
       continue;
     }
+    if (result == ui::keys::RemoteRequest) continue;
     loop.command = CommandForKey(loop, result, ui::Input().lastKey, record.command);
     DispatchCommand(loop);
   }

@@ -74,7 +74,9 @@ std::span<const HotKey> ChoiceKeys();
 void ShowCurrentText(CommandLoop& loop);
 
 // Runs passes until a command ends the loop. A new terminal size while the
-// main screen waits lays it out anew.
+// main screen waits lays it out anew; requests from outside to go to a
+// place are acted on at the start of a pass (app/go_to_place.h), and one
+// that comes while the main screen waits ends its run.
 void RunCommandLoop(CommandLoop& loop);
 
 // The command a run of the main screen ended with: a hot key's command, a

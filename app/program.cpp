@@ -11,6 +11,7 @@
 #include "app/key_listing.h"
 #include "app/macro_commands.h"
 #include "app/patterns.h"
+#include "app/remote_call.h"
 #include "app/select_text.h"
 #include "app/settings.h"
 #include "app/shell_lines.h"
@@ -21,6 +22,7 @@
 #include "host/dos.h"
 #include "host/memory.h"
 #include "host/pc.h"
+#include "host/remote_requests.h"
 #include "lang/edition.h"
 #include "macros/macro_key_source.h"
 #include "tools/tex_menu.h"
@@ -46,9 +48,14 @@ enum ExitCode : int {
 constexpr const char* kConfigurationFile = "EDIT.CFG";
 
 ProgramState g_program;
+// The socket requests from outside come through, when the run listens.
+std::unique_ptr<host::RemoteServer> g_listening;
 
-void WriteEmergencyCopiesOfTheRing() {
+// Asked to end from outside: the texts are kept, and no socket stays
+// behind to take requests for a program that is gone.
+void EndAtRequest() {
   WriteEmergencyCopies(g_program.loop.ring);
+  StopListening(g_listening);
 }
 
 void SayWhyNoScreen() {
@@ -80,6 +87,7 @@ void InitModules() {
   SelectTextInit();
   SpellCheckInit();
   tools::ResetToolModules();
+  host::RemoteRequestsInit();
 }
 
 // The exit code of each start-up failure.
@@ -164,7 +172,7 @@ void ReleaseProgramTexts() {
   FreeRing(g_program.loop.ring);
 }
 
-int RunProgram(int count, const char* const* arguments) {
+int RunProgram(int count, const char* const* arguments, bool listen) {
   if (AsksForKeyListing(count, arguments)) {
     const std::string listing = KeyListing(QuitKey());
     return std::fputs(listing.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? kExitNormal
@@ -173,8 +181,10 @@ int RunProgram(int count, const char* const* arguments) {
   ReleaseProgramTexts();
   g_program = ProgramState{};
   InitModules();
-  host::PcSetEndHook(WriteEmergencyCopiesOfTheRing);
+  host::PcSetEndHook(EndAtRequest);
+  if (listen) g_listening = ListenForRequests();
   const int code = StartAndRun(count, arguments);
+  StopListening(g_listening);
   macros::MacroShutdown();
   host::PcSetEndHook(nullptr);
   editor::StopEditorModules();

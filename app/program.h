@@ -22,7 +22,9 @@ ProgramState& Program();
 // The texts open at the end are not given back (the process ends, and
 // giving back a long text line by line only delays that); they stay in the
 // program state until ReleaseProgramTexts, which the next run calls first.
-int RunProgram(int count = 0, const char* const* arguments = nullptr);
+// With `listen`, a running Velkrum can be told where to go (app/remote_call.h)
+// until the run ends; the tests' runs never listen.
+int RunProgram(int count = 0, const char* const* arguments = nullptr, bool listen = false);
 
 // Gives back the texts a finished run left.
 void ReleaseProgramTexts();

@@ -120,9 +120,11 @@ void RunToolCommand(CommandLoop& loop) {
   // After the save: a magic comment just written counts.
   char file[host::kDosPathSize];
   ToolFileOf(loop, file);
+  editor::EditWindow& text = *CurrentText(loop.ring);
+  const tools::ToolCursor cursor{text.fileName, text.cursor().line + 1u};
   const tools::ToolRunResult run =
       tools::RunToolEntry(entry, file, SettingsFileToRead(loop.settings->editor.environmentFile),
-                          loop.startupWindow);
+                          loop.startupWindow, cursor);
   if (run.result == tools::kToolNothingRan) return;
   // A TeX run leaves the logs whose errors the error key walks.
   const bool texKind = tools::ToolKindOf(entry.flags) == tools::kToolTeX;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/file_commands.h"
+#include "app/go_to_place.h"
 #include "host/cp437.h"
 #include "host/utf8.h"
 #include "lang/edition.h"
@@ -24,12 +24,6 @@ constexpr uint16_t kOkButtonRow = 0;  // in the editor set
 // The box is the text and 4 cells wider; it must fit the narrowest screen.
 constexpr std::size_t kShownTextLength = 72;
 constexpr std::size_t kLogPiece = 16384;
-
-// The canonical full name of `name`, relative to the working directory.
-void FullName(const char* name, char (&full)[host::kDosPathSize]) {
-  ui::CopyPath(full, name);
-  ui::ResolvePath(full, name);
-}
 
 // The log's text in code page 437: UTF-8 is decoded where it is valid (a
 // character the code page lacks becomes '?'), other bytes stay as they are.
@@ -109,53 +103,6 @@ void ReadTranscript(const char* full, const char* extension, Collector& collecto
   read(text, slash != nullptr ? slash + 1 : name, Collect, &collector);
 }
 
-// The node whose text is the file `full` names, or null.
-RingNode* NodeOfFile(const WindowRing& ring, const char* full) {
-  RingNode* node = ring.current;
-  if (node == nullptr) return nullptr;
-  do {
-    if (node->text->fileName != nullptr) {
-      char name[host::kDosPathSize];
-      FullName(node->text->fileName, name);
-      if (SameNameIgnoringCase(name, full)) return node;
-    }
-    node = node->next;
-  } while (node != ring.current);
-  return nullptr;
-}
-
-// Makes the file's text current, loading it into a new window when no
-// window holds it. False when it cannot be loaded (reported by the load);
-// the window that was current stays so.
-bool MakeCurrent(WindowRing& ring, const char* file, uint16_t capacity) {
-  if (RingNode* open = NodeOfFile(ring, file)) {
-    ring.current = open;
-    return true;
-  }
-  RingNode* const before = ring.current;
-  if (!NewWindow(ring, capacity, false)) return false;
-  if (!NameText(*CurrentText(ring), file)) {
-    ui::ReportError(ui::kErrorNoMemory);
-  } else if (LoadByName(*CurrentText(ring)) != 0) {
-    return true;
-  }
-  RemoveCurrent(ring);
-  ring.current = before;
-  return false;
-}
-
-// The cursor at the start of the error's line (the last line for an error
-// without one), shown in the upper quarter of the window, above the box.
-void PlaceCursor(editor::EditWindow& text, uint16_t line, uint16_t rows) {
-  const auto last = static_cast<uint16_t>(text.lineCount - 1);
-  const uint16_t at = line == 0 || line - 1 > last ? last : static_cast<uint16_t>(line - 1);
-  text.cursor() = editor::TextPosition{0, at};
-  const uint16_t quarter = rows / 4;
-  text.topLine = at > quarter ? static_cast<uint16_t>(at - quarter) : 0;
-  text.firstColumn = 0;
-  text.flags |= editor::kRedrawFlag;
-}
-
 // Appends as much of `part` as the text has room for.
 void Append(char (&text)[kShownTextLength + 1], const char* part) {
   std::size_t used = std::strlen(text);
@@ -230,8 +177,8 @@ bool GoToTexEntry(const TexErrorEntry& entry, WindowRing& ring, uint16_t capacit
   // All texts share one screen window, so the text that was shown knows
   // the rows a newly loaded one will have.
   const uint16_t rows = CurrentText(ring)->height;
-  if (!MakeCurrent(ring, entry.file, capacity)) return false;
-  PlaceCursor(*CurrentText(ring), entry.line, rows);
+  if (!MakeFileCurrent(ring, entry.file, capacity)) return false;
+  PlaceCursor(*CurrentText(ring), entry.line, 0, rows);
   return true;
 }
 

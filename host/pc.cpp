@@ -4,6 +4,8 @@
 #include <deque>
 #include <vector>
 
+#include "host/remote_requests.h"
+
 namespace host {
 namespace {
 
@@ -77,6 +79,9 @@ void TakeFromBackend(uint32_t timeoutTicks) {
   if (g_pc.answering) return;
   g_pc.backend->Collect(g_pc.collected, timeoutTicks);
   g_pc.pending.insert(g_pc.pending.end(), g_pc.collected.begin(), g_pc.collected.end());
+  // Requests from outside are taken with the keys, whatever the program
+  // waits in; it acts on them when it is ready (host/remote_requests.h).
+  PollRemoteRequests();
   EndIfRequested();
 }
 

@@ -89,6 +89,19 @@ struct KeyListingWords {
   const char* macroKey;  // what the macro key does
 };
 const KeyListingWords& KeyListing();
+// What `--remote` says on standard error, after the program's name, in
+// UTF-8; "{}" stands for a value filled in.
+struct RemoteCallWords {
+  const char* usage;      // {} the program: the usage line, without the name before it
+  const char* badPlace;   // {} the argument that is no +LINE[:COLUMN]
+  const char* noFile;     // {} the file, {} why it cannot be read
+  const char* noProgram;  // {} the folder of the sockets
+  const char* waiting;    // {} the file
+  const char* refused;    // {} why
+  const char* noChannel;  // {} why (the editor itself, at start)
+};
+const RemoteCallWords& RemoteCall();
+
 // Lines for the shell (standard error, the terminal before and after the
 // screen), in UTF-8; "{}" stands for a value filled in.
 struct ShellTexts {

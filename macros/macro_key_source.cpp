@@ -177,9 +177,10 @@ uint16_t MacroKeySource(uint8_t mode) {
     } else {
       key = m.previous(ui::kKeySourceRead);
     }
-    // A new terminal size is no key the user typed: it is neither recorded
-    // nor part of a trigger, and a held first key stays held.
-    if (key == ui::keys::ScreenResized) return key;
+    // A new terminal size (or a request from outside) is no key the user
+    // typed: it is neither recorded nor part of a trigger, and a held first
+    // key stays held.
+    if (key == ui::keys::ScreenResized || key == ui::keys::RemoteRequest) return key;
     if (key == kMacroMenuKey) {
       // A held first key is not kept from the program by the dialogs: it goes
       // out now, and Alt+F1 comes back as the pending second key.

@@ -8,7 +8,9 @@ set -euo pipefail
 # hunspell's own program is what its benchmark is set against.
 packages=(cmake ninja-build g++ clang pkg-config libncurses-dev ncurses-term
           libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux screen
-          dpkg-dev lintian man-db libhunspell-dev hunspell-en-us hunspell-de-de hunspell)
+          dpkg-dev lintian man-db libhunspell-dev hunspell-en-us hunspell-de-de hunspell
+          # the viewer beside the editor, tried on a display of its own
+          xvfb zathura dbus-daemon libglib2.0-bin)
 
 missing=()
 for p in "${packages[@]}"; do

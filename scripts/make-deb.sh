@@ -113,6 +113,7 @@ Maintainer: $maintainer
 Installed-Size: $(du -sk --exclude=DEBIAN "$root" | cut -f1)
 Depends: $depends
 Recommends: texlive-latex-base, latexmk, texlive-lang-german, hunspell-en-us, hunspell-de-de
+Suggests: zathura, poppler-utils
 Section: editors
 Priority: optional
 Description: full-screen text-mode working environment for TeX documents

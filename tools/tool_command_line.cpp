@@ -40,16 +40,33 @@ void MfJobExtraOptions(const char* font, const char* sizes, const char* printer,
   std::snprintf(out, kExtraOptionsSize, " f=%s s=%s m=%s", font, sizes, printer);
 }
 
-char* BuildToolCommandLine(const char* options, const char* extra, const char* namePart) {
-  std::string line = std::string(options) + extra;
-  const std::size_t placeholder = line.find("%1");
-  const bool inQuotes = EndsInsideDosQuotes(std::string_view(line).substr(0, placeholder));
-  if (placeholder == std::string::npos) {
+char* BuildToolCommandLine(const char* options, const char* extra, const char* namePart,
+                           const ToolPlace& place) {
+  const std::string pattern = std::string(options) + extra;
+  const std::string_view text(pattern);
+  std::string line;
+  bool named = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char what = i + 1 < text.size() && text[i] == '%' ? text[i + 1] : '\0';
+    const bool word = (what == '1' && !named) || what == 'F';
+    const bool inQuotes = word && EndsInsideDosQuotes(text.substr(0, i));
+    const bool quoteFollows = word && text.compare(i + 2, 1, "\"") == 0;
+    if (what == '1' && !named) {
+      line += DosQuotedWord(namePart, inQuotes, quoteFollows);
+      named = true;
+    } else if (what == 'L') {
+      line += std::to_string(place.line);
+    } else if (what == 'F') {
+      line += DosQuotedWord(place.file, inQuotes, quoteFollows);
+    } else {
+      line += text[i];
+      continue;
+    }
+    ++i;
+  }
+  if (!named) {
     line += ' ';
-    line += DosQuotedWord(namePart, inQuotes, false);
-  } else {
-    const bool quoteFollows = line.compare(placeholder + 2, 1, "\"") == 0;
-    line.replace(placeholder, 2, DosQuotedWord(namePart, inQuotes, quoteFollows));
+    line += DosQuotedWord(namePart, EndsInsideDosQuotes(text), false);
   }
   auto* copy = static_cast<char*>(host::MemAlloc(line.size() + 1));
   if (copy != nullptr) std::memcpy(copy, line.c_str(), line.size() + 1);

@@ -1,8 +1,11 @@
 #include "tools/tool_run.h"
 
+#include <string>
 #include <string_view>
 
+#include "host/cp437_utf8.h"
 #include "host/dos.h"
+#include "host/dos_names.h"
 #include "host/memory.h"
 #include "tools/environment_list.h"
 #include "tools/option_dialogs.h"
@@ -49,6 +52,17 @@ void ProgramLookedFor(const char* program, const char* commandLine,
   }
 }
 
+// The host's absolute name of a DOS name, in the code page as the command
+// line is: the runner gives it back to the child as that host name.
+std::string HostNameForCommandLine(const char* dosName) {
+  char full[host::kDosPathSize];
+  ui::CopyPath(full, dosName);
+  ui::ResolvePath(full, dosName);
+  std::string hostName;
+  if (!host::HostPathOf(full, &hostName)) return {};
+  return host::DosNameOfHostName(hostName);
+}
+
 }  // namespace
 
 uint16_t ToolRunFlags(uint16_t entryFlags) {
@@ -63,7 +77,8 @@ uint16_t ToolRunFlags(uint16_t entryFlags) {
 }
 
 ToolRunResult RunToolEntry(const ToolEntry& entry, const char* fileName,
-                           const char* environmentFile, uint8_t startupWindow) {
+                           const char* environmentFile, uint8_t startupWindow,
+                           const ToolCursor& cursor) {
   ToolRunResult run;
   const uint16_t kind = ToolKindOf(entry.flags);
   if (!Runs(kind)) return run;
@@ -77,7 +92,10 @@ ToolRunResult RunToolEntry(const ToolEntry& entry, const char* fileName,
   ui::SplitPath(directory, namePart);
   if ((entry.flags & kToolWithExtension) == 0) ui::SplitExtension(namePart, nullptr);
 
-  char* commandLine = BuildToolCommandLine(entry.options, extra, namePart);
+  const std::string placeFile =
+      HostNameForCommandLine(cursor.text != nullptr ? cursor.text : fileName);
+  char* commandLine = BuildToolCommandLine(entry.options, extra, namePart,
+                                           ToolPlace{placeFile.c_str(), cursor.line});
   if (commandLine == nullptr) {
     ui::ReportError(ui::kErrorNoMemory);
     return run;

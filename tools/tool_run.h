@@ -23,11 +23,19 @@ struct ToolRunResult {
   char program[host::kDosPathSize] = {};
 };
 
+// The cursor when the entry is chosen: the current text's DOS name (null:
+// the run's file) and line, for the options' %F and %L.
+struct ToolCursor {
+  const char* text = nullptr;
+  uint32_t line = 1;  // from 1
+};
+
 // Runs `entry` on `fileName` (the main file, or the current text's file).
 // Nothing runs for a separator, an unknown kind, a cancelled option dialog
 // or a lack of memory (reported).
 ToolRunResult RunToolEntry(const ToolEntry& entry, const char* fileName,
-                           const char* environmentFile, uint8_t startupWindow);
+                           const char* environmentFile, uint8_t startupWindow,
+                           const ToolCursor& cursor = {});
 
 // The run flags of an entry (see run_program.h), without kRunScreenPrepared.
 uint16_t ToolRunFlags(uint16_t entryFlags);

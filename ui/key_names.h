@@ -191,6 +191,11 @@ constexpr bool IsWheel(uint16_t key) {
 // screen is to be laid out anew before anything else is drawn. A key
 // source passes it on like any key; a recording has no use for it.
 inline constexpr uint16_t ScreenResized = 0xF800;
+// Only from ReadKeyOrResize, and only while it is an exit key (the command
+// loop registers it around the main screen's run): a request from outside
+// to go to a place waits (host/remote_requests.h). Passed on and never
+// recorded, as ScreenResized.
+inline constexpr uint16_t RemoteRequest = 0xF700;
 // Pasted text: ui/pasted_key.h (0xF101 .. 0xF1FF).
 // A control (or a menu with nothing enabled, or an editor window without a
 // text) returns it to make the dialog engine use the key read last instead.

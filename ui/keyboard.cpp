@@ -1,6 +1,8 @@
 #include "ui/keyboard.h"
 
 #include "host/pc.h"
+#include "host/remote_requests.h"
+#include "ui/key_sets.h"
 #include "ui/pasted_key.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -120,6 +122,11 @@ uint16_t WaitForKeyOrPress(uint16_t previous) {
         g_pastedCharacter = static_cast<uint8_t>(bios & 0xFF);
       }
       return TranslateKeystroke(bios);
+    }
+    // After the keys typed before it: they may open a dialog it then waits for.
+    if (g_resizeDepth != 0 && g_resizeDepth == g_readDepth && host::RemoteRequestWaiting() &&
+        IsExitKey(keys::RemoteRequest)) {
+      return keys::RemoteRequest;
     }
     if (const uint16_t wheel = TakeWheelKey(); wheel != 0) return wheel;
     const uint16_t now = MouseButtons();

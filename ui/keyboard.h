@@ -41,7 +41,10 @@ uint32_t KeysRead();
 // take that key is handed it (DialogResizeScope); every other wait goes on
 // with the screen as it is, and when the terminal is smaller than the
 // screen, the screen takes its size and the open windows are brought into
-// view at once (WinFitScreen).
+// view at once (WinFitScreen). A waiting request from outside ends it with
+// keys::RemoteRequest, once the keys typed before it are read, while the
+// key is an exit key (the command loop's run of the main screen); anywhere
+// else it waits until the main screen reads again.
 uint16_t ReadKeyOrResize();
 
 // For the time of one dialog run: whether its exit keys take

@@ -7,6 +7,7 @@
 #include "host/code_points.h"
 #include "host/cp437.h"
 #include "host/keystrokes.h"
+#include "host/remote_requests.h"
 #include "host/utf8.h"
 
 namespace host {
@@ -125,6 +126,14 @@ void HeadlessBackend::EndRequest(int signal) {
   script_.push_back({scriptTime_, InputEvent{}, 0, 0, signal});
 }
 
+void HeadlessBackend::GoTo(const GoToRequest& request) {
+  scriptTime_ = std::max(scriptTime_, now_);
+  Scripted step{scriptTime_, InputEvent{}};
+  step.goTo = true;
+  step.request = request;
+  script_.push_back(std::move(step));
+}
+
 void HeadlessBackend::EndAsRequested() {
   std::fflush(nullptr);
   std::_Exit(128 + endSignal_);
@@ -168,6 +177,10 @@ void HeadlessBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTick
     script_.pop_front();
     if (step.endSignal != 0) {
       endSignal_ = step.endSignal;
+      continue;
+    }
+    if (step.goTo) {
+      if (!PostRemoteRequest(step.request)) std::abort();  // a test that floods the queue
       continue;
     }
     if (step.resizeRows == 0) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/backend.h"
+#include "host/remote_request.h"
 
 namespace host {
 
@@ -41,6 +42,9 @@ class HeadlessBackend : public Backend {
   // for a terminal that hung up); input scripted after it never arrives.
   // The run then ends the process with status 128 + signal.
   void EndRequest(int signal);
+  // A request to go to a place, as if it came through the program's socket
+  // (host/remote_requests.h) while the program waits.
+  void GoTo(const GoToRequest& request);
   bool ScriptDone() const { return script_.empty(); }
 
   // --- Clock.
@@ -98,6 +102,8 @@ class HeadlessBackend : public Backend {
     int resizeRows = 0;  // not 0: a resize to this size instead of an event
     int resizeColumns = 0;
     int endSignal = 0;  // not an event: the request to end
+    bool goTo = false;  // not an event: `request` comes through the socket
+    GoToRequest request = {};
   };
   bool TooSmall() const;
   void ApplyResize(const Scripted& step);

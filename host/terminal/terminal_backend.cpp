@@ -7,6 +7,7 @@
 
 #include "host/child_process.h"
 #include "host/cp437_utf8.h"
+#include "host/remote_requests.h"
 #include "host/terminal/glyph_table.h"
 #include "host/terminal/terminal_caps.h"
 #include "host/utf8.h"
@@ -244,7 +245,7 @@ void TerminalBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTick
     }
     int64_t pending = decoder_.MillisecondsUntilTimeout(now);
     if (pending >= 0) wait = std::min(wait, pending);
-    switch (TtyWaitReadable(static_cast<int>(wait))) {
+    switch (TtyWaitReadable(static_cast<int>(wait), RemoteRequestDescriptor())) {
       case TtyWait::Readable: {
         size_t got = TtyRead(buffer, sizeof buffer);
         decoder_.Feed(std::string_view(buffer, got), NowMs());
@@ -252,6 +253,8 @@ void TerminalBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTick
       }
       case TtyWait::TimedOut:
         break;
+      case TtyWait::OtherReadable:
+        return;  // a request from outside: the PC takes it now
       case TtyWait::Interrupted:
         // A resize: the geometry follows at once, so the program can lay
         // its screen out anew; its next Present repaints.

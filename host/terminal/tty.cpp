@@ -498,15 +498,17 @@ void TtyWrite(std::string_view bytes) {
   if (!WriteFully(tty.fd, bytes.data(), bytes.size()) && errno == EIO) NoteHangUp();
 }
 
-TtyWait TtyWaitReadable(int timeoutMs) {
+TtyWait TtyWaitReadable(int timeoutMs, int other) {
   if (tty.fd < 0) {
     poll(nullptr, 0, timeoutMs);
     return TtyWait::TimedOut;
   }
-  pollfd watch{tty.fd, POLLIN, 0};
-  int ready = poll(&watch, 1, timeoutMs);
+  pollfd watches[2] = {{tty.fd, POLLIN, 0}, {other, POLLIN, 0}};
+  const pollfd& watch = watches[0];
+  int ready = poll(watches, other >= 0 ? 2 : 1, timeoutMs);
   if (ready < 0) return errno == EINTR ? TtyWait::Interrupted : TtyWait::TimedOut;
   if (ready == 0) return TtyWait::TimedOut;
+  if (watch.revents == 0) return TtyWait::OtherReadable;
   if ((watch.revents & POLLIN) == 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     // Hung up: poll (and read) would return at once for ever.
     NoteHangUp();

@@ -46,9 +46,10 @@ void TtyLeave();
 // Writes all of `bytes`; gives up only on a hard error (terminal gone).
 void TtyWrite(std::string_view bytes);
 
-enum class TtyWait : uint8_t { Readable, TimedOut, Interrupted };
-// Waits up to `timeoutMs` (0: do not wait) for input.
-TtyWait TtyWaitReadable(int timeoutMs);
+enum class TtyWait : uint8_t { Readable, TimedOut, Interrupted, OtherReadable };
+// Waits up to `timeoutMs` (0: do not wait) for input, or for `other` (a
+// descriptor, -1 for none) to become readable while the terminal is not.
+TtyWait TtyWaitReadable(int timeoutMs, int other = -1);
 // Reads what is there without waiting; the number of bytes read.
 size_t TtyRead(char* buffer, size_t capacity);
 

@@ -183,5 +183,71 @@ TEST_F(CommandLineTest, OptionsAndFilesLeftToRight) {
   }
 }
 
+// +LINE and +LINE:COLUMN before a file put its cursor there (lines and
+// columns from 1 there, from 0 in the text); no argument that begins with
+// '+' is a file.
+TEST_F(CommandLineTest, PlacesPutTheNextFilesCursor) {
+  struct Cursor {
+    std::string name;
+    uint16_t line;
+    uint16_t column;
+  };
+  const struct {
+    const char* title;
+    std::vector<std::string> arguments;
+    std::vector<Cursor> cursors;  // in ring order from the first opened
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"a line", {"+3", "FOUR"}, {{"FOUR.TEX", 2, 0}}, {}},
+      {"a line and a column", {"+2:5", "FOUR"}, {{"FOUR.TEX", 1, 4}}, {}},
+      {"past the end: the last line", {"+99", "FOUR"}, {{"FOUR.TEX", 3, 0}}, {}},
+      {"far past the end", {"+999999999", "FOUR"}, {{"FOUR.TEX", 3, 0}}, {}},
+      {"for the next file only", {"+3", "FOUR", "A"}, {{"FOUR.TEX", 2, 0}, {"A.TEX", 0, 0}}, {}},
+      {"the last of two", {"+2", "+4", "FOUR"}, {{"FOUR.TEX", 3, 0}}, {}},
+      {"each file its own", {"+2", "FOUR", "+2", "A"}, {{"FOUR.TEX", 1, 0}, {"A.TEX", 1, 0}}, {}},
+      {"a new file starts empty, and the next is not placed",
+       {"+5", "NEW", "FOUR"},
+       {{"NEW.TEX", 0, 0}, {"FOUR.TEX", 0, 0}},
+       {}},
+      {"after the files: nothing", {"FOUR", "+3"}, {{"FOUR.TEX", 0, 0}}, {}},
+      {"line 0", {"+0", "FOUR"}, {{"FOUR.TEX", 0, 0}}, {"Invalid row number."}},
+      {"no number", {"+", "FOUR"}, {{"FOUR.TEX", 0, 0}}, {"Invalid row number."}},
+      {"letters", {"+x", "FOUR"}, {{"FOUR.TEX", 0, 0}}, {"Invalid row number."}},
+      {"column 0: the line still counts",
+       {"+3:0", "FOUR"},
+       {{"FOUR.TEX", 2, 0}},
+       {"Invalid column number."}},
+      {"a bad line: the column still counts",
+       {"+x:3", "FOUR"},
+       {{"FOUR.TEX", 0, 2}},
+       {"Invalid row number."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    screens_.clear();
+    Run({c.title, c.arguments, {}, {}});
+    std::vector<Cursor> cursors;
+    if (ring_.current != nullptr) {
+      const RingNode* node = ring_.current->next;
+      do {
+        editor::EditWindow& text = *node->text;
+        cursors.push_back({text.fileName, text.cursor().line, text.cursor().column});
+        node = node->next;
+      } while (node != ring_.current->next);
+    }
+    ASSERT_EQ(cursors.size(), c.cursors.size());
+    for (size_t i = 0; i < cursors.size(); ++i) {
+      EXPECT_EQ(cursors[i].name, c.cursors[i].name);
+      EXPECT_EQ(cursors[i].line, c.cursors[i].line) << cursors[i].name;
+      EXPECT_EQ(cursors[i].column, c.cursors[i].column) << cursors[i].name;
+    }
+    ASSERT_EQ(screens_.size(), c.messages.size());
+    for (size_t i = 0; i < screens_.size(); ++i) {
+      EXPECT_NE(screens_[i].find(c.messages[i]), std::string::npos) << screens_[i];
+    }
+    FreeRing(ring_);
+  }
+}
+
 }  // namespace
 }  // namespace app

@@ -188,6 +188,21 @@ TEST_F(MacroTest, PastedKeysAreRecordedAndANewSizeIsNot) {
   EXPECT_EQ(KeysOf("paste"), (std::vector<uint16_t>{ui::PastedKey('p'), ui::PastedKey(0x0D), 'k'}));
 }
 
+// A request from outside ends the main screen's wait as a new size does:
+// no key of the recording, nor the second key of a pair.
+TEST_F(MacroTest, ARequestFromOutsideIsNoKeyOfARecording) {
+  using ui::keys::RemoteRequest;
+  macros::StartRecording("rec", {F6, 0});
+  const std::vector<uint16_t> typed = {'a', RemoteRequest, 'b'};
+  Type(typed);
+  EXPECT_EQ(Receive(typed.size()), typed);
+  Type({AltF1, Enter});
+  Define("pair", {CtrlK, 'x'}, Letters("p"));
+  Type({CtrlK, RemoteRequest, 'x'});
+  EXPECT_EQ(Receive(2), (std::vector<uint16_t>{RemoteRequest, 'p'}));
+  EXPECT_EQ(KeysOf("rec"), (std::vector<uint16_t>{'a', 'b'}));
+}
+
 TEST_F(MacroTest, ListOrderAndTriggerKinds) {
   Define("one", {F2, 0}, {});
   Define("two", {CtrlK, 'x'}, {});

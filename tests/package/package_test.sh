@@ -30,6 +30,8 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 for package in texlive-latex-base latexmk hunspell-en-us hunspell-de-de; do
   [[ ", $recommends," == *", $package,"* ]] || fail "$package is not recommended: $recommends"
 done
+suggests=$(dpkg-deb -f "$deb" Suggests)
+[[ ", $suggests," == *", zathura,"* ]] || fail "the PDF viewer is not suggested: $suggests"
 [[ $depends == *libhunspell* ]] || fail "Depends lacks Hunspell: $depends"
 
 if command -v lintian >/dev/null 2>&1; then

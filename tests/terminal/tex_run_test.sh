@@ -25,10 +25,10 @@ poll_seconds=15
 work=$scratch/work
 mkdir "$work"
 cp "$examples/sample.tex" "$work/"
-# The example's TeX menu and two entries for the faults: Ctrl+F8 a program
+# The example's TeX menu and two entries for the faults: Shift+F8 a program
 # that does not exist, Ctrl+F9 one that is killed by a signal.
 awk '/^%$/ && ++seen == 2 {
-       print " Missing        ^F8 "; print "no-such-program"; print ""; print "25856,81"
+       print " Missing      Sh+F8 "; print "no-such-program"; print ""; print "23296,81"
        print " Killed         ^F9 "; print "velkrum-killed"; print ""; print "26112,81"
      }
      { print }' "$examples/EDIT.CFG" > "$work/EDIT.CFG"
@@ -145,7 +145,7 @@ on_tmux send-keys -t t BSpace F2
 poll "F2 did not save the text without the loop" saved_line_is '\maketitle'
 
 before=$(editor_state)
-on_tmux send-keys -t t C-F8
+on_tmux send-keys -t t S-F8
 poll "a program that does not exist went unsaid" pane_row_has 1 "Missing: no-such-program not found"
 [ "$(editor_state)" = "$before" ] || fail "a program that does not exist changed the screen"
 on_tmux send-keys -t t C-F9

@@ -44,6 +44,34 @@ TEST(ToolCommandLineTest, ExtraOptionsOfTheThreeDialogs) {
   for (const Case& c : cases) EXPECT_EQ(c.extra, c.expected) << c.what;
 }
 
+// %L and %F: the cursor's line and its text's file, wherever and as often
+// as the options have them; the viewer's own %l and %f stay.
+TEST(ToolCommandLineTest, TheCursorsPlaceTakesThePlaceOfPercentLAndF) {
+  const struct {
+    const char* options;
+    ToolPlace place;
+    const char* expected;
+  } cases[] = {
+      {"--synctex-forward %L:1:%F %1.pdf",
+       {"/home/ann/thesis/chapters/intro.tex", 12},
+       "--synctex-forward 12:1:/home/ann/thesis/chapters/intro.tex thesis.pdf"},
+      {"%L %L", {"/a.tex", 7}, "7 7 thesis"},
+      {"-f %F", {"/home/ann/My Thesis/a.tex", 3}, "-f \"/home/ann/My Thesis/a.tex\" thesis"},
+      {"\"%L:%F\" %1", {"/My Thesis/a.tex", 3}, "\"3:/My Thesis/a.tex\" thesis"},
+      {"-editor \"velkrum-en --remote +%l %f\" %1",
+       {"/a.tex", 3},
+       "-editor \"velkrum-en --remote +%l %f\" thesis"},
+      {"%F %1", {"/%1.tex", 5}, "/%1.tex thesis"},  // a value is not read again
+      {"%", {"/a.tex", 5}, "% thesis"},
+  };
+  for (const auto& c : cases) {
+    char* line = BuildToolCommandLine(c.options, "", "thesis", c.place);
+    ASSERT_NE(line, nullptr);
+    EXPECT_STREQ(line, c.expected) << c.options;
+    host::MemFree(line);
+  }
+}
+
 TEST(ToolCommandLineTest, TheNameTakesThePlaceOfTheFirstPercentOneOrFollowsABlank) {
   struct Case {
     const char* options;

@@ -84,6 +84,33 @@ class ToolRunTest : public testsupport::HeadlessUiTest {
   uint8_t editorWindow_ = 0;
 };
 
+// The cursor's file is the host's own absolute name of the current text,
+// whatever the case the editor was given it in and wherever the run goes.
+TEST_F(ToolRunTest, TheCursorsPlaceIsTheCurrentTextsHostName) {
+  const fs::path chapters = scratch_.Root() / "PAPERS" / "chapters";
+  fs::create_directory(chapters);
+  std::ofstream(chapters / "Intro.tex") << "x\n";
+  const std::string root = scratch_.Root().string();
+  const struct {
+    const char* what;
+    const char* text;  // null: the run's file
+    std::string expected;
+  } cases[] = {
+      {"the text by a relative name", "PAPERS\\CHAPTERS\\INTRO.TEX",
+       root + "/PAPERS/chapters/Intro.tex"},
+      {"no text of its own: the run's file", nullptr, root + "/PAPERS/ARTICLE.TEX"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen_.clear();
+    RunToolEntry(Entry("%L:%F %1", kToolTeX), Article().c_str(), "TEXENV.DAT", 0,
+                 ToolCursor{c.text, 42});
+    ASSERT_EQ(seen_.size(), 1u);
+    EXPECT_EQ(seen_[0].arguments,
+              (std::vector<std::string>{ToolPath(), "42:" + c.expected, "ARTICLE"}));
+  }
+}
+
 TEST_F(ToolRunTest, CommandLineAndDirectoryByKind) {
   const std::string root = scratch_.Root().string();
   const std::string papers = root + "/PAPERS";
