@@ -42,6 +42,7 @@ constexpr Description kEditorCommands[] = {
     {"GoToRowAndColumn", "zu Zeile und Spalte gehen"},
     {"IndentBlock", "den Block um eine Spalte einrücken"},
     {"IndentBlockBy", "den Block um n Spalten einrücken"},
+    {"JumpToPartner", "zum Gegenstück der Klammer am Cursor"},
     {"LineEnd", "Ende der Zeile"},
     {"LineStart", "Anfang der Zeile"},
     {"MouseHeld", "den Block durch Ziehen markieren oder die Bildlaufleiste wiederholen"},
