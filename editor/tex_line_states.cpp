@@ -12,16 +12,17 @@ namespace {
 constexpr uint32_t kClean = 0xFFFFFFFF;
 
 // Entry states of one text: entry[i] is the state line i begins in, for i
-// up to lineCount (the last one is the state after the text). Every entry
-// before `dirtyFrom` is right. Lines from dirtyFrom to dirtyTo may have
-// changed and are computed unconditionally; past dirtyTo the work stops at
-// the first line whose computed exit equals the entry kept for its
+// up to lineCount (the last one is the state after the text). Entries up to
+// `from` are right, and so are those up to `known` apart from what follows
+// a line in `changed`: work goes on from `from`, and past the last changed
+// line stops at the first line whose exit equals the entry kept for its
 // successor, since from there on nothing differs from before.
 struct TextStates {
   const EditWindow* window;
   std::vector<TexLineState> entry;
-  uint32_t dirtyFrom;
-  uint32_t dirtyTo;
+  uint32_t from;                  // the first line to compute, kClean when none
+  uint32_t known;                 // entries beyond it were never computed
+  std::vector<uint32_t> changed;  // ascending, none below `from`
 };
 
 struct Module {
@@ -40,20 +41,17 @@ TextStates* Find(const EditWindow* window) {
   return nullptr;
 }
 
-void MarkDirty(TextStates& t, uint32_t from, uint32_t to) {
-  if (t.dirtyFrom == kClean) {
-    t.dirtyFrom = from;
-    t.dirtyTo = to;
-  } else {
-    t.dirtyFrom = std::min(t.dirtyFrom, from);
-    t.dirtyTo = std::max(t.dirtyTo, to);
-  }
+void MarkChanged(TextStates& t, uint32_t line) {
+  const auto at = std::lower_bound(t.changed.begin(), t.changed.end(), line);
+  if (at == t.changed.end() || *at != line) t.changed.insert(at, line);
+  t.from = t.from == kClean ? line : std::min(t.from, line);
 }
 
 void Restart(TextStates& t, uint32_t lineCount) {
   t.entry.assign(lineCount + 1, TexLineState{});
-  t.dirtyFrom = 0;
-  t.dirtyTo = lineCount - 1;
+  t.from = 0;
+  t.known = 0;
+  t.changed.clear();
 }
 
 // The states of `window`, in step with its line count; a text filled
@@ -61,7 +59,7 @@ void Restart(TextStates& t, uint32_t lineCount) {
 TextStates& StatesOf(const EditWindow& window) {
   TextStates* t = Find(&window);
   if (t == nullptr) {
-    g_module.texts.push_back(TextStates{&window, {}, 0, 0});
+    g_module.texts.push_back(TextStates{&window, {}, 0, 0, {}});
     t = &g_module.texts.back();
     Restart(*t, window.lineCount);
   } else if (t->entry.size() != window.lineCount + 1u) {
@@ -95,43 +93,35 @@ void TexLinesChanged(const EditWindow* window, LineChange change, uint16_t line,
     g_module.texts.erase(g_module.texts.begin() + (t - g_module.texts.data()));
     return;
   }
-  if (change == LineChange::kCleared) {
-    Restart(*t, 1);
-    return;
-  }
-  if (t->entry.size() != window->lineCount + 1u - (change == LineChange::kInserted ? count : 0) +
-                             (change == LineChange::kDeleted ? count : 0)) {
+  const uint32_t before = window->lineCount + (change == LineChange::kDeleted ? count : 0) -
+                          (change == LineChange::kInserted ? count : 0);
+  if (change == LineChange::kCleared || t->entry.size() != before + 1) {
     Restart(*t, window->lineCount);
     return;
   }
   if (change == LineChange::kInserted) {
     t->entry.insert(t->entry.begin() + line + 1, count, t->entry[line]);
-    if (t->dirtyFrom != kClean) {
-      if (t->dirtyFrom >= line) t->dirtyFrom += count;
-      if (t->dirtyTo >= line) t->dirtyTo += count;
+    for (uint32_t& n : t->changed) {
+      if (n >= line) n += count;
     }
-    MarkDirty(*t, line, line + count - 1u);
+    if (t->known >= line) t->known += count;
+    for (uint32_t i = 0; i < count; ++i) MarkChanged(*t, line + i);
   } else if (change == LineChange::kDeleted) {
     t->entry.erase(t->entry.begin() + line + 1, t->entry.begin() + line + 1 + count);
-    const auto follow = [&](uint32_t& n) {
-      if (n >= line + count) {
-        n -= count;
-      } else if (n > line) {
-        n = line;
-      }
-    };
-    if (t->dirtyFrom != kClean) {
-      follow(t->dirtyFrom);
-      follow(t->dirtyTo);
+    std::erase_if(t->changed, [&](uint32_t n) { return n >= line && n < line + count; });
+    for (uint32_t& n : t->changed) {
+      if (n >= line + count) n -= count;
     }
-    MarkDirty(*t, line, line);
+    if (t->known >= line + count) {
+      t->known -= count;
+    } else if (t->known > line) {
+      t->known = line;
+    }
+    if (t->from != kClean && t->from > line) t->from = line;
+    if (line < window->lineCount) MarkChanged(*t, line);
   } else {
-    MarkDirty(*t, line, line);
+    MarkChanged(*t, line);
   }
-  // The last line has no successor to compare with.
-  const uint32_t last = window->lineCount - 1u;
-  t->dirtyFrom = std::min(t->dirtyFrom, last);
-  t->dirtyTo = std::min(t->dirtyTo, last);
 }
 
 void SetTexColours(bool on, const char* defaultMask) {
@@ -176,18 +166,17 @@ SourceKind ColouredKind(const EditWindow& window) {
 
 TexLineState TexEntryState(const EditWindow& window, uint16_t line) {
   TextStates& t = StatesOf(window);
-  while (t.dirtyFrom != kClean && t.dirtyFrom < line) {
-    const uint32_t at = t.dirtyFrom;
+  while (t.from != kClean && t.from < line) {
+    const uint32_t at = t.from;
+    if (!t.changed.empty() && t.changed.front() == at) t.changed.erase(t.changed.begin());
     const TexLineState exit = ExitOf(window, at, t.entry[at]);
-    if (at < t.dirtyTo) {
-      t.entry[at + 1] = exit;
-      t.dirtyFrom = at + 1;
-    } else if (exit == t.entry[at + 1] || at + 1 >= window.lineCount) {
-      t.entry[at + 1] = exit;
-      t.dirtyFrom = kClean;
+    const bool same = at + 1 <= t.known && exit == t.entry[at + 1];
+    t.entry[at + 1] = exit;
+    t.known = std::max(t.known, at + 1);
+    if (!same && at + 1 < window.lineCount) {
+      t.from = at + 1;
     } else {
-      t.entry[at + 1] = exit;
-      t.dirtyFrom = t.dirtyTo = at + 1;
+      t.from = t.changed.empty() ? kClean : t.changed.front();
     }
   }
   return t.entry[line];
