@@ -217,6 +217,7 @@ constexpr Difference kDifferences[] = {
     {kMain,   "17.7.3", Text("Insert patterns in new window  : [ ]"), Text("Vorlagen in neues Fenster einfügen: [ ]"), "01 00 25 02 0A"},
     {kMain,   "17.7.4", Text("Make backup copies             : [ ]"), Text("Sicherungskopien anlegen          : [ ]"), "01 0A 25 02 0B"},
     {kMain,   "17.7.5", Text("Allow control charaters in text: [ ]"), Text("Control-Zeichen im Text zulassen  : [ ]"), "01 00 25 02 0C"},
+    {kMain,   "17.7.6", Text("TeX sources without colours    : [ ]"), Text("TeX-Quellen ohne Farben           : [ ]"), "01 00 25 02 0D"},
     {kMain,   "17.8.2", Text(" Cancel "), Text(" Abbruch ")},
     {kMain,   "17.8.3", Text(" Defaults "), Text(" Standardwerte "), "01 01 00 16 0F"},
     {kMain,   "17.9", Hex("FF FF 31 11"), Hex("FF FF 30 11")},
