@@ -9,6 +9,7 @@
 #include "app/main_file.h"
 #include "app/patterns.h"
 #include "app/tex_commands.h"
+#include "app/tex_document_lists.h"
 #include "app/tex_error_list.h"
 #include "editor/blocks.h"
 #include "editor/clipboard.h"
@@ -48,6 +49,8 @@ constexpr HotKey kHotKeys[] = {
 constexpr HotKey kChoiceKeys[] = {
     {ui::keys::CtrlF7, kCmdNextTexError},
     {ui::keys::ShiftF7, kCmdTexErrorList},
+    {ui::keys::CtrlF8, kCmdTexOutline},
+    {ui::keys::CtrlF9, kCmdTexReference},
 };
 
 editor::EditWindow& Current(CommandLoop& loop) {
@@ -142,6 +145,10 @@ constexpr CommandRecord kCommands[] = {
      "go to the next error of the last TeX run"},
     {kCmdTexErrorList, "TexErrorList", 0, TexErrorListCommand,
      "list the errors and warnings of the last TeX run; go to one"},
+    {kCmdTexOutline, "TexOutline", 0, TexOutlineCommand,
+     "the document's sections and labels, of every source; go to one"},
+    {kCmdTexReference, "TexReference", 0, TexReferenceCommand,
+     "after \\ref{ or \\cite{: the document's labels or .bib keys; insert one"},
     {kCmdHelpCursor, "HelpCursor", 0, HelpPage, "help: cursor movement"},
     {kCmdHelpDelete, "HelpDelete", 0, HelpPage, "help: delete"},
     {kCmdHelpBlocks, "HelpBlocks", 0, HelpPage, "help: block commands"},

@@ -127,6 +127,9 @@ constexpr Description kMainCommands[] = {
     {"TexErrorList",
      "die Fehler und Warnungen des letzten TeX-Laufs auflisten; zu einem davon gehen"},
     {"TexOptions", "das TeX-Menü festlegen"},
+    {"TexOutline", "Abschnitte und Marken des Dokuments, aller Quellen; zu einem davon gehen"},
+    {"TexReference",
+     "nach \\ref{ oder \\cite{: Marken oder .bib-Schlüssel des Dokuments; einen einfügen"},
     {"ViewLog", "die Log-Datei der Hauptdatei oder des aktuellen Texts öffnen"},
 };
 
