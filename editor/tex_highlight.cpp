@@ -103,7 +103,7 @@ uint16_t SkipToEnd(const Line& line, uint16_t at, TexLineState& state) {
     if (line.WordIs(i, end, u"end") && line.GroupAfter(end, open, close) &&
         line.Between(open, close) == name) {
       line.Paint(at, i, inside);
-      line.Paint(i, end, TexClass::kCommand);
+      line.Paint(i, open, TexClass::kCommand);
       line.Paint(open, open + 1, TexClass::kBracket);
       line.Paint(open + 1, close, TexClass::kEnvironment);
       line.Paint(close, close + 1, TexClass::kBracket);
@@ -122,6 +122,7 @@ uint16_t Environment(const Line& line, uint16_t at, uint16_t end, bool begin, Te
   line.Paint(at, end, commandClass);
   uint16_t open, close;
   if (!line.GroupAfter(end, open, close)) return end;
+  line.Paint(end, open, commandClass);
   const std::u16string_view name = line.Between(open, close);
   line.Paint(open, open + 1, TexClass::kBracket);
   line.Paint(open + 1, close, TexClass::kEnvironment);

@@ -65,6 +65,7 @@ TEST(TexHighlight, ClassesLineByLineWithTheCarriedState) {
       {"another environment's end inside math",
        {UR"(\begin{align})", UR"(\end{aligned}y)", UR"(\end{align}z)"},
        {"ccccccbeeeeeb", "mmmmbeeeeeeebm", "mmmmbeeeeebt"}},
+      {"a blank before the environment's name", {UR"(\begin {equation}x)"}, {"cccccccbeeeeeeeebm"}},
       {"UTF-8 text", {U"\\textbf{Gr∑ße} $∑$ \\∑x"}, {"cccccccbtttttbtmmmtcct"}},
       {"a backslash at the line's end", {U"a\\"}, {"tc"}},
   };
