@@ -48,6 +48,8 @@ enum Command : CommandCode {
   // Options entries, so that the menu bar opens Options next.
   kCmdNextTexError = 1290,
   kCmdTexErrorList = 1291,  // a key's alone too (Shift+F7)
+  kCmdTexOutline = 1292,    // Shift+F8, a key's alone
+  kCmdTexReference = 1293,  // Shift+F9, a key's alone
   kCmdHelpCursor = 1537,
   kCmdHelpDelete = 1538,
   kCmdHelpBlocks = 1539,

@@ -11,6 +11,7 @@
 #include "app/patterns.h"
 #include "app/spell_check.h"
 #include "app/tex_commands.h"
+#include "app/tex_document_lists.h"
 #include "app/tex_error_list.h"
 #include "editor/blocks.h"
 #include "editor/clipboard.h"
@@ -52,6 +53,8 @@ constexpr HotKey kChoiceKeys[] = {
     {ui::keys::CtrlF7, kCmdNextTexError},
     {ui::keys::ShiftF7, kCmdTexErrorList},
     {ui::keys::CtrlF9, kCmdSpellCheck},
+    {ui::keys::ShiftF8, kCmdTexOutline},
+    {ui::keys::ShiftF9, kCmdTexReference},
 };
 
 editor::EditWindow& Current(CommandLoop& loop) {
@@ -148,6 +151,10 @@ constexpr CommandRecord kCommands[] = {
      "go to the next error of the last TeX run"},
     {kCmdTexErrorList, "TexErrorList", 0, TexErrorListCommand,
      "list the errors and warnings of the last TeX run; go to one"},
+    {kCmdTexOutline, "TexOutline", 0, TexOutlineCommand,
+     "the document's sections and labels, of every source; go to one"},
+    {kCmdTexReference, "TexReference", 0, TexReferenceCommand,
+     "after \\ref{ or \\cite{: the document's labels or .bib keys; insert one"},
     {kCmdHelpCursor, "HelpCursor", 0, HelpPage, "help: cursor movement"},
     {kCmdHelpDelete, "HelpDelete", 0, HelpPage, "help: delete"},
     {kCmdHelpBlocks, "HelpBlocks", 0, HelpPage, "help: block commands"},

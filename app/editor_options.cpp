@@ -4,6 +4,7 @@
 
 #include "app/options_dialog.h"
 #include "editor/editor_state.h"
+#include "editor/tex_line_states.h"
 #include "ui/controls/file_select.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
@@ -21,6 +22,7 @@ void ApplyEditorOptions(const EditorOptions& options) {
   if (options.optionFlags & kMakeBackupCopies) flags |= editor::kOptionBackupCopies;
   if (options.optionFlags & kAllowControlChars) flags |= editor::kOptionControlChars;
   state.optionFlags = flags;
+  editor::SetTexColours((options.optionFlags & kNoTexColours) == 0, options.defaultMask);
 }
 
 bool EditorOptionsDialog(EditorOptions& options) {

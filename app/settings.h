@@ -21,12 +21,15 @@ using tools::ToolTable;
 inline constexpr int kOptionsPathSize = 140;  // 139 characters and the terminator
 inline constexpr uint16_t kDefaultMaxRows = 2000;
 
-// EditorOptions::optionFlags; bits 5 to 7 have no meaning.
+// EditorOptions::optionFlags; bits 6 and 7 have no meaning. Bit 5 is set
+// to turn the colours of TeX sources off, so that a file written before it
+// had a meaning, and the default file, keep them on.
 inline constexpr uint8_t kAutoSaveOptions = 0x01;      // write the configuration file at exit
 inline constexpr uint8_t kAutoSaveMacros = 0x02;       // write the macro file at exit
 inline constexpr uint8_t kPatternsInNewWindow = 0x04;  // Pattern/select opens a new window first
 inline constexpr uint8_t kMakeBackupCopies = 0x08;
 inline constexpr uint8_t kAllowControlChars = 0x10;
+inline constexpr uint8_t kNoTexColours = 0x20;
 
 #pragma pack(push, 1)
 struct EditorOptions {

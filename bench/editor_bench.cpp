@@ -10,7 +10,10 @@
 // max_bytes (the largest such frame), render_ns (of the time per key, the
 // part spent in ScreenRenderer::Render). The benchmarks with a "utf8"
 // argument of 1 run on the same text as a UTF-8 file with "5€" and umlauts
-// at the start of every line that has text.
+// at the start of every line that has text. The text is called Noname.TEX
+// and so is drawn in the colours of TeX sources; the benchmarks with a
+// "colours" argument compare them with the plain drawing on a text of
+// 65,000 lines, edited near its end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,13 +31,14 @@
 #include "app/program.h"
 #include "bench/rendering_backend.h"
 #include "editor/editor_view.h"
+#include "editor/tex_line_states.h"
 #include "editor/text_buffer.h"
 #include "editor/text_file.h"
 #include "host/memory.h"
 #include "host/pc.h"
 #include "tests/support/key_strokes.h"
-#include "ui/key_names.h"
 #include "tests/support/text_lines.h"
+#include "ui/key_names.h"
 
 namespace {
 
@@ -42,6 +46,11 @@ using bench::RenderingBackend;
 using testsupport::Stroke;
 
 constexpr int kTextLines = 500;
+constexpr int kLongTextLines = 65000;
+// Set by a benchmark before its run: the text's length, and whether TeX
+// sources are coloured.
+int g_textLines = kTextLines;
+bool g_texColours = true;
 
 // Average and largest frame after a measured key, and its render time.
 void Report(benchmark::State& state, const bench::FrameCount& counted) {
@@ -120,7 +129,7 @@ void LoadUtf8Text(editor::EditWindow& text) {
   const int fd = mkstemp(name);
   if (fd < 0) std::abort();
   std::FILE* file = fdopen(fd, "wb");
-  for (int i = 0; i < kTextLines; ++i) {
+  for (int i = 0; i < g_textLines; ++i) {
     const std::string line = LineOfText(i);
     std::fprintf(file, "%s%s\n", line.empty() ? "" : "5€ für Größe ", line.c_str());
   }
@@ -138,8 +147,9 @@ void LoadText(editor::EditWindow& text) {
     LoadUtf8Text(text);
     return;
   }
-  if (!editor::InsertLines(&text, 1, kTextLines - 1)) std::abort();
-  for (int i = 0; i < kTextLines; ++i) {
+  editor::SetTexColours(g_texColours, "*.TEX");
+  if (!editor::InsertLines(&text, 1, static_cast<uint16_t>(g_textLines - 1))) std::abort();
+  for (int i = 0; i < g_textLines; ++i) {
     std::u16string line = testsupport::CharsOf(LineOfText(i));
     editor::LineRecord record = testsupport::RecordOf(line);
     if (!editor::ReplaceLine(&text, static_cast<uint16_t>(i), &record)) {
@@ -208,6 +218,8 @@ void RunKeys(benchmark::State& state, const KeyRun& run) {
   });
   const bool ran = bench::RunProgramOn(backend) == 0 && quit.Begun();
   g_utf8Text = false;
+  g_textLines = kTextLines;
+  g_texColours = true;
   if (!ran) {
     state.SkipWithError("the program ended early");
     return;
@@ -217,6 +229,8 @@ void RunKeys(benchmark::State& state, const KeyRun& run) {
 
 constexpr uint16_t kEditLine = 120;
 constexpr uint16_t kEditTop = 110;
+constexpr uint16_t kLongEditLine = 64000;
+constexpr uint16_t kLongEditTop = 63990;
 constexpr uint16_t kTypedPerReset = 32;
 
 // The longest line near kEditLine, so that typing happens mid-line.
@@ -233,25 +247,25 @@ uint16_t LongLineNear(const editor::EditWindow& text, uint16_t from) {
 // Types x again and again at one place of one line; `pick` chooses the line
 // and the column once, and between rounds the typed characters go again.
 template <typename Pick>
-void RunTyping(benchmark::State& state, Pick pick) {
+void RunTyping(benchmark::State& state, Pick pick, uint16_t top = kEditTop) {
   uint16_t line = 0;
   uint16_t column = 0;
-  RunKeys(state, {[&](editor::EditWindow& text) {
-                    if (line == 0) {
-                      std::tie(line, column) = pick(text);
-                    } else {
-                      if (!editor::DeleteText(&text, line, column,
-                                              static_cast<uint16_t>(text.cursor().column - column))) {
-                        std::abort();
-                      }
-                    }
-                    Place(text, kEditTop, line, static_cast<uint16_t>(column + 1));
-                    return std::vector<uint16_t>{ui::keys::Left};
-                  },
-                  [&](editor::EditWindow& text) {
-                    return text.cursor().column >= column + kTypedPerReset;
-                  },
-                  Stroke('x')});
+  RunKeys(
+      state,
+      {[&](editor::EditWindow& text) {
+         if (line == 0) {
+           std::tie(line, column) = pick(text);
+         } else {
+           if (!editor::DeleteText(&text, line, column,
+                                   static_cast<uint16_t>(text.cursor().column - column))) {
+             std::abort();
+           }
+         }
+         Place(text, top, line, static_cast<uint16_t>(column + 1));
+         return std::vector<uint16_t>{ui::keys::Left};
+       },
+       [&](editor::EditWindow& text) { return text.cursor().column >= column + kTypedPerReset; },
+       Stroke('x')});
 }
 
 void BM_TypeCharMidLine(benchmark::State& state) {
@@ -262,6 +276,21 @@ void BM_TypeCharMidLine(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_TypeCharMidLine)->ArgName("utf8")->DenseRange(0, 1);
+
+// The same in a LaTeX text of 65,000 lines, near its end, with the colours
+// of TeX sources on and off.
+void BM_TexTypeCharMidLine(benchmark::State& state) {
+  g_textLines = kLongTextLines;
+  g_texColours = state.range(0) == 1;
+  RunTyping(
+      state,
+      [](editor::EditWindow& text) {
+        const uint16_t line = LongLineNear(text, kLongEditLine);
+        return std::pair<uint16_t, uint16_t>{line, text.lines[line].length / 2};
+      },
+      kLongEditTop);
+}
+BENCHMARK(BM_TexTypeCharMidLine)->ArgName("colours")->DenseRange(0, 1);
 
 // A character typed at the end of a line: nothing moves.
 void BM_TypeCharLineEnd(benchmark::State& state) {
@@ -308,6 +337,19 @@ void BM_KeyDownScroll(benchmark::State& state) {
                   ui::keys::Down});
 }
 BENCHMARK(BM_KeyDownScroll)->ArgName("utf8")->DenseRange(0, 1);
+
+// Down on the last row in the 65,000-line text, colours on and off.
+void BM_TexKeyDownScroll(benchmark::State& state) {
+  g_textLines = kLongTextLines;
+  g_texColours = state.range(0) == 1;
+  RunKeys(state, {[](editor::EditWindow& text) {
+                    Place(text, kLongEditTop, kLongEditTop + 1, 20);
+                    return std::vector<uint16_t>{ui::keys::CtrlEnd};
+                  },
+                  [](editor::EditWindow& text) { return text.cursor().line + 2 >= text.lineCount; },
+                  ui::keys::Down});
+}
+BENCHMARK(BM_TexKeyDownScroll)->ArgName("colours")->DenseRange(0, 1);
 
 // PgDn: a new page in every text row.
 void BM_KeyPageDown(benchmark::State& state) {

@@ -4,6 +4,7 @@
 
 #include "editor/block_file.h"
 #include "editor/blocks.h"
+#include "editor/bracket_match.h"
 #include "editor/clipboard.h"
 #include "editor/cursor_movement.h"
 #include "editor/editing.h"
@@ -94,6 +95,8 @@ constexpr EditorCommandRecord kCommands[] = {
     {Id::MouseHeld, "MouseHeld", 0, MouseLeftHeld, "mark the block by dragging, or repeat the scroll bar"},
     {Id::WheelUp, "WheelUp", 0, MouseWheelUp, "wheel up: scroll the text three lines back"},
     {Id::WheelDown, "WheelDown", 0, MouseWheelDown, "wheel down: scroll the text three lines on"},
+    {Id::JumpToPartner, "JumpToPartner", 0, JumpToPartner,
+     "to the partner of the brace, bracket or parenthesis at the cursor"},
 };
 
 constexpr bool RecordsInIdOrder() {
@@ -103,7 +106,7 @@ constexpr bool RecordsInIdOrder() {
   return true;
 }
 static_assert(RecordsInIdOrder(), "kCommands is indexed by EditorCommandId");
-static_assert(std::size(kCommands) == static_cast<std::size_t>(Id::WheelDown) + 1);
+static_assert(std::size(kCommands) == static_cast<std::size_t>(Id::JumpToPartner) + 1);
 
 }  // namespace
 

@@ -81,6 +81,7 @@ enum class EditorCommandId : uint8_t {
   MouseHeld,
   WheelUp,
   WheelDown,
+  JumpToPartner,
 };
 
 // Command flags.

@@ -1,11 +1,13 @@
 #include "editor/editor_startup.h"
 
 #include "editor/block_file.h"
+#include "editor/bracket_match.h"
 #include "editor/clipboard.h"
 #include "editor/editing.h"
 #include "editor/editor_state.h"
 #include "editor/editor_window.h"
 #include "editor/status_notice.h"
+#include "editor/tex_line_states.h"
 #include "ui/controls/file_select.h"
 
 namespace editor {
@@ -18,6 +20,8 @@ void ResetEditorModules() {
   ClipboardInit();
   BlockFileInit(ui::FileSelectDialog);
   ClearStatusNotice();
+  TexColoursInit();
+  BracketMarksInit();
 }
 
 void StopEditorModules() {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/bracket_match.h"
 #include "editor/editor_state.h"
 #include "editor/status_notice.h"
+#include "editor/tex_colours.h"
+#include "editor/tex_line_states.h"
 #include "lang/edition.h"
 #include "ui/char_convert.h"
 #include "ui/insert_mode.h"
@@ -98,10 +101,41 @@ struct RowPen {
   uint8_t row;
   uint8_t cell;  // window column
   int remaining;
+  // A TeX source's classes from the column being drawn on, or null; and the
+  // bracket marks of its line.
+  const TexClass* classes = nullptr;
+  TextPosition column{};
+  const BracketMarks* marks = nullptr;
+
+  // Characters outside the block take their class's colour, and a marked
+  // bracket its mark's.
+  void Characters(int count, uint8_t attribute) {
+    if (classes == nullptr || attribute != Scheme().normal) {
+      Plain(count, attribute);
+      return;
+    }
+    while (count > 0) {
+      const uint8_t first = ColourAt(0);
+      int run = 1;
+      while (run < count && ColourAt(run) == first) ++run;
+      Plain(run, first);
+      count -= run;
+    }
+  }
+  uint8_t ColourAt(int offset) const {
+    const TextPosition at{static_cast<uint16_t>(column.column + offset), column.line};
+    if (marks != nullptr) {
+      if (at == marks->at) {
+        return marks->match.matched ? kMatchedBracketAttribute : kUnmatchedBracketAttribute;
+      }
+      if (marks->match.matched && at == marks->match.partner) return kMatchedBracketAttribute;
+    }
+    return kTexAttributes[static_cast<int>(classes[offset])];
+  }
 
   // Draws `count` characters; a NUL shows as the at sign in the accent
   // attribute, so the plain runs between NULs go out in one write each.
-  void Characters(int count, uint8_t attribute) {
+  void Plain(int count, uint8_t attribute) {
     while (count > 0) {
       const uint16_t written =
           ui::ScrWriteChars(text, cell, row, static_cast<uint16_t>(count), attribute, ui::kScrCut);
@@ -116,6 +150,8 @@ struct RowPen {
   }
   void Advance(int count) {
     text += count;
+    if (classes != nullptr) classes += count;
+    column.column = static_cast<uint16_t>(column.column + count);
     cell = static_cast<uint8_t>(cell + count);
     remaining -= count;
   }
@@ -171,6 +207,12 @@ void DrawLine(EditWindow& window, uint16_t line, uint16_t column, bool rest) {
   const LineRecord& text = window.lines[line];
   const uint16_t length = text.length;
   RowPen pen{column < length ? text.text + column : nullptr, row, start, room};
+  if (const SourceKind kind = ColouredKind(window); kind != SourceKind::kNone && column < length) {
+    pen.classes = TexClassesOf(window, line, kind) + column;
+    pen.column = {column, line};
+    const BracketMarks& marks = ShownBracketMarks();
+    if (marks.window == &window && marks.match.onBracket) pen.marks = &marks;
+  }
   if (!rest && column < length) {
     pen.Characters(1, attribute);
     return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/bracket_match.h"
 #include "editor/editor_view.h"
 #include "editor/key_table.h"
 #include "editor/status_notice.h"
@@ -168,6 +169,7 @@ uint16_t EditorWindowRun(void* node, uint8_t* data, uint8_t* changed) {
   do {
     EnsureCursorVisible(*window);
     if ((window->flags & kRedrawFlag) != 0) RedrawText(*window, true);
+    FollowBracketMarks(*window);
     const TextPosition cursor = window->cursor();
     ui::ScrSetCursor(static_cast<uint8_t>(cursor.column - window->firstColumn),
                      static_cast<uint8_t>(cursor.line - window->topLine + 1), ui::kScrRelative);

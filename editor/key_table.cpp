@@ -81,6 +81,7 @@ constexpr EditorKeyBinding kBindings[] = {
     {kToggleAutoIndent, Id::ToggleAutoIndent},
     {kToggleUnindent, Id::ToggleUnindent},
     {kTabSize, Id::TabSizeDialog},
+    {kJumpToPartner, Id::JumpToPartner},
     {ui::keys::MouseLeftPress, Id::MousePress},
     {ui::keys::MouseLeftHeld, Id::MouseHeld},
     {ui::keys::MouseWheelUp, Id::WheelUp},
@@ -124,6 +125,8 @@ constexpr SecondKey kQuickKeys[] = {
     {'T', kToggleFixedTab},
     {'U', kToggleUnindent},
     {'Y', kDeleteToLineEnd},
+    {'[', kJumpToPartner},
+    {']', kJumpToPartner},
 };
 
 struct PrefixKey {

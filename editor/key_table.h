@@ -50,6 +50,7 @@ enum PrefixCommand : uint16_t {
   kTabSize = 0xF03D,           // ^Q^S
   kPasteClipboard = 0xF03E,    // ^K^A
   kCopyToClipboard = 0xF03F,   // ^K^F
+  kJumpToPartner = 0xF040,     // ^Q[ and ^Q]
 };
 
 // Which key runs which command, in lookup order; a key appears once.

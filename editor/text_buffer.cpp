@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "editor/tex_line_states.h"
 #include "host/cp437_utf8.h"
 #include "host/memory.h"
 
@@ -87,6 +88,7 @@ void ClearText(EditWindow* window, bool destroy) {
     host::MemFree(window->lines[i].text);
     window->lines[i] = LineRecord{};
   }
+  TexLinesChanged(window, destroy ? LineChange::kDestroyed : LineChange::kCleared, 0);
   if (destroy) {
     host::MemFree(window->lines);
     host::MemFree(window->fileName);
@@ -141,6 +143,7 @@ bool InsertText(EditWindow* window, uint16_t line, uint16_t column, const LineRe
   out = std::copy_n(record->text, inserted, out);
   std::copy_n(target.text + head, oldLength - head, out);
   StoreText(target, text, newLength);
+  TexLinesChanged(window, LineChange::kEdited, line);
 
   for (int i = kBlockBegin; i < kPositionCount; ++i) {
     TextPosition& p = window->positions[i];
@@ -171,6 +174,7 @@ bool DeleteText(EditWindow* window, uint16_t line, uint16_t column, uint16_t cou
   TextChar* out = std::copy_n(target.text, start, text);
   std::copy_n(target.text + start + removed, oldLength - start - removed, out);
   StoreText(target, text, newLength);
+  TexLinesChanged(window, LineChange::kEdited, line);
 
   for (int i = kBlockBegin; i < kPositionCount; ++i) {
     TextPosition& p = window->positions[i];
@@ -189,6 +193,7 @@ bool ReplaceLine(EditWindow* window, uint16_t line, const LineRecord* record) {
   if (!AllocateText(length, &text)) return false;
   std::copy_n(record->text, length, text);
   StoreText(window->lines[line], text, length);
+  TexLinesChanged(window, LineChange::kEdited, line);
   return true;
 }
 
@@ -199,6 +204,7 @@ bool InsertLines(EditWindow* window, uint16_t at, uint16_t n) {
   std::copy_backward(lines + at, lines + count, lines + count + n);
   std::fill_n(lines + at, n, LineRecord{});
   window->lineCount = static_cast<uint16_t>(count + n);
+  TexLinesChanged(window, LineChange::kInserted, at, n);
 
   for (int i = kBlockBegin; i < kPositionCount; ++i) {
     TextPosition& p = window->positions[i];
@@ -224,6 +230,7 @@ bool DeleteLines(EditWindow* window, uint16_t at, uint16_t n) {
   std::fill(lines + count - n, lines + count, LineRecord{});
   const auto newCount = static_cast<uint16_t>(count - n);
   window->lineCount = newCount;
+  TexLinesChanged(window, LineChange::kDeleted, at, n);
 
   for (int i = kBlockBegin; i < kPositionCount; ++i) {
     TextPosition& p = window->positions[i];

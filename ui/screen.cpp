@@ -108,7 +108,8 @@ bool ScrInit() {
   s.originRow = 0;
   s.limitColumn = static_cast<uint8_t>(s.columns - 1);
   s.limitRow = static_cast<uint8_t>(s.rows - 1);
-  s.scheme = IsMonochromeMode(mode) ? kMonochromeScheme : kColourScheme;
+  s.colour = !IsMonochromeMode(mode);
+  s.scheme = s.colour ? kColourScheme : kMonochromeScheme;
   std::memcpy(s.borders, kBorderSets, sizeof s.borders);
   return true;
 }

@@ -56,6 +56,7 @@ struct ScreenState {
   uint8_t limitColumn;
   uint8_t limitRow;
   ColourScheme scheme;
+  bool colour;  // the colour scheme was chosen: colours beyond the scheme may be shown
   BorderSet borders[3];
 };
 

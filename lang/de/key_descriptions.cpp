@@ -42,6 +42,7 @@ constexpr Description kEditorCommands[] = {
     {"GoToRowAndColumn", "zu Zeile und Spalte gehen"},
     {"IndentBlock", "den Block um eine Spalte einrücken"},
     {"IndentBlockBy", "den Block um n Spalten einrücken"},
+    {"JumpToPartner", "zum Gegenstück der Klammer am Cursor"},
     {"LineEnd", "Ende der Zeile"},
     {"LineStart", "Anfang der Zeile"},
     {"MouseHeld", "den Block durch Ziehen markieren oder die Bildlaufleiste wiederholen"},
@@ -127,6 +128,9 @@ constexpr Description kMainCommands[] = {
     {"TexErrorList",
      "die Fehler und Warnungen des letzten TeX-Laufs auflisten; zu einem davon gehen"},
     {"TexOptions", "das TeX-Menü festlegen"},
+    {"TexOutline", "Abschnitte und Marken des Dokuments, aller Quellen; zu einem davon gehen"},
+    {"TexReference",
+     "nach \\ref{ oder \\cite{: Marken oder .bib-Schlüssel des Dokuments; einen einfügen"},
     {"ViewLog", "die Log-Datei der Hauptdatei oder des aktuellen Texts öffnen"},
 };
 

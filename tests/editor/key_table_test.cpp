@@ -8,6 +8,7 @@
 
 #include "editor/block_file.h"
 #include "editor/blocks.h"
+#include "editor/bracket_match.h"
 #include "editor/clipboard.h"
 #include "editor/cursor_movement.h"
 #include "editor/editing.h"
@@ -176,6 +177,7 @@ TEST_F(KeyTableTest, EntriesMapKeysToTheirCommands) {
       {0xF03B, ToggleAutoIndent},
       {0xF03C, ToggleUnindent},
       {0xF03D, TabSizeDialog},
+      {0xF040, JumpToPartner},
       {ui::keys::MouseLeftPress, MouseLeftPress},
       {ui::keys::MouseLeftHeld, MouseLeftHeld},
       {ui::keys::MouseWheelUp, MouseWheelUp},
@@ -188,9 +190,9 @@ TEST_F(KeyTableTest, EntriesMapKeysToTheirCommands) {
     EXPECT_EQ(found->run, e.command);
     EXPECT_NE(found->description, nullptr);
   }
-  // Every key of the table once: 65 commands and the two wheel notches.
-  EXPECT_EQ(EditorKeyBindings().size(), 67u);
-  for (const uint16_t absent : {0x0000, 0x3B00, 0xFE00, 0x0061, 0xF014, 0xF040}) {
+  // Every key of the table once: 66 commands and the two wheel notches.
+  EXPECT_EQ(EditorKeyBindings().size(), 68u);
+  for (const uint16_t absent : {0x0000, 0x3B00, 0xFE00, 0x0061, 0xF014, 0xF041}) {
     EXPECT_EQ(FindEditorKey(absent), nullptr) << absent;
   }
 }
@@ -213,6 +215,8 @@ TEST_F(KeyTableTest, ReadingTurnsPrefixAndControlKeysIntoCommandCodes) {
       {"^Q b", {Stroke(ui::keys::CtrlQ), Char('b')}, kGoToBlockBegin, 0},
       {"^Q 1", {Stroke(ui::keys::CtrlQ), Char('1')}, kGoToMarker1, 0},
       {"^Q y", {Stroke(ui::keys::CtrlQ), Char('y')}, kDeleteToLineEnd, 0},
+      {"^Q [", {Stroke(ui::keys::CtrlQ), Char('[')}, kJumpToPartner, 0},
+      {"^O ]", {Stroke(ui::keys::CtrlO), Char(']')}, kJumpToPartner, 0},
       {"^K 9 is no command", {Stroke(ui::keys::CtrlK), Char('9')}, '9', 1},
       {"^K M is no command", {Stroke(ui::keys::CtrlK), Char('m')}, 'M', 1},
       {"^Q C is no command", {Stroke(ui::keys::CtrlQ), Char('c')}, 'C', 1},

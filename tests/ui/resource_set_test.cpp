@@ -279,7 +279,7 @@ TEST_F(ResourceSetTest, BuiltInSetsAreSoundWithTheirResourceCounts) {
     uint32_t resources;
   };
   for (const Case& c :
-       {Case{lang::MainSet(), 32}, Case{lang::MacroSet(), 11}, Case{lang::EditorSet(), 15}}) {
+       {Case{lang::MainSet(), 34}, Case{lang::MacroSet(), 11}, Case{lang::EditorSet(), 15}}) {
     const Bytes bytes(c.image.bytes, c.image.bytes + c.image.size);
     EXPECT_EQ((bytes[0] << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3]) / 4, c.resources);
     // The file check reads every resource of the table.

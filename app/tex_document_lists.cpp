@@ -1,0 +1,270 @@
+#include "app/tex_document_lists.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/bib_keys.h"
+#include "app/file_commands.h"
+#include "app/main_file.h"
+#include "app/tex_errors.h"
+#include "app/tex_outline.h"
+#include "editor/text_buffer.h"
+#include "host/cp437.h"
+#include "host/dos.h"
+#include "host/memory.h"
+#include "host/utf8.h"
+#include "ui/controls/list_box.h"
+#include "ui/controls/path_ops.h"
+#include "ui/key_names.h"
+#include "ui/message_box.h"
+#include "ui/modal_dialog.h"
+#include "ui/screen.h"
+
+namespace app {
+namespace {
+
+constexpr uint8_t kChoose = 0;
+// Lines at column 3 from row 1, 15 rows of 70 characters, the scroll bar
+// at column 74, as the list of TeX messages.
+constexpr ui::ListHeader kHeader = {0, {0, 0}, 3, 1, 74, 1, 15, 70, {0, 0}};
+constexpr std::size_t kLineWidth = 70;
+constexpr std::size_t kMaxFileBytes = 8 << 20;
+
+#pragma pack(push, 1)
+struct ListRecord {
+  void** list;
+  uint16_t selected;
+  uint8_t button;
+};
+#pragma pack(pop)
+
+struct Lines {
+  void** list = nullptr;
+  int count = 0;
+  ~Lines() {
+    if (list == nullptr) return;
+    for (int i = 1; i <= count; ++i) host::MemFree(list[i]);
+    host::MemFree(list);
+  }
+};
+
+// The list node for `shown`: false (reported) when memory is short.
+bool BuildLines(const std::vector<std::string>& shown, ui::ListHeader& header, Lines& lines) {
+  const std::size_t total = std::min<std::size_t>(shown.size(), 0xFFFF);
+  lines.list = static_cast<void**>(host::MemAlloc((total + 1) * sizeof(void*)));
+  if (lines.list == nullptr) {
+    ui::ReportError(ui::kErrorNoMemory);
+    return false;
+  }
+  lines.list[0] = &header;
+  for (std::size_t i = 0; i < total; ++i) {
+    auto* copy = static_cast<char*>(host::MemAlloc(shown[i].size() + 1));
+    if (copy == nullptr) {
+      ui::ReportError(ui::kErrorNoMemory);
+      return false;
+    }
+    std::memcpy(copy, shown[i].c_str(), shown[i].size() + 1);
+    lines.list[++lines.count] = copy;
+  }
+  header.count[0] = static_cast<uint8_t>(total >> 8);
+  header.count[1] = static_cast<uint8_t>(total);
+  return true;
+}
+
+// The chosen line's index, or -1.
+int ChooseLine(uint16_t resource, const std::vector<std::string>& shown) {
+  ui::ListHeader header = kHeader;
+  Lines lines;
+  if (!BuildLines(shown, header, lines)) return -1;
+  ListRecord record{lines.list, 0, kChoose};
+  const uint16_t key = ui::RunModalDialog(resource, reinterpret_cast<uint8_t*>(&record));
+  if (key == ui::keys::Esc || record.button != kChoose || record.selected >= lines.count) return -1;
+  return record.selected;
+}
+
+void FullName(const char* name, char (&full)[host::kDosPathSize]) {
+  ui::CopyPath(full, name);
+  ui::ResolvePath(full, name);
+}
+
+// A text's characters as code page bytes: one the code page lacks as '?'.
+std::string BytesOf(const editor::LineRecord& line) {
+  std::string bytes(line.length, '?');
+  for (uint16_t i = 0; i < line.length; ++i) {
+    if (line.text[i] < 0x100) bytes[i] = static_cast<char>(line.text[i]);
+  }
+  return bytes;
+}
+
+// A file's bytes as code page bytes: UTF-8 decoded where it is valid.
+std::string CodePageOf(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto byte = static_cast<uint8_t>(bytes[i]);
+    const host::Utf8Scan scan = byte < 0x80 ? host::Utf8Scan{} : host::ScanUtf8(bytes.substr(i));
+    if (byte < 0x80 || scan.status != host::Utf8Scan::Status::Complete) {
+      out += static_cast<char>(byte);
+      ++i;
+      continue;
+    }
+    const int mapped = host::UnicodeToCp437(scan.character);
+    out += mapped < 0 ? '?' : static_cast<char>(mapped);
+    i += scan.length;
+  }
+  return out;
+}
+
+const editor::EditWindow* OpenText(const WindowRing& ring, const std::string& file) {
+  const RingNode* node = ring.current;
+  if (node == nullptr) return nullptr;
+  do {
+    if (node->text->fileName != nullptr) {
+      char name[host::kDosPathSize];
+      FullName(node->text->fileName, name);
+      if (SameNameIgnoringCase(name, file.c_str())) return node->text;
+    }
+    node = node->next;
+  } while (node != ring.current);
+  return nullptr;
+}
+
+// The source's text, from its window when one holds it.
+bool ReadText(const WindowRing& ring, const std::string& file, std::string& text) {
+  if (const editor::EditWindow* open = OpenText(ring, file); open != nullptr) {
+    for (uint16_t i = 0; i < open->lineCount; ++i) {
+      text += BytesOf(open->lines[i]);
+      text += '\n';
+    }
+    return true;
+  }
+  std::FILE* stream = host::DosOpen(file.c_str(), "rb");
+  if (stream == nullptr) return false;
+  std::string bytes;
+  char piece[16384];
+  for (std::size_t got;
+       bytes.size() < kMaxFileBytes && (got = std::fread(piece, 1, sizeof piece, stream)) > 0;) {
+    bytes.append(piece, got);
+  }
+  std::fclose(stream);
+  text = CodePageOf(bytes);
+  return true;
+}
+
+DocumentScan ScanFromMainFile(const CommandLoop& loop) {
+  char tool[host::kDosPathSize];
+  ToolFileOf(loop, tool);
+  if (tool[0] == '\0') return {};
+  char main[host::kDosPathSize];
+  FullName(tool, main);
+  const WindowRing& ring = loop.ring;
+  return ScanDocument(main, [&ring](const std::string& file, std::vector<std::string>& lines) {
+    std::string text;
+    if (!ReadText(ring, file, text)) return false;
+    std::size_t from = 0;
+    while (from < text.size()) {
+      std::size_t end = text.find('\n', from);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(from, end - from);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(std::move(line));
+      from = end + 1;
+    }
+    return true;
+  });
+}
+
+std::string BaseName(const std::string& file) {
+  const std::size_t slash = file.find_last_of("\\:");
+  return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+// `left` cut to leave room for `right`, which ends the line.
+std::string Columns(std::string left, const std::string& right) {
+  const std::size_t room = kLineWidth - std::min(kLineWidth, right.size() + 1);
+  if (left.size() > room) left.resize(room);
+  left.resize(room, ' ');
+  return left + ' ' + right;
+}
+
+}  // namespace
+
+void TexOutlineCommand(CommandLoop& loop) {
+  const DocumentScan scan = ScanFromMainFile(loop);
+  if (scan.entries.empty()) {
+    ui::Beep();
+    return;
+  }
+  std::vector<std::string> shown;
+  uint8_t level = 0;
+  for (const OutlineEntry& entry : scan.entries) {
+    if (entry.level != kOutlineLabel) level = entry.level;
+    const std::size_t indent = 2u * (entry.level == kOutlineLabel ? level + 1u : entry.level);
+    std::string text = entry.level == kOutlineLabel ? "\\label{" + entry.text + "}" : entry.text;
+    shown.push_back(Columns(std::string(indent, ' ') + text,
+                            BaseName(entry.file) + ":" + std::to_string(entry.line)));
+  }
+  const int chosen = ChooseLine(kTexOutlineResource, shown);
+  if (chosen < 0) return;
+  const OutlineEntry& entry = scan.entries[chosen];
+  TexErrorEntry place{};
+  ui::CopyPath(place.file, entry.file.c_str());
+  place.line = static_cast<uint16_t>(std::min<uint32_t>(entry.line, UINT16_MAX));
+  GoToTexEntry(place, loop.ring, loop.settings->editor.maxRows);
+}
+
+void TexReferenceCommand(CommandLoop& loop) {
+  editor::EditWindow& text = *CurrentText(loop.ring);
+  const editor::TextPosition cursor = text.cursor();
+  std::string before = BytesOf(text.lines[cursor.line]);
+  before.resize(std::min<std::size_t>(before.size(), cursor.column), ' ');
+  std::string typed;
+  const ReferenceKind kind = ReferenceAt(before, typed);
+  if (kind == ReferenceKind::kNone) {
+    ui::Beep();
+    return;
+  }
+  const DocumentScan scan = ScanFromMainFile(loop);
+  std::vector<std::string> names;
+  std::vector<std::string> shown;
+  const auto offer = [&](const std::string& name, const std::string& about) {
+    if (name.compare(0, typed.size(), typed) != 0) return;
+    names.push_back(name);
+    shown.push_back((name + "  " + about).substr(0, kLineWidth));
+  };
+  if (kind == ReferenceKind::kLabel) {
+    for (const OutlineEntry& entry : scan.entries) {
+      if (entry.level == kOutlineLabel) offer(entry.text, "(" + entry.section + ")");
+    }
+  } else {
+    for (const std::string& bib : scan.bibFiles) {
+      std::string bytes;
+      if (!ReadText(loop.ring, bib, bytes)) continue;
+      for (const BibEntry& entry : BibEntries(bytes)) {
+        offer(entry.key, entry.author + " (" + entry.year + ") " + entry.title);
+      }
+    }
+  }
+  if (names.empty()) {
+    ui::Beep();
+    return;
+  }
+  const int chosen = ChooseLine(kTexReferencesResource, shown);
+  if (chosen < 0) return;
+  // What was typed stays; the rest of the name goes in as one insertion.
+  std::u16string rest;
+  for (const char c : names[chosen].substr(typed.size())) rest += static_cast<unsigned char>(c);
+  if (rest.empty()) return;
+  const editor::LineRecord record{static_cast<uint16_t>(rest.size()), rest.data()};
+  if (!editor::InsertText(&text, cursor.line, cursor.column, &record)) {
+    ui::ReportError(ui::kErrorNoMemory);
+    return;
+  }
+  text.cursor().column = static_cast<uint16_t>(cursor.column + rest.size());
+  text.flags |= editor::kModifiedFlag | editor::kRedrawFlag;
+}
+
+}  // namespace app
