@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/bib_keys.h"
@@ -19,6 +20,7 @@
 #include "ui/controls/list_box.h"
 #include "ui/controls/path_ops.h"
 #include "ui/key_names.h"
+#include "ui/key_sets.h"
 #include "ui/message_box.h"
 #include "ui/modal_dialog.h"
 #include "ui/screen.h"
@@ -83,6 +85,119 @@ int ChooseLine(uint16_t resource, const std::vector<std::string>& shown) {
   const uint16_t key = ui::RunModalDialog(resource, reinterpret_cast<uint8_t*>(&record));
   if (key == ui::keys::Esc || record.button != kChoose || record.selected >= lines.count) return -1;
   return record.selected;
+}
+
+// What a label or a .bib key is made of: typing one narrows the list.
+constexpr std::string_view kNameCharacters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:-_./";
+constexpr uint8_t kReferenceListItem = 2;
+
+// The references list while it is open: every name offered and its line,
+// the names that begin with `filter` shown in front. The dialog callback is
+// a plain function, so the state is the module's for the dialog's time.
+struct Narrowing {
+  ListRecord* record = nullptr;
+  std::vector<void*> lines;  // the list node's items as built
+  std::vector<std::string> names;
+  std::vector<int> shown;  // indexes into names, in the list's order
+  std::string filter;
+  std::size_t fixed = 0;  // the filter's part that stands in the text
+};
+Narrowing g_narrowing;
+
+// Shows the names that begin with the filter; false, showing nothing new,
+// when there are none.
+bool Narrow() {
+  Narrowing& n = g_narrowing;
+  std::vector<int> shown;
+  for (std::size_t i = 0; i < n.names.size(); ++i) {
+    if (n.names[i].compare(0, n.filter.size(), n.filter) == 0) shown.push_back(static_cast<int>(i));
+  }
+  if (shown.empty()) return false;
+  n.shown = shown;
+  void** list = n.record->list;
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    list[1 + i] = n.lines[static_cast<std::size_t>(shown[i])];
+  auto& header = *static_cast<ui::ListHeader*>(list[0]);
+  header.count[0] = static_cast<uint8_t>(shown.size() >> 8);
+  header.count[1] = static_cast<uint8_t>(shown.size());
+  header.first[0] = header.first[1] = 0;
+  n.record->selected = 0;
+  return true;
+}
+
+// A name character typed in the list narrows it, Backspace widens it again
+// down to what stands in the text; either is used up here.
+uint8_t NarrowingCallback(void**, uint8_t*, uint8_t* current, uint16_t* resultKey, uint8_t) {
+  if (*current != kReferenceListItem) return ui::kRedrawNothing;
+  Narrowing& n = g_narrowing;
+  const uint16_t key = *resultKey;
+  const bool name = key > 0 && key < 0x80 &&
+                    kNameCharacters.find(static_cast<char>(key)) != std::string_view::npos;
+  if (!name && key != ui::keys::Backspace) return ui::kRedrawNothing;
+  const std::string before = n.filter;
+  if (name) {
+    n.filter += static_cast<char>(key);
+  } else if (n.filter.size() > n.fixed) {
+    n.filter.pop_back();
+  }
+  if (n.filter == before || !Narrow()) {
+    n.filter = before;
+    ui::Beep();
+  }
+  return ui::kActionConsumeKey | ui::kRedrawAll;
+}
+
+// Characters and keys that end the list's run while it is open, for the
+// run's time only; the shared sets are as before afterwards.
+class NarrowingKeys {
+ public:
+  NarrowingKeys() {
+    ui::KeySetCopy(chars_, *ui::KeySets().exitChars);
+    ui::KeySetCopy(keys_, *ui::KeySets().exitKeys);
+    for (const char c : kNameCharacters)
+      ui::KeySetAdd(*ui::KeySets().exitChars, static_cast<uint8_t>(c));
+    ui::KeySetAdd(*ui::KeySets().exitKeys, static_cast<uint8_t>(ui::keys::Backspace >> 8));
+  }
+  ~NarrowingKeys() {
+    ui::KeySetCopy(*ui::KeySets().exitChars, chars_);
+    ui::KeySetCopy(*ui::KeySets().exitKeys, keys_);
+  }
+  NarrowingKeys(const NarrowingKeys&) = delete;
+  NarrowingKeys& operator=(const NarrowingKeys&) = delete;
+
+ private:
+  ui::KeySet chars_;
+  ui::KeySet keys_;
+};
+
+// The chosen name's index in `names`, or -1; typing narrows the list to the
+// names that begin with `typed` and what is typed.
+int ChooseName(const std::vector<std::string>& names, const std::vector<std::string>& shown,
+               const std::string& typed) {
+  ui::ListHeader header = kHeader;
+  Lines lines;
+  if (!BuildLines(shown, header, lines)) return -1;
+  ListRecord record{lines.list, 0, kChoose};
+  g_narrowing = Narrowing{&record, std::vector<void*>(lines.list + 1, lines.list + 1 + lines.count),
+                          names,   {},
+                          typed,   typed.size()};
+  Narrow();
+  uint16_t key = 0;
+  {
+    const NarrowingKeys narrowing;
+    key = ui::RunModalDialog(kTexReferencesResource, reinterpret_cast<uint8_t*>(&record),
+                             NarrowingCallback);
+  }
+  // The node frees the items it was built with, whatever order they stand in.
+  for (std::size_t i = 0; i < g_narrowing.lines.size(); ++i)
+    lines.list[1 + i] = g_narrowing.lines[i];
+  const std::vector<int> offered = g_narrowing.shown;
+  g_narrowing = Narrowing{};
+  if (key == ui::keys::Esc || record.button != kChoose || record.selected >= offered.size()) {
+    return -1;
+  }
+  return offered[record.selected];
 }
 
 void FullName(const char* name, char (&full)[host::kDosPathSize]) {
@@ -252,7 +367,7 @@ void TexReferenceCommand(CommandLoop& loop) {
     ui::Beep();
     return;
   }
-  const int chosen = ChooseLine(kTexReferencesResource, shown);
+  const int chosen = ChooseName(names, shown, typed);
   if (chosen < 0) return;
   // What was typed stays; the rest of the name goes in as one insertion.
   std::u16string rest;

@@ -232,6 +232,9 @@ class ListRun {
       case 0:
         return false;
       default:
+        // A character the dialog has made an exit character ends the run
+        // (a list narrowed by typing) before it can jump to an item.
+        if (key < 0x100 && IsExitChar(key)) return true;
         if (key < 0x100) {
           Search(static_cast<uint8_t>(key));
           return false;
