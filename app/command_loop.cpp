@@ -13,6 +13,7 @@
 #include "editor/blocks.h"
 #include "editor/clipboard.h"
 #include "editor/search.h"
+#include "editor/undo.h"
 #include "host/pc.h"
 #include "ui/controls/help_pages.h"
 #include "ui/key_sets.h"
@@ -215,15 +216,18 @@ std::span<const HotKey> ChoiceKeys() {
 }
 
 void DispatchCommand(CommandLoop& loop) {
+  editor::BeginStep(Current(loop), editor::StepKind::kCommand);
   if (loop.command >> 8 == kTexMenuIndex) {
     RunToolCommand(loop);
     loop.text = CurrentText(loop.ring);
+    editor::EndCommandSteps();
     return;
   }
   for (const CommandRecord& command : kCommands) {
     if (command.code == loop.command) {
       command.run(loop);
       loop.text = CurrentText(loop.ring);
+      editor::EndCommandSteps();
       return;
     }
   }

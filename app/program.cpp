@@ -15,6 +15,7 @@
 #include "app/settings.h"
 #include "app/tex_commands.h"
 #include "app/window_ring.h"
+#include "editor/undo.h"
 #include "editor/editor_startup.h"
 #include "host/dos.h"
 #include "host/memory.h"
@@ -130,6 +131,8 @@ int StartAndRun(int count, const char* const* arguments) {
     if (f.failure == start) return f.code;
   }
   macros::MacroInit();
+  // Whatever the keys of one macro playback change is one undo step.
+  editor::SetStepGroupSource(macros::PlaybackOfLastKey);
 
   CommandLoop& loop = g_program.loop;
   loop.startupWindow = ui::WinCurrent();
@@ -172,6 +175,7 @@ int RunProgram(int count, const char* const* arguments) {
   host::PcSetEndHook(WriteEmergencyCopiesOfTheRing);
   const int code = StartAndRun(count, arguments);
   macros::MacroShutdown();
+  editor::SetStepGroupSource(nullptr);
   host::PcSetEndHook(nullptr);
   editor::StopEditorModules();
   ui::StopUi();

@@ -5,6 +5,7 @@
 #include "editor/editor_state.h"
 #include "editor/editor_view.h"
 #include "editor/tabs.h"
+#include "editor/undo.h"
 #include "host/code_points.h"
 #include "ui/insert_mode.h"
 #include "ui/keyboard.h"
@@ -61,6 +62,7 @@ bool OverwriteAt(EditWindow& window, uint16_t column, TextChar character) {
   if (character == ' ' && column + 1 == line.length) {
     return DeleteText(&window, window.cursor().line, column, 1);
   }
+  NoteLineChange(&window, window.cursor().line);
   line.text[column] = character;
   return true;
 }

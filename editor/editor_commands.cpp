@@ -11,7 +11,9 @@
 #include "editor/go_to.h"
 #include "editor/markers.h"
 #include "editor/search.h"
+#include "editor/reflow.h"
 #include "editor/tabs.h"
+#include "editor/undo.h"
 
 namespace editor {
 namespace {
@@ -94,6 +96,10 @@ constexpr EditorCommandRecord kCommands[] = {
     {Id::MouseHeld, "MouseHeld", 0, MouseLeftHeld, "mark the block by dragging, or repeat the scroll bar"},
     {Id::WheelUp, "WheelUp", 0, MouseWheelUp, "wheel up: scroll the text three lines back"},
     {Id::WheelDown, "WheelDown", 0, MouseWheelDown, "wheel down: scroll the text three lines on"},
+    {Id::Undo, "Undo", kChangesText, UndoStep, "undo the last change"},
+    {Id::Redo, "Redo", kChangesText, RedoStep, "redo the last change undone"},
+    {Id::ReflowParagraph, "ReflowParagraph", kChangesText, ReflowParagraph,
+     "fill the paragraph at the cursor to the wrap column"},
 };
 
 constexpr bool RecordsInIdOrder() {
@@ -103,7 +109,7 @@ constexpr bool RecordsInIdOrder() {
   return true;
 }
 static_assert(RecordsInIdOrder(), "kCommands is indexed by EditorCommandId");
-static_assert(std::size(kCommands) == static_cast<std::size_t>(Id::WheelDown) + 1);
+static_assert(std::size(kCommands) == static_cast<std::size_t>(Id::ReflowParagraph) + 1);
 
 }  // namespace
 

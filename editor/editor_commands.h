@@ -81,6 +81,9 @@ enum class EditorCommandId : uint8_t {
   MouseHeld,
   WheelUp,
   WheelDown,
+  Undo,
+  Redo,
+  ReflowParagraph,
 };
 
 // Command flags.

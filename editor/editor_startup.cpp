@@ -6,6 +6,7 @@
 #include "editor/editor_state.h"
 #include "editor/editor_window.h"
 #include "editor/status_notice.h"
+#include "editor/undo.h"
 #include "ui/controls/file_select.h"
 
 namespace editor {
@@ -18,6 +19,7 @@ void ResetEditorModules() {
   ClipboardInit();
   BlockFileInit(ui::FileSelectDialog);
   ClearStatusNotice();
+  UndoInit();
 }
 
 void StopEditorModules() {

@@ -50,6 +50,7 @@ enum PrefixCommand : uint16_t {
   kTabSize = 0xF03D,           // ^Q^S
   kPasteClipboard = 0xF03E,    // ^K^A
   kCopyToClipboard = 0xF03F,   // ^K^F
+  kReflowParagraph = 0xF060,   // ^K^J
 };
 
 // Which key runs which command, in lookup order; a key appears once.

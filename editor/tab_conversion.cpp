@@ -4,6 +4,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/tabs.h"
+#include "editor/undo.h"
 #include "host/memory.h"
 #include "ui/message_box.h"
 
@@ -82,6 +83,7 @@ bool CompressLine(EditWindow& window, uint16_t index, uint16_t step) {
     const auto run = static_cast<uint16_t>(stop - start);
     const auto tabs = static_cast<uint16_t>(1 + (run - 1) / step);
     if (!DeleteText(&window, index, start, static_cast<uint16_t>(run - tabs))) return false;
+    NoteLineChange(&window, index);
     for (uint16_t i = 0; i < tabs; ++i) line.text[start + i] = kTab;
     stop = static_cast<uint16_t>(start / step * step);
   }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "host/cp437_utf8.h"
+#include "editor/undo.h"
 #include "host/memory.h"
 
 namespace editor {
@@ -83,6 +84,7 @@ bool ReserveLines(EditWindow* window, uint32_t count) {
 }
 
 void ClearText(EditWindow* window, bool destroy) {
+  ResetHistory(*window, destroy);
   for (uint32_t i = 0; i < window->lineCount; ++i) {
     host::MemFree(window->lines[i].text);
     window->lines[i] = LineRecord{};
@@ -132,6 +134,7 @@ bool InsertText(EditWindow* window, uint16_t line, uint16_t column, const LineRe
   if (inserted == 0) return true;
   const uint32_t newLength = oldLength + gap + inserted;
   if (newLength > kMaxLineLength) return false;
+  NoteLineChange(window, line);
   TextChar* text;
   if (!AllocateText(newLength, &text)) return false;
   // The record may be this very line, so it is read before the old text goes.
@@ -165,6 +168,7 @@ bool DeleteText(EditWindow* window, uint16_t line, uint16_t column, uint16_t cou
     removed = oldLength - start;
   }
   if (removed == 0) return true;
+  NoteLineChange(window, line);
   const uint32_t newLength = oldLength - removed;
   TextChar* text;
   if (!AllocateText(newLength, &text)) return false;
@@ -185,6 +189,7 @@ bool ReplaceLine(EditWindow* window, uint16_t line, const LineRecord* record) {
   if (line >= window->lineCount) return false;
   const uint32_t length = LengthWithoutTrailingBlanks(*record);
   if (length > kMaxLineLength) return false;
+  NoteLineChange(window, line);
   TextChar* text;
   if (!AllocateText(length, &text)) return false;
   std::copy_n(record->text, length, text);
@@ -195,6 +200,7 @@ bool ReplaceLine(EditWindow* window, uint16_t line, const LineRecord* record) {
 bool InsertLines(EditWindow* window, uint16_t at, uint16_t n) {
   const uint32_t count = window->lineCount;
   if (at > count || !ReserveLines(window, count + n)) return false;
+  if (n > 0) NoteLinesInserted(window, at, n);
   LineRecord* lines = window->lines;
   std::copy_backward(lines + at, lines + count, lines + count + n);
   std::fill_n(lines + at, n, LineRecord{});
@@ -218,6 +224,7 @@ bool InsertLines(EditWindow* window, uint16_t at, uint16_t n) {
 bool DeleteLines(EditWindow* window, uint16_t at, uint16_t n) {
   const uint32_t count = window->lineCount;
   if (uint32_t{at} + n > count || n >= count) return false;
+  if (n > 0) NoteLinesRemoved(window, at, n);
   LineRecord* lines = window->lines;
   for (uint32_t i = at; i < uint32_t{at} + n; ++i) host::MemFree(lines[i].text);
   std::copy(lines + at + n, lines + count, lines + at);
@@ -238,6 +245,13 @@ bool DeleteLines(EditWindow* window, uint16_t at, uint16_t n) {
     }
   }
   return true;
+}
+
+void RotateLines(EditWindow* window, uint16_t first, uint16_t middle, uint16_t last) {
+  if (first == middle || middle == last) return;
+  NoteLinesRotated(window, first, middle, last);
+  LineRecord* lines = window->lines;
+  std::rotate(lines + first, lines + middle, lines + last);
 }
 
 bool BlockValid(const EditWindow* window) {

@@ -6,6 +6,7 @@
 #include "editor/editor_state.h"
 #include "editor/status_notice.h"
 #include "editor/text_file_format.h"
+#include "editor/undo.h"
 #include "host/code_points.h"
 #include "host/cp437_utf8.h"
 #include "host/dos.h"
@@ -312,6 +313,7 @@ void ReleaseText(LineRecord* record) {
 
 // Moves the record's text into line `line` (an empty entry) without copying.
 void StoreLine(EditWindow* window, uint16_t line, LineRecord* record) {
+  NoteLineChange(window, line);
   window->lines[line] = *record;
   *record = LineRecord{};
 }

@@ -16,8 +16,10 @@
 #include "editor/editor_window.h"
 #include "editor/go_to.h"
 #include "editor/markers.h"
+#include "editor/reflow.h"
 #include "editor/search.h"
 #include "editor/tabs.h"
+#include "editor/undo.h"
 #include "host/headless/headless_backend.h"
 #include "host/keystrokes.h"
 #include "host/pc.h"
@@ -180,6 +182,9 @@ TEST_F(KeyTableTest, EntriesMapKeysToTheirCommands) {
       {ui::keys::MouseLeftHeld, MouseLeftHeld},
       {ui::keys::MouseWheelUp, MouseWheelUp},
       {ui::keys::MouseWheelDown, MouseWheelDown},
+      {0x001F, UndoStep},
+      {0x001E, RedoStep},
+      {0xF060, ReflowParagraph},
   };
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.key);
@@ -188,8 +193,8 @@ TEST_F(KeyTableTest, EntriesMapKeysToTheirCommands) {
     EXPECT_EQ(found->run, e.command);
     EXPECT_NE(found->description, nullptr);
   }
-  // Every key of the table once: 65 commands and the two wheel notches.
-  EXPECT_EQ(EditorKeyBindings().size(), 67u);
+  // Every key of the table once: 68 commands and the two wheel notches.
+  EXPECT_EQ(EditorKeyBindings().size(), 70u);
   for (const uint16_t absent : {0x0000, 0x3B00, 0xFE00, 0x0061, 0xF014, 0xF040}) {
     EXPECT_EQ(FindEditorKey(absent), nullptr) << absent;
   }
@@ -213,6 +218,7 @@ TEST_F(KeyTableTest, ReadingTurnsPrefixAndControlKeysIntoCommandCodes) {
       {"^Q b", {Stroke(ui::keys::CtrlQ), Char('b')}, kGoToBlockBegin, 0},
       {"^Q 1", {Stroke(ui::keys::CtrlQ), Char('1')}, kGoToMarker1, 0},
       {"^Q y", {Stroke(ui::keys::CtrlQ), Char('y')}, kDeleteToLineEnd, 0},
+      {"^K ^J", {Stroke(ui::keys::CtrlK), Stroke(ui::keys::CtrlJ)}, kReflowParagraph, 0},
       {"^K 9 is no command", {Stroke(ui::keys::CtrlK), Char('9')}, '9', 1},
       {"^K M is no command", {Stroke(ui::keys::CtrlK), Char('m')}, 'M', 1},
       {"^Q C is no command", {Stroke(ui::keys::CtrlQ), Char('c')}, 'C', 1},
