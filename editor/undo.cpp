@@ -20,9 +20,12 @@ struct Step {
   uint8_t* log;
   std::size_t used;
   std::size_t capacity;
-  // The positions and the state the text has once the log is applied.
+  // The positions and the state the text has once the log is applied, and
+  // the positions it had when the step was recorded, which applying the
+  // log the other way brings back.
   TextPosition target[kPositionCount];
   uint32_t targetState;
+  TextPosition source[kPositionCount];
 };
 
 namespace {
@@ -51,6 +54,7 @@ constexpr int kRecentLines = 8;
 }  // namespace
 
 struct UndoHistory {
+  EditWindow* window = nullptr;  // whose history this is
   // Oldest first. Steps up to `current` are undone by their logs; those
   // after it are redone by theirs.
   Step* first = nullptr;
@@ -182,6 +186,7 @@ void Cover(UndoHistory& h, uint16_t line) {
 
 void CloseStep(UndoHistory& h) {
   if (g_open == &h) g_open = nullptr;
+  const TextPosition* positionsAtClose = h.window->positions;
   Step* step = h.open;
   h.open = nullptr;
   h.pendingValid = false;
@@ -195,6 +200,7 @@ void CloseStep(UndoHistory& h) {
     ReleaseStep(step);
     return;
   }
+  std::copy_n(positionsAtClose, kPositionCount, step->source);
   Shrink(step);
   DropAfter(h, h.current);
   Append(h, step);
@@ -352,6 +358,8 @@ void ApplyStep(EditWindow& window, Step* step, bool undo) {
     return;
   }
   Shrink(back);
+  std::copy_n(step->source, kPositionCount, back->target);
+  std::copy_n(step->target, kPositionCount, back->source);
   std::copy_n(step->target, kPositionCount, window.positions);
   h.currentState = step->targetState;
   back->previous = step->previous;
@@ -370,6 +378,7 @@ bool CreateHistory(EditWindow& window) {
   void* memory = host::MemAlloc(sizeof(UndoHistory));
   if (memory == nullptr) return false;
   auto* h = new (memory) UndoHistory{};
+  h->window = &window;
   // A text already changed matches no state of its history.
   if ((window.flags & kModifiedFlag) != 0) h->savedState = 0;
   window.history = h;
@@ -485,6 +494,10 @@ int RedoSteps(const EditWindow& window) {
 
 std::size_t HistoryBytes(const EditWindow& window) {
   return window.history != nullptr ? window.history->bytes : 0;
+}
+
+bool StepOpen(const EditWindow& window) {
+  return window.history != nullptr && g_open == window.history;
 }
 
 void ResetHistory(EditWindow& window, bool destroy) {

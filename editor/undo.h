@@ -66,6 +66,9 @@ void NoteSaved(EditWindow& window);
 int UndoSteps(const EditWindow& window);
 int RedoSteps(const EditWindow& window);
 std::size_t HistoryBytes(const EditWindow& window);
+// A step of the text is being recorded and not yet closed (a typed run
+// that may go on, say).
+bool StepOpen(const EditWindow& window);
 
 // The history goes, and with it every step (ClearText: a load, Clear,
 // Close); `destroy` releases the record too.
