@@ -10,8 +10,8 @@
 #include "editor/editor_window.h"
 #include "editor/go_to.h"
 #include "editor/markers.h"
-#include "editor/search.h"
 #include "editor/reflow.h"
+#include "editor/search.h"
 #include "editor/tabs.h"
 #include "editor/undo.h"
 

@@ -104,10 +104,9 @@ constexpr SecondKey kBlockKeys[] = {
     {'7', kSetMarker1 + 6}, {'A', kPasteClipboard},  {'B', kSetBlockBegin},
     {'C', kCopyBlock},      {'E', kTabsToBlanks},    {'F', kCopyToClipboard},
     {'I', kIndentBlock},    {'J', kReflowParagraph}, {'K', kSetBlockEnd},
-    {'O', kIndentBlockBy},
-    {'P', kPrintBlock},     {'R', kReadBlock},       {'U', kUnindentBlock},
-    {'V', kMoveBlock},      {'W', kWriteBlock},      {'X', kBlanksToTabs},
-    {'Y', kDeleteBlock},    {'Z', kUnindentBlockBy},
+    {'O', kIndentBlockBy},  {'P', kPrintBlock},      {'R', kReadBlock},
+    {'U', kUnindentBlock},  {'V', kMoveBlock},       {'W', kWriteBlock},
+    {'X', kBlanksToTabs},   {'Y', kDeleteBlock},     {'Z', kUnindentBlockBy},
 };
 
 constexpr SecondKey kQuickKeys[] = {

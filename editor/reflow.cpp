@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "ui/screen.h"
 #include "ui/message_box.h"
+#include "ui/screen.h"
 
 namespace editor {
 namespace {
@@ -54,7 +54,7 @@ bool StartsWithWord(Text text, std::string_view name) {
 }
 
 constexpr std::string_view kBoundaryWords[] = {
-    "\\begin",   "\\end",          "\\part",      "\\chapter",      "\\section",
+    "\\begin",      "\\end",           "\\part",      "\\chapter",      "\\section",
     "\\subsection", "\\subsubsection", "\\paragraph", "\\subparagraph", "\\par",
 };
 constexpr std::string_view kBoundaryMarks[] = {"\\[", "\\]", "$$", "%"};
@@ -91,13 +91,13 @@ std::size_t CommentStart(Text line) {
 
 bool EndsParagraph(Text line) {
   const std::size_t end = line.find_last_not_of(u" \t");
-  const bool lineBreak = end != Text::npos && end >= 1 && line[end] == '\\' &&
-                         line[end - 1] == '\\';
+  const bool lineBreak =
+      end != Text::npos && end >= 1 && line[end] == '\\' && line[end - 1] == '\\';
   return lineBreak || CommentStart(line) != Text::npos;
 }
 
 constexpr std::string_view kVerbatimNames[] = {
-    "verbatim",   "verbatim*", "Verbatim", "Verbatim*", "BVerbatim", "LVerbatim",
+    "verbatim",   "verbatim*", "Verbatim", "Verbatim*", "BVerbatim",    "LVerbatim",
     "lstlisting", "minted",    "alltt",    "comment",   "filecontents", "filecontents*",
 };
 
@@ -175,9 +175,8 @@ std::vector<std::u16string> Fill(const std::vector<std::u16string>& words, Text 
 bool Store(EditWindow& window, uint16_t first, uint16_t last,
            const std::vector<std::u16string>& lines) {
   const std::size_t old = last - first + 1u;
-  if (lines.size() > old &&
-      !InsertLines(&window, static_cast<uint16_t>(last + 1),
-                   static_cast<uint16_t>(lines.size() - old))) {
+  if (lines.size() > old && !InsertLines(&window, static_cast<uint16_t>(last + 1),
+                                         static_cast<uint16_t>(lines.size() - old))) {
     return false;
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -237,10 +236,9 @@ void ReflowParagraph(EditWindow& window) {
       return;
     }
   }
-  window.cursor() = after < window.lineCount
-                        ? TextPosition{0, after}
-                        : TextPosition{window.lines[after - 1].length,
-                                       static_cast<uint16_t>(after - 1)};
+  window.cursor() = after < window.lineCount ? TextPosition{0, after}
+                                             : TextPosition{window.lines[after - 1].length,
+                                                            static_cast<uint16_t>(after - 1)};
 }
 
 }  // namespace editor

@@ -4,8 +4,8 @@
 #include <memory>
 #include <new>
 
-#include "host/cp437_utf8.h"
 #include "editor/undo.h"
+#include "host/cp437_utf8.h"
 #include "host/memory.h"
 
 namespace editor {

@@ -6,8 +6,8 @@
 
 #include "host/memory.h"
 #include "host/pc.h"
-#include "ui/screen.h"
 #include "ui/message_box.h"
+#include "ui/screen.h"
 
 namespace editor {
 
@@ -311,8 +311,8 @@ bool ApplyLog(EditWindow& window, const Step& step) {
         }
         break;
       case kLinesRotated:
-        RotateLines(&window, header.a,
-                    static_cast<uint16_t>(header.a + (header.c - header.b)), header.c);
+        RotateLines(&window, header.a, static_cast<uint16_t>(header.a + (header.c - header.b)),
+                    header.c);
         break;
       default:
         applied = false;

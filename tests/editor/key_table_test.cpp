@@ -26,6 +26,7 @@
 #include "tests/editor/editing_fixture.h"
 #include "tests/support/headless_ui_test.h"
 #include "tests/support/key_strokes.h"
+#include "tests/support/text_lines.h"
 #include "ui/control_class.h"
 #include "ui/insert_mode.h"
 #include "ui/key_names.h"
@@ -33,7 +34,6 @@
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
-#include "tests/support/text_lines.h"
 
 namespace editor {
 namespace {
@@ -227,7 +227,10 @@ TEST_F(KeyTableTest, ReadingTurnsPrefixAndControlKeysIntoCommandCodes) {
       {"^O Tab is ^O^I", {Stroke(ui::keys::CtrlO), Stroke(ui::keys::Tab)}, kToggleAutoIndent, 0},
       {"^K Tab is ^K^I", {Stroke(ui::keys::CtrlK), Stroke(ui::keys::Tab)}, kIndentBlock, 0},
       {"^K Enter is ^K^M, no command", {Stroke(ui::keys::CtrlK), Stroke(ui::keys::Enter)}, 'M', 1},
-      {"^Q Backspace is ^Q^H, no command", {Stroke(ui::keys::CtrlQ), Stroke(ui::keys::Backspace)}, 'H', 1},
+      {"^Q Backspace is ^Q^H, no command",
+       {Stroke(ui::keys::CtrlQ), Stroke(ui::keys::Backspace)},
+       'H',
+       1},
       {"^K Esc is ^K^[, no command", {Stroke(ui::keys::CtrlK), Stroke(ui::keys::Esc)}, '[', 1},
       {"^K keypad Enter is ^K^M", {Stroke(ui::keys::CtrlK), 0xE00D}, 'M', 1},
       {"^K Up is no command", {Stroke(ui::keys::CtrlK), ui::keys::Up}, '@', 1},

@@ -34,16 +34,54 @@ std::ostream& operator<<(std::ostream& os, const State& state) {
 // asking anything, typed and pasted characters, and the moves and marks
 // that set where they act.
 constexpr uint16_t kSessionKeys[] = {
-    'a', 'b', ' ', 'c', 'd', ' ', 'e', 'f', 'g', ' ',
-    ui::keys::Enter, ui::keys::Backspace, ui::keys::Del, ui::keys::Tab,
-    ui::keys::CtrlBackspace, kDeleteWord, kDeleteToLineEnd, kRestoreDeleted,
-    ui::keys::Up, ui::keys::Down, ui::keys::Left, ui::keys::Right, ui::keys::Home, ui::keys::End,
-    ui::keys::Up, ui::keys::Down, ui::keys::Left, ui::keys::Right,
-    kSetBlockBegin, kSetBlockEnd, kSetBlockBegin, kSetBlockEnd,
-    kDeleteBlock, kCopyBlock, kMoveBlock, kIndentBlock, kUnindentBlock,
-    kCopyToClipboard, kPasteClipboard, kTabsToBlanks, kBlanksToTabs,
-    kSetMarker1, kSetMarker1 + 3, ui::keys::Ins, kReflowParagraph,
-    ui::PastedKey('x'), ui::PastedKey('y'), ui::PastedKey(ui::kPastedLineEnd),
+    'a',
+    'b',
+    ' ',
+    'c',
+    'd',
+    ' ',
+    'e',
+    'f',
+    'g',
+    ' ',
+    ui::keys::Enter,
+    ui::keys::Backspace,
+    ui::keys::Del,
+    ui::keys::Tab,
+    ui::keys::CtrlBackspace,
+    kDeleteWord,
+    kDeleteToLineEnd,
+    kRestoreDeleted,
+    ui::keys::Up,
+    ui::keys::Down,
+    ui::keys::Left,
+    ui::keys::Right,
+    ui::keys::Home,
+    ui::keys::End,
+    ui::keys::Up,
+    ui::keys::Down,
+    ui::keys::Left,
+    ui::keys::Right,
+    kSetBlockBegin,
+    kSetBlockEnd,
+    kSetBlockBegin,
+    kSetBlockEnd,
+    kDeleteBlock,
+    kCopyBlock,
+    kMoveBlock,
+    kIndentBlock,
+    kUnindentBlock,
+    kCopyToClipboard,
+    kPasteClipboard,
+    kTabsToBlanks,
+    kBlanksToTabs,
+    kSetMarker1,
+    kSetMarker1 + 3,
+    ui::keys::Ins,
+    kReflowParagraph,
+    ui::PastedKey('x'),
+    ui::PastedKey('y'),
+    ui::PastedKey(ui::kPastedLineEnd),
 };
 
 class UndoTest : public EditingTest {
@@ -219,9 +257,9 @@ TEST_F(UndoTest, ANewChangeAfterUndoingDropsTheRedoSteps) {
 
 TEST_F(UndoTest, CommandsThatChangeNothingLeaveNoStep) {
   Start({"one two", "three"}, {2, 0});
-  for (const uint16_t key : std::initializer_list<uint16_t>{ui::keys::Down, ui::keys::End, kSetBlockBegin, kDeleteBlock,
-                             kCopyToClipboard, kRestoreDeleted, kPasteClipboard, kTabsToBlanks,
-                             ui::keys::Del}) {
+  for (const uint16_t key : std::initializer_list<uint16_t>{
+           ui::keys::Down, ui::keys::End, kSetBlockBegin, kDeleteBlock, kCopyToClipboard,
+           kRestoreDeleted, kPasteClipboard, kTabsToBlanks, ui::keys::Del}) {
     Press(key);
   }
   EXPECT_EQ(UndoSteps(Window()), 0);
