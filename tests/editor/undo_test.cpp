@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "editor/editor_state.h"
 #include "editor/key_table.h"
+#include "editor/text_file.h"
 #include "host/memory.h"
 #include "tests/editor/editing_fixture.h"
 #include "ui/insert_mode.h"
@@ -284,6 +286,33 @@ TEST_F(UndoTest, EverythingOneMacroPlaybackChangesIsOneStep) {
   UndoStep(Window());
   EXPECT_EQ(Text(), (Lines{"one", "two", "three"}));
   SetStepGroupSource(nullptr);
+}
+
+TEST_F(UndoTest, AReplaceAllAndAFileReadInAreOneStepEach) {
+  const Lines text = {"x foo bar foo", "baz foo", "foo"};
+  Start(text, {0, 0});
+  testsupport::SetTerminated(Editor().searchText, kSearchTextSize, "foo");
+  testsupport::SetTerminated(Editor().replaceText, kSearchTextSize, "quux");
+  Editor().modeFlags = kModeReplace | kModeSearchFromTop;
+  Editor().optionFlags = kOptionNoConfirmation;
+  Press(kRepeatSearch);
+  EXPECT_EQ(Text(), (Lines{"x quux bar quux", "baz quux", "quux"}));
+  EXPECT_EQ(UndoSteps(Window()), 1);
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::fputs("read\nin\n", file);
+  std::rewind(file);
+  Window().cursor() = {2, 0};
+  BeginStep(Window(), StepKind::kCommand);
+  ASSERT_TRUE(InsertFile(&Window(), file));
+  EndStep(Window(), StepKind::kCommand);
+  std::fclose(file);
+  EXPECT_EQ(Text(), (Lines{"x read", "in", "quux bar quux", "baz quux", "quux"}));
+  EXPECT_EQ(UndoSteps(Window()), 2);
+  UndoStep(Window());
+  UndoStep(Window());
+  EXPECT_EQ(Text(), text);
+  EXPECT_EQ(Cursor(), (TextPosition{0, 0}));
 }
 
 TEST_F(UndoTest, TheOldestStepsGoPastTheMemoryLimit) {
