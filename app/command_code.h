@@ -27,6 +27,8 @@ enum Command : CommandCode {
   kCmdPaste = 258,
   kCmdDelete = 259,
   kCmdSearch = 261,
+  kCmdUndo = 262,
+  kCmdRedo = 263,
   kCmdPatternSelect = 512,
   kCmdPatternDefine = 513,
   kCmdPatternChange = 514,

@@ -119,6 +119,7 @@ constexpr Description kMainCommands[] = {
     {"PatternSelect", "eine Vorlage einfügen"},
     {"PreviousWindow", "das vorige Fenster zum aktuellen machen"},
     {"Quit", "alle Fenster schließen und das Programm beenden"},
+    {"RedoMenu", "die zuletzt rückgängig gemachte Änderung wiederholen"},
     {"Save", "den aktuellen Text sichern, nach einem Namen fragen, wenn er keinen hat"},
     {"SaveAs", "den aktuellen Text unter einem neuen Namen sichern"},
     {"SaveMacros", "die Makrodatei schreiben"},
@@ -129,6 +130,7 @@ constexpr Description kMainCommands[] = {
     {"TexErrorList",
      "die Fehler und Warnungen des letzten TeX-Laufs auflisten; zu einem davon gehen"},
     {"TexOptions", "das TeX-Menü festlegen"},
+    {"UndoMenu", "die letzte Änderung des aktuellen Texts rückgängig machen"},
     {"ViewLog", "die Log-Datei der Hauptdatei oder des aktuellen Texts öffnen"},
 };
 
