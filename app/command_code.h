@@ -28,6 +28,8 @@ enum Command : CommandCode {
   kCmdDelete = 259,
   kCmdSearch = 261,
   kCmdSpellCheck = 262,
+  kCmdUndo = 263,
+  kCmdRedo = 264,
   kCmdPatternSelect = 512,
   kCmdPatternDefine = 513,
   kCmdPatternChange = 514,

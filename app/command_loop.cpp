@@ -16,6 +16,7 @@
 #include "editor/blocks.h"
 #include "editor/clipboard.h"
 #include "editor/search.h"
+#include "editor/undo.h"
 #include "host/pc.h"
 #include "host/remote_requests.h"
 #include "ui/controls/help_pages.h"
@@ -136,6 +137,10 @@ constexpr CommandRecord kCommands[] = {
      [](CommandLoop& loop) { editor::EditMenuSearch(Current(loop)); }, "search and replace"},
     {kCmdSpellCheck, "SpellCheck", kChangesText, [](CommandLoop& loop) { SpellCheck(Current(loop)); },
      "check the spelling from the cursor on"},
+    {kCmdUndo, "UndoMenu", kChangesText, [](CommandLoop& loop) { editor::UndoStep(Current(loop)); },
+     "undo the last change of the current text"},
+    {kCmdRedo, "RedoMenu", kChangesText, [](CommandLoop& loop) { editor::RedoStep(Current(loop)); },
+     "redo the last change undone"},
     {kCmdOsWindow, "OsWindow", 0, OsWindow, "show the screen the last program left"},
     {kCmdOsShell, "OsShell", 0, OsShell, "run the user's shell"},
     {kCmdViewLog, "ViewLog", 0, ViewLog, "open the log file of the main file or the current text"},
@@ -229,15 +234,18 @@ std::span<const HotKey> ChoiceKeys() {
 }
 
 void DispatchCommand(CommandLoop& loop) {
+  editor::BeginStep(Current(loop), editor::StepKind::kCommand);
   if (loop.command >> 8 == kTexMenuIndex) {
     RunToolCommand(loop);
     loop.text = CurrentText(loop.ring);
+    editor::EndCommandSteps();
     return;
   }
   for (const CommandRecord& command : kCommands) {
     if (command.code == loop.command) {
       command.run(loop);
       loop.text = CurrentText(loop.ring);
+      editor::EndCommandSteps();
       return;
     }
   }

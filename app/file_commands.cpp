@@ -5,6 +5,7 @@
 #include "app/replace_questions.h"
 #include "editor/status_notice.h"
 #include "editor/text_file.h"
+#include "editor/undo.h"
 #include "host/dos_safe_write.h"
 #include "host/memory.h"
 #include "lang/edition.h"
@@ -107,6 +108,7 @@ uint8_t SaveFile(editor::EditWindow& text, bool alwaysAsk) {
   const uint8_t result = editor::SaveText(&text);
   if (result == 0) {
     text.flags &= static_cast<uint8_t>(~editor::kModifiedFlag);
+    editor::NoteSaved(text);
     return 1;
   }
   if (result == ui::kErrorCannotCreate || result == ui::kErrorDiskFull) {

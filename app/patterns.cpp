@@ -1,5 +1,6 @@
 #include "app/patterns.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/file_commands.h"
@@ -108,21 +109,53 @@ void DeletePattern(PatternTable& table) {
   --table.count;
 }
 
+namespace {
+
+// The pattern's lines take the place of the text's through the buffer's
+// line operations, so that the text's history keeps the change as one step
+// (a load would end the history). The new lines go in behind the old ones
+// first, so a failure leaves the text as it was.
+bool TakeLines(editor::EditWindow& text, const editor::EditWindow& pattern) {
+  const uint16_t old = text.lineCount;
+  if (!editor::InsertLines(&text, old, pattern.lineCount)) return false;
+  for (uint16_t i = 0; i < pattern.lineCount; ++i) {
+    if (!editor::ReplaceLine(&text, static_cast<uint16_t>(old + i), &pattern.lines[i])) {
+      editor::DeleteLines(&text, old, pattern.lineCount);
+      return false;
+    }
+  }
+  editor::DeleteLines(&text, 0, old);
+  std::fill_n(text.positions, editor::kPositionCount, editor::TextPosition{});
+  text.format = pattern.format;
+  text.fileStamp = pattern.fileStamp;
+  text.partialLoad = pattern.partialLoad;
+  text.flags |= editor::kRedrawFlag;
+  return true;
+}
+
+}  // namespace
+
 bool InsertPattern(const PatternTable& table, editor::EditWindow& text) {
   const uint8_t index = PatternSelect(table);
   if (index == kNoPattern || AskToSave(text) == 0) return false;
-  // The load reads the file the text is named after: the pattern's, for
-  // the time of the load.
-  char* ownName = text.fileName;
-  text.fileName = const_cast<char*>(table.paths[index]);
-  const uint8_t result = editor::LoadText(&text);
-  text.fileName = ownName;
-  text.flags &= static_cast<uint8_t>(~editor::kModifiedFlag);
+  editor::EditWindow* pattern = editor::CreateText(text.capacity);
+  if (pattern == nullptr) {
+    ui::ReportError(ui::kErrorNoMemory);
+    return false;
+  }
+  // The load reads the file the text is named after: the pattern's.
+  pattern->fileName = const_cast<char*>(table.paths[index]);
+  const uint8_t result = editor::LoadText(pattern);
+  pattern->fileName = nullptr;
+  const bool taken = result != ui::kErrorFileNotFound && TakeLines(text, *pattern);
+  editor::ClearText(pattern, true);
   if (result == ui::kErrorFileNotFound) {
     ShowMessage(kPatternNotFoundText);
     return false;
   }
-  if (result == ui::kErrorNoMemory) ui::ReportError(ui::kErrorNoMemory);
+  if (!taken || result == ui::kErrorNoMemory) ui::ReportError(ui::kErrorNoMemory);
+  if (!taken) return false;
+  text.flags &= static_cast<uint8_t>(~editor::kModifiedFlag);
   return true;
 }
 

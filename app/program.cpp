@@ -19,6 +19,7 @@
 #include "app/tex_commands.h"
 #include "app/window_ring.h"
 #include "editor/editor_startup.h"
+#include "editor/undo.h"
 #include "host/dos.h"
 #include "host/memory.h"
 #include "host/pc.h"
@@ -142,6 +143,8 @@ int StartAndRun(int count, const char* const* arguments) {
   }
   host::PcSetSizeRequest(SizeRequestLine());
   macros::MacroInit();
+  // Whatever the keys of one macro playback change is one undo step.
+  editor::SetStepGroupSource(macros::PlaybackOfLastKey);
 
   CommandLoop& loop = g_program.loop;
   loop.startupWindow = ui::WinCurrent();
@@ -186,6 +189,7 @@ int RunProgram(int count, const char* const* arguments, bool listen) {
   const int code = StartAndRun(count, arguments);
   StopListening(g_listening);
   macros::MacroShutdown();
+  editor::SetStepGroupSource(nullptr);
   host::PcSetEndHook(nullptr);
   editor::StopEditorModules();
   ui::StopUi();

@@ -1,6 +1,7 @@
 #include "app/window_ring.h"
 
 #include "app/file_commands.h"
+#include "editor/undo.h"
 #include "host/memory.h"
 #include "lang/edition.h"
 #include "ui/keyboard.h"
@@ -30,6 +31,7 @@ bool NewWindow(WindowRing& ring, uint16_t firstSize, bool named) {
   // Without memory for the name the text stays unnamed, which counts as
   // Noname.TEX all the same.
   if (named) static_cast<void>(NameText(*text, lang::Texts().newTextName));
+  editor::KeepHistory(*text);
   node->text = text;
   if (ring.current == nullptr) {
     node->next = node;

@@ -141,7 +141,9 @@ bool BuildLine(const Part (&parts)[N], NewLine* out) {
   return true;
 }
 
-void Store(LineRecord& line, const NewLine& built) {
+void Store(EditWindow& window, uint16_t index, const NewLine& built) {
+  LineChanging(&window, index);
+  LineRecord& line = window.lines[index];
   host::MemFree(line.text);
   line = LineRecord{built.length, built.text};
 }
@@ -180,7 +182,7 @@ bool RemoveLines(EditWindow& window, TextPosition b, TextPosition e) {
     return false;
   }
   const Positions before = SavePositions(window);
-  Store(window.lines[b.line], joined);
+  Store(window, b.line, joined);
   DeleteLines(&window, static_cast<uint16_t>(b.line + 1), static_cast<uint16_t>(e.line - b.line));
   MovePositions(window, before, [&](TextPosition p) {
     return begin <= p && p < e ? begin : AfterRemoval(p, b, e);
@@ -204,8 +206,8 @@ bool MoveWithinLine(EditWindow& window, TextPosition b, TextPosition e, TextPosi
       Release(left);
       return false;
     }
-    Store(window.lines[b.line], left);
-    Store(window.lines[c.line], target);
+    Store(window, b.line, left);
+    Store(window, c.line, target);
     *begin = c;
     return true;
   }
@@ -225,7 +227,7 @@ bool MoveWithinLine(EditWindow& window, TextPosition b, TextPosition e, TextPosi
                       &line);
   }
   if (!built) return false;
-  Store(window.lines[b.line], line);
+  Store(window, b.line, line);
   *begin = moved;
   return true;
 }
@@ -245,8 +247,8 @@ bool MoveBehindBlock(EditWindow& window, TextPosition b, TextPosition e, TextPos
     Release(head);
     return false;
   }
-  Store(window.lines[b.line], head);
-  Store(window.lines[e.line], tail);
+  Store(window, b.line, head);
+  Store(window, e.line, tail);
   *begin = c;
   return true;
 }
@@ -267,8 +269,8 @@ bool MoveInFrontOfBlock(EditWindow& window, TextPosition b, TextPosition e, Text
     return false;
   }
   *begin = TextPosition{ClampColumn(uint32_t{b.column} + between.length), b.line};
-  Store(window.lines[b.line], head);
-  Store(window.lines[e.line], tail);
+  Store(window, b.line, head);
+  Store(window, e.line, tail);
   return true;
 }
 
@@ -293,17 +295,19 @@ bool MoveLines(EditWindow& window, TextPosition b, TextPosition e, TextPosition 
     Release(closed);
     return false;
   }
-  Store(lines[c.line], placed);
-  Store(lines[e.line], closed);
-  Store(lines[b.line], joined);
+  Store(window, c.line, placed);
+  Store(window, e.line, closed);
+  Store(window, b.line, joined);
   // Above: lines c+1 .. b (now ending with the joined line) and the inner
   // lines with the closed line change places. Below: the inner lines with
   // the closed line and lines e+1 .. c (ending with the placed line) do.
   if (c.line < b.line) {
-    std::rotate(lines + c.line + 1, lines + b.line + 1, lines + e.line + 1);
+    RotateLines(&window, static_cast<uint16_t>(c.line + 1), static_cast<uint16_t>(b.line + 1),
+                static_cast<uint16_t>(e.line + 1));
     *begin = c;
   } else {
-    std::rotate(lines + b.line + 1, lines + e.line + 1, lines + c.line + 1);
+    RotateLines(&window, static_cast<uint16_t>(b.line + 1), static_cast<uint16_t>(e.line + 1),
+                static_cast<uint16_t>(c.line + 1));
     *begin = TextPosition{c.column, static_cast<uint16_t>(c.line - (e.line - b.line))};
   }
   return true;
@@ -388,7 +392,6 @@ bool InsertBlockText(EditWindow& window, TextPosition at, const LineRecord& firs
   const Positions before = SavePositions(window);
   // The room is reserved, so this cannot fail.
   static_cast<void>(InsertLines(&window, below, added));
-  LineRecord* lines = window.lines + at.line;
   for (uint16_t i = 0; i < innerCount; ++i) {
     NewLine copy;
     if (!BuildLine({source[i]}, &copy)) {
@@ -399,10 +402,10 @@ bool InsertBlockText(EditWindow& window, TextPosition at, const LineRecord& firs
       Release(tail);
       return false;
     }
-    Store(lines[1 + i], copy);
+    Store(window, static_cast<uint16_t>(at.line + 1 + i), copy);
   }
-  Store(lines[0], head);
-  Store(lines[added], tail);
+  Store(window, at.line, head);
+  Store(window, static_cast<uint16_t>(at.line + added), tail);
   MovePositions(window, before,
                 [&](TextPosition p) { return AfterInsertion(p, at, added, lastColumn); });
   return true;

@@ -61,6 +61,7 @@ bool OverwriteAt(EditWindow& window, uint16_t column, TextChar character) {
   if (character == ' ' && column + 1 == line.length) {
     return DeleteText(&window, window.cursor().line, column, 1);
   }
+  LineChanging(&window, window.cursor().line);
   line.text[column] = character;
   return true;
 }

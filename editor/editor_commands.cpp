@@ -11,8 +11,10 @@
 #include "editor/editor_window.h"
 #include "editor/go_to.h"
 #include "editor/markers.h"
+#include "editor/reflow.h"
 #include "editor/search.h"
 #include "editor/tabs.h"
+#include "editor/undo.h"
 
 namespace editor {
 namespace {
@@ -97,6 +99,10 @@ constexpr EditorCommandRecord kCommands[] = {
     {Id::WheelDown, "WheelDown", 0, MouseWheelDown, "wheel down: scroll the text three lines on"},
     {Id::JumpToPartner, "JumpToPartner", 0, JumpToPartner,
      "to the partner of the brace, bracket or parenthesis at the cursor"},
+    {Id::Undo, "Undo", kChangesText, UndoStep, "undo the last change"},
+    {Id::Redo, "Redo", kChangesText, RedoStep, "redo the last change undone"},
+    {Id::ReflowParagraph, "ReflowParagraph", kChangesText, ReflowParagraph,
+     "fill the paragraph at the cursor to the wrap column"},
 };
 
 constexpr bool RecordsInIdOrder() {
@@ -106,7 +112,7 @@ constexpr bool RecordsInIdOrder() {
   return true;
 }
 static_assert(RecordsInIdOrder(), "kCommands is indexed by EditorCommandId");
-static_assert(std::size(kCommands) == static_cast<std::size_t>(Id::JumpToPartner) + 1);
+static_assert(std::size(kCommands) == static_cast<std::size_t>(Id::ReflowParagraph) + 1);
 
 }  // namespace
 

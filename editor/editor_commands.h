@@ -82,6 +82,9 @@ enum class EditorCommandId : uint8_t {
   WheelUp,
   WheelDown,
   JumpToPartner,
+  Undo,
+  Redo,
+  ReflowParagraph,
 };
 
 // Command flags.

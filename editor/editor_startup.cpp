@@ -8,6 +8,7 @@
 #include "editor/editor_window.h"
 #include "editor/status_notice.h"
 #include "editor/tex_line_states.h"
+#include "editor/undo.h"
 #include "ui/controls/file_select.h"
 
 namespace editor {
@@ -22,6 +23,7 @@ void ResetEditorModules() {
   ClearStatusNotice();
   TexColoursInit();
   BracketMarksInit();
+  UndoInit();
 }
 
 void StopEditorModules() {

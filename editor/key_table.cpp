@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/editing.h"
+#include "editor/undo.h"
 #include "ui/char_convert.h"
 #include "ui/key_label.h"
 #include "ui/key_sets.h"
@@ -86,6 +87,9 @@ constexpr EditorKeyBinding kBindings[] = {
     {ui::keys::MouseLeftHeld, Id::MouseHeld},
     {ui::keys::MouseWheelUp, Id::WheelUp},
     {ui::keys::MouseWheelDown, Id::WheelDown},
+    {ui::keys::CtrlUnderscore, Id::Undo},
+    {ui::keys::CtrlCaret, Id::Redo},
+    {kReflowParagraph, Id::ReflowParagraph},
 };
 
 // Second keys, as upper-case characters (control characters count as
@@ -100,10 +104,10 @@ constexpr SecondKey kBlockKeys[] = {
     {'4', kSetMarker1 + 3}, {'5', kSetMarker1 + 4},  {'6', kSetMarker1 + 5},
     {'7', kSetMarker1 + 6}, {'A', kPasteClipboard},  {'B', kSetBlockBegin},
     {'C', kCopyBlock},      {'E', kTabsToBlanks},    {'F', kCopyToClipboard},
-    {'I', kIndentBlock},    {'K', kSetBlockEnd},     {'O', kIndentBlockBy},
-    {'P', kPrintBlock},     {'R', kReadBlock},       {'U', kUnindentBlock},
-    {'V', kMoveBlock},      {'W', kWriteBlock},      {'X', kBlanksToTabs},
-    {'Y', kDeleteBlock},    {'Z', kUnindentBlockBy},
+    {'I', kIndentBlock},    {'J', kReflowParagraph}, {'K', kSetBlockEnd},
+    {'O', kIndentBlockBy},  {'P', kPrintBlock},      {'R', kReadBlock},
+    {'U', kUnindentBlock},  {'V', kMoveBlock},       {'W', kWriteBlock},
+    {'X', kBlanksToTabs},   {'Y', kDeleteBlock},     {'Z', kUnindentBlockBy},
 };
 
 constexpr SecondKey kQuickKeys[] = {
@@ -231,17 +235,23 @@ std::string EditorKeyLabel(uint16_t key) {
 
 bool Dispatch(EditWindow& window, uint16_t key) {
   if (ui::IsPastedKey(key)) {
+    BeginStep(window, StepKind::kPaste);
     PasteChar(window, key);
+    EndStep(window, StepKind::kPaste);
     return true;
   }
   if (key == ui::keys::ScreenResized) return false;
   if (const EditorCommandRecord* command = FindEditorKey(key); command != nullptr) {
+    BeginStep(window, StepKind::kCommand);
     command->run(window);
+    EndStep(window, StepKind::kCommand);
     return ui::Input().lastKey != ui::keys::MouseLeftPress;
   }
   // A character the code page lacks is typed, whatever exit keys are set.
   if (host::ExtendedCharOfKey(key) == 0 && ui::IsExitKey(key)) return false;
+  BeginStep(window, StepKind::kTyping);
   TypeChar(window, key);
+  EndStep(window, StepKind::kTyping);
   return true;
 }
 

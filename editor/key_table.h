@@ -51,6 +51,7 @@ enum PrefixCommand : uint16_t {
   kPasteClipboard = 0xF03E,    // ^K^A
   kCopyToClipboard = 0xF03F,   // ^K^F
   kJumpToPartner = 0xF040,     // ^Q[ and ^Q]
+  kReflowParagraph = 0xF060,   // ^K^J
 };
 
 // Which key runs which command, in lookup order; a key appears once.

@@ -82,6 +82,7 @@ bool CompressLine(EditWindow& window, uint16_t index, uint16_t step) {
     const auto run = static_cast<uint16_t>(stop - start);
     const auto tabs = static_cast<uint16_t>(1 + (run - 1) / step);
     if (!DeleteText(&window, index, start, static_cast<uint16_t>(run - tabs))) return false;
+    LineChanging(&window, index);
     for (uint16_t i = 0; i < tabs; ++i) line.text[start + i] = kTab;
     stop = static_cast<uint16_t>(start / step * step);
   }

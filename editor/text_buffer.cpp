@@ -5,6 +5,7 @@
 #include <new>
 
 #include "editor/tex_line_states.h"
+#include "editor/undo.h"
 #include "host/cp437_utf8.h"
 #include "host/memory.h"
 
@@ -84,6 +85,7 @@ bool ReserveLines(EditWindow* window, uint32_t count) {
 }
 
 void ClearText(EditWindow* window, bool destroy) {
+  ResetHistory(*window, destroy);
   for (uint32_t i = 0; i < window->lineCount; ++i) {
     host::MemFree(window->lines[i].text);
     window->lines[i] = LineRecord{};
@@ -134,6 +136,7 @@ bool InsertText(EditWindow* window, uint16_t line, uint16_t column, const LineRe
   if (inserted == 0) return true;
   const uint32_t newLength = oldLength + gap + inserted;
   if (newLength > kMaxLineLength) return false;
+  NoteLineChange(window, line);
   TextChar* text;
   if (!AllocateText(newLength, &text)) return false;
   // The record may be this very line, so it is read before the old text goes.
@@ -168,6 +171,7 @@ bool DeleteText(EditWindow* window, uint16_t line, uint16_t column, uint16_t cou
     removed = oldLength - start;
   }
   if (removed == 0) return true;
+  NoteLineChange(window, line);
   const uint32_t newLength = oldLength - removed;
   TextChar* text;
   if (!AllocateText(newLength, &text)) return false;
@@ -189,6 +193,7 @@ bool ReplaceLine(EditWindow* window, uint16_t line, const LineRecord* record) {
   if (line >= window->lineCount) return false;
   const uint32_t length = LengthWithoutTrailingBlanks(*record);
   if (length > kMaxLineLength) return false;
+  NoteLineChange(window, line);
   TextChar* text;
   if (!AllocateText(length, &text)) return false;
   std::copy_n(record->text, length, text);
@@ -200,6 +205,7 @@ bool ReplaceLine(EditWindow* window, uint16_t line, const LineRecord* record) {
 bool InsertLines(EditWindow* window, uint16_t at, uint16_t n) {
   const uint32_t count = window->lineCount;
   if (at > count || !ReserveLines(window, count + n)) return false;
+  if (n > 0) NoteLinesInserted(window, at, n);
   LineRecord* lines = window->lines;
   std::copy_backward(lines + at, lines + count, lines + count + n);
   std::fill_n(lines + at, n, LineRecord{});
@@ -224,6 +230,7 @@ bool InsertLines(EditWindow* window, uint16_t at, uint16_t n) {
 bool DeleteLines(EditWindow* window, uint16_t at, uint16_t n) {
   const uint32_t count = window->lineCount;
   if (uint32_t{at} + n > count || n >= count) return false;
+  if (n > 0) NoteLinesRemoved(window, at, n);
   LineRecord* lines = window->lines;
   for (uint32_t i = at; i < uint32_t{at} + n; ++i) host::MemFree(lines[i].text);
   std::copy(lines + at + n, lines + count, lines + at);
@@ -245,6 +252,22 @@ bool DeleteLines(EditWindow* window, uint16_t at, uint16_t n) {
     }
   }
   return true;
+}
+
+void RotateLines(EditWindow* window, uint16_t first, uint16_t middle, uint16_t last) {
+  if (first == middle || middle == last) return;
+  NoteLinesRotated(window, first, middle, last);
+  LineRecord* lines = window->lines;
+  std::rotate(lines + first, lines + middle, lines + last);
+  // Every moved line may now begin in another state.
+  for (uint16_t line = first; line < last; ++line) {
+    TexLinesChanged(window, LineChange::kEdited, line);
+  }
+}
+
+void LineChanging(EditWindow* window, uint16_t line) {
+  NoteLineChange(window, line);
+  TexLinesChanged(window, LineChange::kEdited, line);
 }
 
 bool BlockValid(const EditWindow* window) {

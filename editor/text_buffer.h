@@ -71,6 +71,8 @@ struct TextFormat {
   bool byteOrderMark;  // the file begins with the UTF-8 byte order mark
 };
 
+struct UndoHistory;  // editor/undo.h
+
 struct EditWindow {
   char* fileName;  // a host::MemAlloc block owned by the record, or null
   uint8_t windowHandle;
@@ -89,6 +91,10 @@ struct EditWindow {
   // whether that load kept less than the whole file (see text_file.h).
   host::DosFileStamp fileStamp;
   bool partialLoad;
+  // The steps that undo and redo its changes (editor/undo.h); null until
+  // the first step of a text that keeps a history.
+  UndoHistory* history;
+  bool keepsHistory;
 
   TextPosition& cursor() { return positions[kCursor]; }
   TextPosition& blockBegin() { return positions[kBlockBegin]; }
@@ -118,15 +124,17 @@ TextFormat NewTextFormat();
 // The table may move: pointers into it are stale afterwards.
 [[nodiscard]] bool ReserveLines(EditWindow* window, uint32_t count);
 
-// Releases every line's text. With `destroy` the table, the file name and the
-// record go too; otherwise the text becomes one empty line with every
-// position at (0, 0), and file name, handle, capacity, view and flags stay.
+// Releases every line's text and ends the text's history (editor/undo.h).
+// With `destroy` the table, the file name and the record go too; otherwise
+// the text becomes one empty line with every position at (0, 0), and file
+// name, handle, capacity, view and flags stay.
 void ClearText(EditWindow* window, bool destroy);
 
 // A new record (the caller's, for FreeLineRecord) with up to `count`
 // characters of `line` from `column` on; empty when the column is at or past
 // the line's end. Null when the line does not exist or memory is short.
-[[nodiscard]] LineRecord* ExtractText(const EditWindow* window, uint16_t line, uint16_t column, uint16_t count);
+[[nodiscard]] LineRecord* ExtractText(const EditWindow* window, uint16_t line, uint16_t column,
+                                      uint16_t count);
 
 // Accepts null.
 void FreeLineRecord(LineRecord* record);
@@ -135,7 +143,8 @@ void FreeLineRecord(LineRecord* record);
 // the record's trailing blanks are left out and the gap is filled with
 // blanks. Positions behind the insertion column move right with the text.
 // The record is only read, and may be a line of this very text.
-[[nodiscard]] bool InsertText(EditWindow* window, uint16_t line, uint16_t column, const LineRecord* record);
+[[nodiscard]] bool InsertText(EditWindow* window, uint16_t line, uint16_t column,
+                              const LineRecord* record);
 
 // Removes `count` characters at `column`. A deletion that reaches the line's
 // end also takes the blanks in front of it. Positions behind the deletion
@@ -150,6 +159,15 @@ void FreeLineRecord(LineRecord* record);
 // Positions on line `at` and below move down with the text. The table may
 // move (ReserveLines).
 [[nodiscard]] bool InsertLines(EditWindow* window, uint16_t at, uint16_t n);
+
+// Lines first to last - 1 change places so that line `middle` comes first,
+// as std::rotate; positions stay (the caller moves them).
+void RotateLines(EditWindow* window, uint16_t first, uint16_t middle, uint16_t last);
+
+// Code that writes a line's characters or record itself, past the
+// primitives above, calls this first: the undo log keeps the line as it
+// was, and the TeX line states recompute it.
+void LineChanging(EditWindow* window, uint16_t line);
 
 // Removes lines at to at + n - 1; they must exist and must not be all of the
 // text's lines. A position on a removed line goes to line `at`, keeping its

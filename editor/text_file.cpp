@@ -312,6 +312,7 @@ void ReleaseText(LineRecord* record) {
 
 // Moves the record's text into line `line` (an empty entry) without copying.
 void StoreLine(EditWindow* window, uint16_t line, LineRecord* record) {
+  LineChanging(window, line);
   window->lines[line] = *record;
   *record = LineRecord{};
 }

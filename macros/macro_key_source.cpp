@@ -122,6 +122,7 @@ MacroStatus StartMacro(const char* name, TriggerPair trigger) {
   if (macro == nullptr) return kMacroNotFound;
   m.playing = macro;
   m.playPosition = 0;
+  ++m.playbacks;
   return kMacroDone;
 }
 
@@ -151,6 +152,10 @@ bool IsPlaying() {
   return g_module.playing != nullptr;
 }
 
+uint32_t PlaybackOfLastKey() {
+  return g_module.lastKeyPlayback;
+}
+
 uint16_t MacroKeySource(uint8_t mode) {
   MacroModule& m = g_module;
   if (mode == ui::kKeySourceTest) {
@@ -158,6 +163,7 @@ uint16_t MacroKeySource(uint8_t mode) {
     if (!m.recording && m.triggerState == kTriggerSecondPending) return 1;
     return m.previous(ui::kKeySourceTest);
   }
+  m.lastKeyPlayback = 0;
   for (;;) {
     // A playing macro's keys are handed out as they are: never recorded
     // (nothing plays during a recording) and never examined as triggers.
@@ -167,6 +173,7 @@ uint16_t MacroKeySource(uint8_t mode) {
         continue;
       }
       const uint16_t key = m.playing->keys[m.playPosition++];
+      m.lastKeyPlayback = m.playbacks;
       if (m.playPosition == m.playing->count) StopPlaying();
       return key;
     }

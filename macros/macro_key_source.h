@@ -43,6 +43,9 @@ void StartRecording(const char* name, TriggerPair trigger);
 void FinishRecording(uint16_t text);
 bool IsRecording();
 bool IsPlaying();
+// Which playback the key read last came from: 0 for a key that did not come
+// from a macro, else a number of its own for every playback started.
+uint32_t PlaybackOfLastKey();
 
 // The key source hook: ui::kKeySourceTest or ui::kKeySourceRead.
 uint16_t MacroKeySource(uint8_t mode);

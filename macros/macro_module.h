@@ -25,6 +25,8 @@ struct MacroModule {
   Macro* list = nullptr;  // newest first
   Macro* playing = nullptr;
   uint8_t playPosition = 0;
+  uint32_t playbacks = 0;        // playbacks started
+  uint32_t lastKeyPlayback = 0;  // the playback of the key handed out last, or 0
   bool recording = false;
   char recordName[kMacroNameSize] = {};
   uint16_t* recordBuffer = nullptr;

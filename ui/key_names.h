@@ -147,6 +147,11 @@ inline constexpr uint16_t CtrlA = Of(detail::K::A, detail::C), CtrlB = Of(detail
                           CtrlU = Of(detail::K::U, detail::C), CtrlV = Of(detail::K::V, detail::C),
                           CtrlW = Of(detail::K::W, detail::C), CtrlX = Of(detail::K::X, detail::C),
                           CtrlY = Of(detail::K::Y, detail::C), CtrlZ = Of(detail::K::Z, detail::C);
+// Ctrl with - and with 6: the control characters 0x1F (^_) and 0x1E (^^),
+// which terminals send for Ctrl+_ (Ctrl+- or Ctrl+/ too) and Ctrl+^
+// (Ctrl+6).
+inline constexpr uint16_t CtrlUnderscore = Of(detail::K::Minus, detail::C),
+                          CtrlCaret = Of(detail::K::Digit6, detail::C);
 
 // Alt with a letter, a digit or the space bar: the scan code × 256 (AltX
 // 0x2D00). AltKeyCode computes the same from a character at run time.

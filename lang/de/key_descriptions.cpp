@@ -53,6 +53,8 @@ constexpr Description kEditorCommands[] = {
     {"PasteClipboard", "die Zwischenablage einfügen"},
     {"PrintBlock", "den Block drucken"},
     {"ReadBlockFile", "eine Datei am Cursor in den Text lesen"},
+    {"Redo", "die zuletzt rückgängig gemachte Änderung wiederholen"},
+    {"ReflowParagraph", "den Absatz am Cursor bis zur Umbruchspalte neu füllen"},
     {"RepeatSearch", "die Suche oder das Ersetzen wiederholen"},
     {"Replace", "suchen und ersetzen"},
     {"RestoreDeleted", "Gelöschtes wiederherstellen"},
@@ -75,6 +77,7 @@ constexpr Description kEditorCommands[] = {
     {"ToggleFixedTabulator", "fester Tabulator an oder aus"},
     {"ToggleInsertMode", "einfügen oder überschreiben"},
     {"ToggleUnindent", "Ausrücken an oder aus"},
+    {"Undo", "die letzte Änderung rückgängig machen"},
     {"UnindentBlock", "den Block um eine Spalte ausrücken"},
     {"UnindentBlockBy", "den Block um n Spalten ausrücken"},
     {"WheelDown", "Rad nach unten: den Text drei Zeilen weiter rollen"},
@@ -117,6 +120,7 @@ constexpr Description kMainCommands[] = {
     {"PatternSelect", "eine Vorlage einfügen"},
     {"PreviousWindow", "das vorige Fenster zum aktuellen machen"},
     {"Quit", "alle Fenster schließen und das Programm beenden"},
+    {"RedoMenu", "die zuletzt rückgängig gemachte Änderung wiederholen"},
     {"Save", "den aktuellen Text sichern, nach einem Namen fragen, wenn er keinen hat"},
     {"SaveAs", "den aktuellen Text unter einem neuen Namen sichern"},
     {"SaveMacros", "die Makrodatei schreiben"},
@@ -131,6 +135,7 @@ constexpr Description kMainCommands[] = {
     {"TexOutline", "Abschnitte und Marken des Dokuments, aller Quellen; zu einem davon gehen"},
     {"TexReference",
      "nach \\ref{ oder \\cite{: Marken oder .bib-Schlüssel des Dokuments; einen einfügen"},
+    {"UndoMenu", "die letzte Änderung des aktuellen Texts rückgängig machen"},
     {"ViewLog", "die Log-Datei der Hauptdatei oder des aktuellen Texts öffnen"},
 };
 

@@ -17,14 +17,17 @@
 #include "editor/editor_window.h"
 #include "editor/go_to.h"
 #include "editor/markers.h"
+#include "editor/reflow.h"
 #include "editor/search.h"
 #include "editor/tabs.h"
+#include "editor/undo.h"
 #include "host/headless/headless_backend.h"
 #include "host/keystrokes.h"
 #include "host/pc.h"
 #include "tests/editor/editing_fixture.h"
 #include "tests/support/headless_ui_test.h"
 #include "tests/support/key_strokes.h"
+#include "tests/support/text_lines.h"
 #include "ui/control_class.h"
 #include "ui/insert_mode.h"
 #include "ui/key_names.h"
@@ -32,7 +35,6 @@
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
-#include "tests/support/text_lines.h"
 
 namespace editor {
 namespace {
@@ -182,6 +184,9 @@ TEST_F(KeyTableTest, EntriesMapKeysToTheirCommands) {
       {ui::keys::MouseLeftHeld, MouseLeftHeld},
       {ui::keys::MouseWheelUp, MouseWheelUp},
       {ui::keys::MouseWheelDown, MouseWheelDown},
+      {0x001F, UndoStep},
+      {0x001E, RedoStep},
+      {0xF060, ReflowParagraph},
   };
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.key);
@@ -190,8 +195,8 @@ TEST_F(KeyTableTest, EntriesMapKeysToTheirCommands) {
     EXPECT_EQ(found->run, e.command);
     EXPECT_NE(found->description, nullptr);
   }
-  // Every key of the table once: 66 commands and the two wheel notches.
-  EXPECT_EQ(EditorKeyBindings().size(), 68u);
+  // Every key of the table once: 69 commands and the two wheel notches.
+  EXPECT_EQ(EditorKeyBindings().size(), 71u);
   for (const uint16_t absent : {0x0000, 0x3B00, 0xFE00, 0x0061, 0xF014, 0xF041}) {
     EXPECT_EQ(FindEditorKey(absent), nullptr) << absent;
   }
@@ -217,6 +222,7 @@ TEST_F(KeyTableTest, ReadingTurnsPrefixAndControlKeysIntoCommandCodes) {
       {"^Q y", {Stroke(ui::keys::CtrlQ), Char('y')}, kDeleteToLineEnd, 0},
       {"^Q [", {Stroke(ui::keys::CtrlQ), Char('[')}, kJumpToPartner, 0},
       {"^O ]", {Stroke(ui::keys::CtrlO), Char(']')}, kJumpToPartner, 0},
+      {"^K ^J", {Stroke(ui::keys::CtrlK), Stroke(ui::keys::CtrlJ)}, kReflowParagraph, 0},
       {"^K 9 is no command", {Stroke(ui::keys::CtrlK), Char('9')}, '9', 1},
       {"^K M is no command", {Stroke(ui::keys::CtrlK), Char('m')}, 'M', 1},
       {"^Q C is no command", {Stroke(ui::keys::CtrlQ), Char('c')}, 'C', 1},
@@ -225,7 +231,10 @@ TEST_F(KeyTableTest, ReadingTurnsPrefixAndControlKeysIntoCommandCodes) {
       {"^O Tab is ^O^I", {Stroke(ui::keys::CtrlO), Stroke(ui::keys::Tab)}, kToggleAutoIndent, 0},
       {"^K Tab is ^K^I", {Stroke(ui::keys::CtrlK), Stroke(ui::keys::Tab)}, kIndentBlock, 0},
       {"^K Enter is ^K^M, no command", {Stroke(ui::keys::CtrlK), Stroke(ui::keys::Enter)}, 'M', 1},
-      {"^Q Backspace is ^Q^H, no command", {Stroke(ui::keys::CtrlQ), Stroke(ui::keys::Backspace)}, 'H', 1},
+      {"^Q Backspace is ^Q^H, no command",
+       {Stroke(ui::keys::CtrlQ), Stroke(ui::keys::Backspace)},
+       'H',
+       1},
       {"^K Esc is ^K^[, no command", {Stroke(ui::keys::CtrlK), Stroke(ui::keys::Esc)}, '[', 1},
       {"^K keypad Enter is ^K^M", {Stroke(ui::keys::CtrlK), 0xE00D}, 'M', 1},
       {"^K Up is no command", {Stroke(ui::keys::CtrlK), ui::keys::Up}, '@', 1},

@@ -193,6 +193,25 @@ TEST(TexLineStates, AnEditRecomputesOnlyTheLinesWhoseStateChanged) {
   }
 }
 
+// Overtyping and block moves write lines past the primitives; the states
+// must follow them all the same.
+TEST(TexLineStates, LinesChangedPastThePrimitivesAreRecomputed) {
+  Text text({U"plain", U"text", UR"(\begin{verbatim})", U"x", UR"(\end{verbatim})", U"after"});
+  EditWindow& window = *text;
+  const auto expectStatesFromTheStart = [&window](const char* after) {
+    const std::vector<TexLineState> expected = StatesFromTheStart(window);
+    for (uint16_t i = 0; i < window.lineCount; ++i) {
+      ASSERT_EQ(TexEntryState(window, i), expected[i]) << after << ", line " << i;
+    }
+  };
+  expectStatesFromTheStart("loaded");
+  LineChanging(&window, 0);
+  window.lines[0].text[0] = u'$';
+  expectStatesFromTheStart("overtyped");
+  RotateLines(&window, 0, 2, 5);
+  expectStatesFromTheStart("rotated");
+}
+
 TEST(TexLineStates, ATextLoadedAnewStartsOver) {
   Text text({UR"(\begin{comment})", U"x", U"y"});
   EditWindow& window = *text;

@@ -81,6 +81,8 @@ constexpr Difference kDifferences[] = {
     {kMain,   "0.2.2.5", Hex("00 00 2D 2D 2D 2D 2D 2D 2D 2D"), Hex("00 00 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D 2D")},
     {kMain,   "0.2.2.6", Text(" search "), Text(" Suchen       ")},
     {kMain,   "0.2.2.7", Text(" spell  "), Text(" Orthografie  "), "01 01"},
+    {kMain,   "0.2.2.8", Text(" undo   "), Text(" Rückgängig   ")},
+    {kMain,   "0.2.2.9", Text(" redo   "), Text(" Wiederholen  ")},
     {kMain,   "0.2.3.1", Text(" select "), Text(" auswählen  ")},
     {kMain,   "0.2.3.2", Text(" define "), Text(" definieren ")},
     {kMain,   "0.2.3.3", Text(" change "), Text(" ändern     ")},

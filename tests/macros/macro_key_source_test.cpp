@@ -76,6 +76,23 @@ TEST_F(MacroTest, TriggersAsTheProgramReceivesThem) {
   }
 }
 
+// Undo groups what one playback does by the playback its keys came from.
+TEST_F(MacroTest, EachPlaybackMarksItsKeysAsItsOwn) {
+  Define("sig", {F2, 0}, {'a', 'b'});
+  Type({F2, 'q', F2});
+  std::vector<uint32_t> playbacks;
+  for (int i = 0; i < 5; ++i) {
+    ui::ReadKey();
+    playbacks.push_back(macros::PlaybackOfLastKey());
+  }
+  EXPECT_NE(playbacks[0], 0u);
+  EXPECT_EQ(playbacks[1], playbacks[0]);
+  EXPECT_EQ(playbacks[2], 0u);
+  EXPECT_NE(playbacks[3], 0u);
+  EXPECT_NE(playbacks[3], playbacks[0]);
+  EXPECT_EQ(playbacks[4], playbacks[3]);
+}
+
 TEST_F(MacroTest, HeldFirstKeyIsNotSeenUntilTheNextKeyIsTyped) {
   Define("pair", {CtrlK, 'x'}, Letters("p"));
   Type({CtrlK});

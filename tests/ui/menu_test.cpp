@@ -219,7 +219,7 @@ TEST_F(MenuTest, KeysMoveThroughTitlesAndEntries) {
        0x0500},
       {"Alt+T chooses TeX, without pull-down", 0x0003, {keys::AltT}, keys::Chosen, 0x0400},
       {"Esc ends, keeping the moved entry",
-       0x0106,
+       0x0108,
        {keys::Down, Stroke(keys::Esc)},
        keys::Esc,
        0x0100},
