@@ -47,7 +47,9 @@ void TtyLeave();
 void TtyWrite(std::string_view bytes);
 
 enum class TtyWait : uint8_t { Readable, TimedOut, Interrupted };
-// Waits up to `timeoutMs` (0: do not wait) for input.
+// Waits up to `timeoutMs` (0: do not wait, -1: no bound) for input; a
+// signal that asks something of the program (an end, a resize, a continue)
+// ends the wait as Interrupted, however close before the wait it came.
 TtyWait TtyWaitReadable(int timeoutMs);
 // Reads what is there without waiting; the number of bytes read.
 size_t TtyRead(char* buffer, size_t capacity);
