@@ -419,6 +419,22 @@ bool HostPathOf(std::string_view dosPath, std::string* hostPath) {
   return true;
 }
 
+bool NewHostPathOf(std::string_view dosPath, std::string* hostPath) {
+  std::size_t start = dosPath.size();
+  while (start > 0 && !IsDosSeparator(dosPath[start - 1]) && dosPath[start - 1] != ':') --start;
+  const std::string_view name = WithoutTrailingDots(dosPath.substr(start));
+  if (name.empty() || name == "." || name == "..") return false;
+  std::string directory;
+  if (!HostPathOf(dosPath.substr(0, start), &directory)) return false;
+  if (!directory.empty() && directory.back() != '/') directory += '/';
+  *hostPath = directory + NewHostName(name);
+  return true;
+}
+
+bool HostPathExists(const std::string& hostPath) {
+  return Exists(hostPath);
+}
+
 std::string DosFormOf(std::string_view hostPath) {
   std::string dos = !hostPath.empty() && hostPath[0] == '/' ? "C:" : "";
   const std::string view = DosNameOfHostName(hostPath);
