@@ -18,8 +18,8 @@ and, inside folders of many files (file00000.tex ... and the small file):
 
   start_20k_ms start-up as start_ms, in a folder of 20,000 files
   list_5k_ms   from the key that lists the folder's files (Velkrum's F3,
-               vim's ":e " and Ctrl+D, nano's Ctrl+R Ctrl+T) to the last
-               byte of the listing, in a folder of 5,000 files
+               vim's Ctrl+D after ":e ", nano's Ctrl+T after Ctrl+R) to the
+               last byte of the listing, in a folder of 5,000 files
   list_20k_ms  the same with 20,000 files
 
 and last, once for every editor at the same time, idle with the small file
@@ -183,9 +183,9 @@ def editors(velkrum, old=None):
     table.update({
         "velkrum-lrm": velkrum_row(velkrum, modes=(69,), folders=False),
         "vim": {"argv": ["vim", "-N", "-u", "NONE", "-i", "NONE", "-n"], "down": b"j",
-                "quit": b":q\r", "list": b":e \x04", "unlist": (b"q", b"\x03")},
+                "quit": b":q\r", "list": (b":e ", b"\x04"), "unlist": (b"q", b"\x03")},
         "nano": {"argv": ["nano", "--ignorercfiles"], "down": b"\x1bOB", "quit": b"\x18",
-                 "list": b"\x12\x14", "unlist": b"\x18\x03"},
+                 "list": (b"\x12", b"\x14"), "unlist": b"\x18\x03"},
     })
     return table
 
@@ -209,8 +209,13 @@ def in_folder(editor, folder, env, list_files):
         start_ms = (last - session.start) * 1000
         list_ms = 0.0
         if list_files:
+            listing = editor["list"]
+            *before, key = listing if isinstance(listing, tuple) else (listing,)
+            for keys in before:
+                session.send(keys)
+                session.read_until_quiet()
             sent = time.monotonic()
-            session.send(editor["list"])
+            session.send(key)
             _, last = session.read_until_quiet()
             list_ms = (last - sent) * 1000
             unlist = editor["unlist"]
