@@ -56,6 +56,7 @@ import time
 
 ROWS, COLUMNS = 25, 80
 QUIET_S = 0.15  # output quiet this long: the screen is complete
+LISTING_QUIET_S = 1.0
 DEVICE_ATTRIBUTES_QUERY = b"\x1b[c"
 DEVICE_ATTRIBUTES_ANSWER = b"\x1b[?62;22c"
 MODE_QUERY = re.compile(rb"\x1b\[\?(\d+)\$p")
@@ -216,7 +217,8 @@ def in_folder(editor, folder, env, list_files):
                 session.read_until_quiet()
             sent = time.monotonic()
             session.send(key)
-            _, last = session.read_until_quiet()
+            # An editor may read the whole folder before it shows a byte.
+            _, last = session.read_until_quiet(quiet=LISTING_QUIET_S)
             list_ms = (last - sent) * 1000
             unlist = editor["unlist"]
             for keys in unlist if isinstance(unlist, tuple) else (unlist,):
