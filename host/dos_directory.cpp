@@ -54,7 +54,7 @@ bool EntryAttributes(int directoryFd, const char* name, std::string_view lastCom
 // anything but a regular file or a link (a system file). A regular file
 // needs the question whether it may be written only when the search asks
 // for the read-only bit. False when the type does not settle them (a link,
-// or a file system that gives no types), or the entry is gone.
+// or a file system that gives no types): the entry itself is looked at.
 bool EntryAttributesFromType(const dirent& entry, std::string_view name, bool readOnlyWanted,
                              uint8_t* attributes) {
   struct stat info {};
