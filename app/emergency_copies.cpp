@@ -53,36 +53,24 @@ void WriteCopy(const editor::EditWindow& text) {
   if (home != nullptr && *home != '\0') WriteCopyIn(text, BaseName(name), home);
 }
 
-// The number a numbered copy's name ends in ("ch1.tex.save.12" → 12), or
-// -1 when the name's last extension is not such a number.
-int CopyNumberOf(const char* name) {
-  const char* dot = std::strrchr(name, '.');
-  if (dot == nullptr || dot[1] < '1' || dot[1] > '9') return -1;
-  int number = 0;
-  for (const char* p = dot + 1; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9' || number > kMaxEmergencyCopyNumber) return -1;
-    number = number * 10 + (*p - '0');
-  }
-  return number <= kMaxEmergencyCopyNumber ? number : -1;
-}
-
-// The lowest copy number that exists for `fileName`, or -1. One lookup of
-// the plain copy name and one directory search for the numbered ones, not a
-// lookup per number: this runs for every file opened at start.
+// The lowest copy number that exists for `fileName`, or -1. A copy is
+// made under the exact name its file's name gives it, so each name is one
+// lookup: no spellings in other cases are tried, nor is the directory
+// read (which costs more than every number together in a large one). This
+// runs for every file opened at start.
 int LowestEmergencyCopy(const char* fileName) {
   char copyName[host::kDosPathSize];
-  uint8_t attributes;
-  if (!EmergencyCopyName(fileName, nullptr, 0, copyName)) return -1;
-  if (host::DosGetAttributes(copyName, &attributes)) return 0;
-  const std::string mask = std::string(copyName) + ".*";
-  int lowest = -1;
-  host::DosFindRecord record;
-  for (bool found = host::DosFindFirst(mask.c_str(), host::kDosHidden, &record); found;
-       found = host::DosFindNext(&record)) {
-    const int number = CopyNumberOf(record.name);
-    if (number > 0 && (lowest < 0 || number < lowest)) lowest = number;
+  std::string hostCopyName;
+  if (!EmergencyCopyName(fileName, nullptr, 0, copyName) ||
+      !host::NewHostPathOf(copyName, &hostCopyName)) {
+    return -1;
   }
-  return lowest;
+  for (int number = 0; number <= kMaxEmergencyCopyNumber; ++number) {
+    const std::string name =
+        number == 0 ? hostCopyName : hostCopyName + "." + std::to_string(number);
+    if (host::HostPathExists(name)) return number;
+  }
+  return -1;
 }
 
 }  // namespace

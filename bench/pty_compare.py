@@ -14,7 +14,24 @@ just after the same other), and the medians of the rounds are printed:
   scroll_ascii the same in the text of 65,000 lines (ASCII)
   quit_ms      from the quit key to the end of the process, 65,000 lines
 
-Usage: bench/pty_compare.py VELKRUM_BINARY [ROUNDS]
+and, inside folders of many files (file00000.tex ... and the small file):
+
+  start_20k_ms start-up as start_ms, in a folder of 20,000 files
+  list_5k_ms   from the key that lists the folder's files (Velkrum's F3,
+               vim's Ctrl+D after ":e ", nano's Ctrl+T after Ctrl+R) to the
+               last byte of the listing, in a folder of 5,000 files
+  list_20k_ms  the same with 20,000 files
+
+and last, once for every editor at the same time, idle with the small file
+open for IDLE_SECONDS (60 unless given):
+
+  wakeups      context switches (voluntary and not) in that time
+  idle_cpu_ms  processor time spent in that time
+
+Usage: bench/pty_compare.py VELKRUM_BINARY [ROUNDS] [--old OLD_BINARY] [--idle SECONDS]
+
+With --old a second Velkrum (an earlier build) is measured in the same
+rounds, as the row "velkrum-old", for figures before and after side by side.
 
 The harness answers the primary device attributes query as a terminal
 would, since the programs may wait for it. Mode queries (DECRQM) it
@@ -39,6 +56,7 @@ import time
 
 ROWS, COLUMNS = 25, 80
 QUIET_S = 0.15  # output quiet this long: the screen is complete
+LISTING_QUIET_S = 1.0
 DEVICE_ATTRIBUTES_QUERY = b"\x1b[c"
 DEVICE_ATTRIBUTES_ANSWER = b"\x1b[?62;22c"
 MODE_QUERY = re.compile(rb"\x1b\[\?(\d+)\$p")
@@ -79,12 +97,14 @@ def large_file(directory):
 
 
 class Session:
-    def __init__(self, argv, env, known_modes=()):
+    def __init__(self, argv, env, known_modes=(), folder=None):
         self.known_modes = known_modes
         self.start = time.monotonic()
         pid, fd = pty.fork()
         if pid == 0:
             fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+            if folder is not None:
+                os.chdir(folder)
             os.execvpe(argv[0], argv, env)
         self.pid = pid
         self.fd = fd
@@ -152,15 +172,95 @@ class Session:
         os.close(self.fd)
 
 
-def editors(velkrum):
-    return {
-        "velkrum": {"argv": [velkrum, "/N65535"], "down": b"\x1bOB", "quit": b"\x1bx"},
-        "velkrum-lrm": {"argv": [velkrum, "/N65535"], "down": b"\x1bOB", "quit": b"\x1bx",
-                        "modes": (69,)},
+def editors(velkrum, old=None):
+    def velkrum_row(binary, **more):
+        row = {"argv": [binary, "/N65535"], "down": b"\x1bOB", "quit": b"\x1bx",
+               "list": b"\x1bOR", "unlist": b"\x1b"}
+        row.update(more)
+        return row
+    table = {"velkrum": velkrum_row(velkrum)}
+    if old is not None:
+        table["velkrum-old"] = velkrum_row(old)
+    table.update({
+        "velkrum-lrm": velkrum_row(velkrum, modes=(69,), folders=False),
         "vim": {"argv": ["vim", "-N", "-u", "NONE", "-i", "NONE", "-n"], "down": b"j",
-                "quit": b":q\r"},
-        "nano": {"argv": ["nano", "--ignorercfiles"], "down": b"\x1bOB", "quit": b"\x18"},
-    }
+                "quit": b":q\r", "list": (b":e ", b"\x04"), "unlist": (b"q", b"\x03")},
+        "nano": {"argv": ["nano", "--ignorercfiles"], "down": b"\x1bOB", "quit": b"\x18",
+                 "list": (b"\x12", b"\x14"), "unlist": b"\x18\x03"},
+    })
+    return table
+
+
+def many_files(directory, count):
+    """A folder of `count` small TeX files and the small file."""
+    folder = os.path.join(directory, f"files{count}")
+    os.mkdir(folder)
+    for i in range(count):
+        with open(os.path.join(folder, f"file{i:05d}.tex"), "w") as out:
+            out.write("x\n")
+    small_file(folder)
+    return folder
+
+
+def in_folder(editor, folder, env, list_files):
+    """Start-up in `folder`, and the time of its file listing."""
+    session = Session(editor["argv"] + ["brief.tex"], env, editor.get("modes", ()), folder)
+    try:
+        _, last = session.read_until_quiet()
+        start_ms = (last - session.start) * 1000
+        list_ms = 0.0
+        if list_files:
+            listing = editor["list"]
+            *before, key = listing if isinstance(listing, tuple) else (listing,)
+            for keys in before:
+                session.send(keys)
+                session.read_until_quiet()
+            sent = time.monotonic()
+            session.send(key)
+            # An editor may read the whole folder before it shows a byte.
+            _, last = session.read_until_quiet(quiet=LISTING_QUIET_S)
+            list_ms = (last - sent) * 1000
+            unlist = editor["unlist"]
+            for keys in unlist if isinstance(unlist, tuple) else (unlist,):
+                session.send(keys)
+                session.read_until_quiet()
+        session.send(editor["quit"])
+        session.wait_exit()
+    finally:
+        session.close()
+    return start_ms, list_ms
+
+
+def cpu_and_switches(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    ticks = os.sysconf("SC_CLK_TCK")
+    cpu_ms = (int(fields[11]) + int(fields[12])) * 1000 / ticks
+    switches = 0
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                switches += int(line.split()[1])
+    return cpu_ms, switches
+
+
+def idle_all(table, small, env, seconds):
+    """Every editor started at once and left alone: its wake-ups and time."""
+    sessions = {name: Session(editor["argv"] + [small], env, editor.get("modes", ()))
+                for name, editor in table.items()}
+    try:
+        for session in sessions.values():
+            session.read_until_quiet()
+        before = {name: cpu_and_switches(s.pid) for name, s in sessions.items()}
+        time.sleep(seconds)
+        after = {name: cpu_and_switches(s.pid) for name, s in sessions.items()}
+        for session in sessions.values():
+            session.read_until_quiet(quiet=0.01)
+    finally:
+        for session in sessions.values():
+            session.close()
+    return {name: (after[name][1] - before[name][1], after[name][0] - before[name][0])
+            for name in table}
 
 
 def one_file(editor, path, env):
@@ -184,19 +284,32 @@ def one_file(editor, path, env):
     return start_ms, rss, len(scrolled), quit_ms
 
 
-def one_round(editor, small, large, env):
+def one_round(editor, small, large, folders, env):
     start_ms, rss_small, scroll_bytes, _ = one_file(editor, small, env)
     _, rss_large, scroll_ascii, quit_ms = one_file(editor, large, env)
-    return {"start_ms": start_ms, "rss_small": rss_small, "rss_large": rss_large,
-            "scroll_bytes": scroll_bytes, "scroll_ascii": scroll_ascii, "quit_ms": quit_ms}
+    row = {"start_ms": start_ms, "rss_small": rss_small, "rss_large": rss_large,
+           "scroll_bytes": scroll_bytes, "scroll_ascii": scroll_ascii, "quit_ms": quit_ms}
+    if editor.get("folders", True):
+        _, row["list_5k_ms"] = in_folder(editor, folders[5000], env, True)
+        row["start_20k_ms"], row["list_20k_ms"] = in_folder(editor, folders[20000], env, True)
+    return row
 
 
 def main():
-    if len(sys.argv) < 2:
+    arguments = sys.argv[1:]
+    options = {}
+    for option in ("--old", "--idle"):
+        if option in arguments:
+            at = arguments.index(option)
+            options[option] = arguments[at + 1]
+            del arguments[at:at + 2]
+    if not arguments:
         print(__doc__)
         return 2
-    velkrum = os.path.abspath(sys.argv[1])
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 7
+    velkrum = os.path.abspath(arguments[0])
+    rounds = int(arguments[1]) if len(arguments) > 1 else 7
+    old = os.path.abspath(options["--old"]) if "--old" in options else None
+    idle_seconds = float(options.get("--idle", 60))
     directory = tempfile.mkdtemp(prefix="velkrum-pty-compare-")
     env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", HOME=directory)
     env.pop("LC_ALL", None)
@@ -204,20 +317,28 @@ def main():
     try:
         small = small_file(directory)
         large = large_file(directory)
-        table = editors(velkrum)
+        folders = {count: many_files(directory, count) for count in (5000, 20000)}
+        # The folders settle (their times lie in the past) as a user's do.
+        time.sleep(3)
+        table = editors(velkrum, old)
         results = {name: [] for name in table}
         order = random.Random(1)
         for _ in range(rounds):
             names = list(table)
             order.shuffle(names)
             for name in names:
-                results[name].append(one_round(table[name], small, large, env))
-        keys = ["start_ms", "rss_small", "rss_large", "scroll_bytes", "scroll_ascii", "quit_ms"]
-        print(f"medians of {rounds} rounds, {COLUMNS} x {ROWS}")
-        print("editor   " + "".join(f"{k:>14}" for k in keys))
+                results[name].append(one_round(table[name], small, large, folders, env))
+        keys = ["start_ms", "rss_small", "rss_large", "scroll_bytes", "scroll_ascii", "quit_ms",
+                "start_20k_ms", "list_5k_ms", "list_20k_ms"]
+        idle = idle_all({n: e for n, e in table.items() if n != "velkrum-lrm"}, small, env,
+                        idle_seconds) if idle_seconds > 0 else {}
+        print(f"medians of {rounds} rounds, {COLUMNS} x {ROWS}; idle {idle_seconds:g} s")
+        print("editor       " + "".join(f"{k:>13}" for k in keys + ["wakeups", "idle_cpu_ms"]))
         for name, rows in results.items():
-            cells = [statistics.median(r[k] for r in rows) for k in keys]
-            print(f"{name:<9}" + "".join(f"{c:>14.1f}" for c in cells))
+            cells = [statistics.median(r[k] for r in rows) if k in rows[0] else float("nan")
+                     for k in keys]
+            cells += list(idle.get(name, (float("nan"), float("nan"))))
+            print(f"{name:<13}" + "".join(f"{c:>13.1f}" for c in cells))
     finally:
         shutil.rmtree(directory, ignore_errors=True)
     return 0

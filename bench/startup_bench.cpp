@@ -13,12 +13,15 @@
 // Alt+X to the end of the run) and heap_kib (the heap in use once the first
 // frame is shown, beyond what it was before the run).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -96,10 +99,41 @@ const std::string& LargeFile() {
   return name;
 }
 
-// Arg 0: no file; 1: the small file; 2: the 65,000-line text.
+// A folder of 20,000 small TeX files, dated an hour back as a folder in
+// use is, with the small file in it.
+const std::string& LargeFolder() {
+  static const std::string name = [] {
+    const std::filesystem::path path = "/tmp/velkrum-startup-bench-folder";
+    if (!std::filesystem::exists(path / "brief.tex")) {
+      std::filesystem::remove_all(path);
+      std::filesystem::create_directories(path);
+      for (int i = 0; i < 20000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "file%05d.tex", i);
+        std::FILE* file = std::fopen((path / name).c_str(), "wb");
+        std::fputs("Some words.\n", file);
+        std::fclose(file);
+      }
+      std::filesystem::copy_file(SmallFile(), path / "brief.tex");
+    }
+    const struct timespec anHourAgo[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600, 1}};
+    utimensat(AT_FDCWD, path.c_str(), anHourAgo, 0);
+    return path.string();
+  }();
+  return name;
+}
+
+// Arg 0: no file; 1: the small file; 2: the 65,000-line text (with the heap
+// it takes a line, heap_b_per_line); 3: the small file inside a folder of
+// 20,000 files, the working folder.
 void BM_StartupToFirstFrame(benchmark::State& state) {
   setenv("PATH", kDebianPath, 1);
   std::vector<std::string> arguments = {"velkrum-en"};
+  const std::filesystem::path before = std::filesystem::current_path();
+  if (state.range(0) == 3) {
+    std::filesystem::current_path(LargeFolder());
+    arguments.push_back("brief.tex");
+  }
   if (state.range(0) == 1) arguments.push_back(SmallFile());
   if (state.range(0) == 2) {
     arguments.push_back("/N65535");
@@ -141,12 +175,15 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
   state.counters["run_us"] = runSeconds / runs * 1e6;
   state.counters["quit_us"] = quitSeconds / runs * 1e6;
   state.counters["heap_kib"] = heap / runs / 1024;
+  if (state.range(0) == 2) state.counters["heap_b_per_line"] = heap / runs / 65000;
+  std::filesystem::current_path(before);
 }
 BENCHMARK(BM_StartupToFirstFrame)
     ->ArgName("file")
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -37,6 +37,9 @@ struct ScreenGeometry {
   bool mouse = false;  // the mouse driver is present
 };
 
+// Collect's timeout for a wait that no clock tick ends.
+inline constexpr uint32_t kWaitForInput = UINT32_MAX;
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -52,7 +55,8 @@ class Backend {
   virtual void Present(const VideoState& video) = 0;
 
   // Appends the input that has arrived to `out`, waiting at most
-  // `timeoutTicks` BIOS ticks for some when none is there (0: do not wait).
+  // `timeoutTicks` BIOS ticks for some when none is there (0: do not wait,
+  // kWaitForInput: until input comes, a resize or a request to end).
   virtual void Collect(std::vector<InputEvent>& out, uint32_t timeoutTicks) = 0;
 
   // BIOS ticks (18.2065 per second) since the start of the run.

@@ -133,9 +133,11 @@ struct DosFindRecord {
 // run of characters, '?' one character or, at the end of the name or
 // extension, none (so "*.C?" finds A.C and A.CC). An entry is found when it
 // has none of hidden, system and directory beyond `attributes`; read-only
-// files are always found. "." and ".." are the directory's own entries, as
-// on DOS: plain directories, and not found in the root. False when nothing
-// is found; the search has then ended.
+// files are always found, and their read-only bit is reported only when
+// `attributes` holds it (asking whether each file may be written costs a
+// call per name, which a listing of names does without). "." and ".." are the directory's own
+// entries, as on DOS: plain directories, and not found in the root. False when nothing is found;
+// the search has then ended.
 bool DosFindFirst(const char* pattern, uint8_t attributes, DosFindRecord* record);
 // Function 4Fh: the next entry of the search; false, ending it, when there is
 // none (also when no search runs).

@@ -49,6 +49,36 @@ bool EntryAttributes(int directoryFd, const char* name, std::string_view lastCom
   return true;
 }
 
+// The attributes of a directory entry as the directory read gives its type,
+// without a call per name where that type settles them: a directory, or
+// anything but a regular file or a link (a system file). A regular file
+// needs the question whether it may be written only when the search asks
+// for the read-only bit. False when the type does not settle them (a link,
+// or a file system that gives no types): the entry itself is looked at.
+bool EntryAttributesFromType(const dirent& entry, std::string_view name, bool readOnlyWanted,
+                             uint8_t* attributes) {
+  struct stat info {};
+  switch (entry.d_type) {
+    case DT_DIR:
+      info.st_mode = S_IFDIR;
+      break;
+    case DT_REG:
+      if (readOnlyWanted) return false;
+      info.st_mode = S_IFREG;
+      break;
+    case DT_FIFO:
+    case DT_CHR:
+    case DT_BLK:
+    case DT_SOCK:
+      info.st_mode = S_IFIFO;
+      break;
+    default:
+      return false;
+  }
+  *attributes = AttributesOf(info, name, true);
+  return true;
+}
+
 // The last component of a DOS pattern (the mask) and the rest (the
 // directory, drive included).
 std::string_view MaskOf(std::string_view pattern) {
@@ -136,7 +166,11 @@ bool DosFindNext(DosFindRecord* record) {
     if (name.size() >= sizeof record->name || !NameMatchesMask(name, record->mask)) continue;
     if ((name == "." || name == "..") && IsRoot(fd)) continue;
     uint8_t attributes;
-    if (!EntryAttributes(fd, entry->d_name, name, &attributes)) continue;
+    const bool readOnlyWanted = (record->searchAttributes & kDosReadOnly) != 0;
+    if (!EntryAttributesFromType(*entry, name, readOnlyWanted, &attributes) &&
+        !EntryAttributes(fd, entry->d_name, name, &attributes)) {
+      continue;
+    }
     if ((attributes & kDosSelectiveAttributes & ~record->searchAttributes) != 0) continue;
     record->attributes = attributes;
     std::memcpy(record->name, name.data(), name.size() + 1);

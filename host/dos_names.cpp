@@ -55,7 +55,10 @@ bool Exists(const std::string& hostPath) {
 // often /usr/bin). It stands for its directory while the directory's
 // modification time is the one it had when it was learnt; and only a
 // directory left unchanged for a while is kept, since a change within the
-// same tick of the file system's clock would not change that time.
+// same tick of the file system's clock would not change that time. A time
+// with nanoseconds comes from a clock that ticks in milliseconds (the
+// kernel's), so a tenth of a second is a while; one in whole seconds may
+// come from a file system that counts in steps of two.
 struct DirectoryState {
   dev_t device;
   ino_t inode;
@@ -69,13 +72,18 @@ struct DirectoryState {
            modified.tv_sec == info.st_mtim.tv_sec && modified.tv_nsec == info.st_mtim.tv_nsec;
   }
 };
-constexpr time_t kSettledSeconds = 2;
+constexpr int64_t kSettledCoarseNs = 3'000'000'000;
+constexpr int64_t kSettledFineNs = 100'000'000;
 constexpr std::size_t kMostKept = 64;
 
 bool Settled(const struct stat& directory) {
   struct timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
-  return directory.st_mtim.tv_sec + kSettledSeconds < now.tv_sec;
+  const auto ns = [](const struct timespec& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+  };
+  const int64_t settled = directory.st_mtim.tv_nsec != 0 ? kSettledFineNs : kSettledCoarseNs;
+  return ns(directory.st_mtim) + settled < ns(now);
 }
 
 // Keeps the newest kMostKept records of T, each with a `state`.
@@ -417,6 +425,22 @@ bool HostPathOf(std::string_view dosPath, std::string* hostPath) {
   }
   *hostPath = prefix;
   return true;
+}
+
+bool NewHostPathOf(std::string_view dosPath, std::string* hostPath) {
+  std::size_t start = dosPath.size();
+  while (start > 0 && !IsDosSeparator(dosPath[start - 1]) && dosPath[start - 1] != ':') --start;
+  const std::string_view name = WithoutTrailingDots(dosPath.substr(start));
+  if (name.empty() || name == "." || name == "..") return false;
+  std::string directory;
+  if (!HostPathOf(dosPath.substr(0, start), &directory)) return false;
+  if (!directory.empty() && directory.back() != '/') directory += '/';
+  *hostPath = directory + NewHostName(name);
+  return true;
+}
+
+bool HostPathExists(const std::string& hostPath) {
+  return Exists(hostPath);
 }
 
 std::string DosFormOf(std::string_view hostPath) {

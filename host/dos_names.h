@@ -15,6 +15,16 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 // drive other than C:.
 bool HostPathOf(std::string_view dosPath, std::string* hostPath);
 
+// The host path under which a file of the DOS path `dosPath` that names
+// nothing yet is created (HostPathOf then finds it there): the directory
+// as HostPathOf has it, the name the one whose view it is. No entry of
+// another case is looked for. False for a path whose last component is no
+// name, or a drive other than C:.
+bool NewHostPathOf(std::string_view dosPath, std::string* hostPath);
+// Whether something (a link, dangling or not, included) has exactly this
+// host path: one lookup.
+bool HostPathExists(const std::string& hostPath);
+
 // The DOS form of a host path (see DosPathFromHost).
 std::string DosFormOf(std::string_view hostPath);
 

@@ -261,7 +261,7 @@ bool BiosKeyWaiting() {
 }
 
 uint16_t BiosReadKey() {
-  while (!BiosKeyWaiting()) IdleWait();
+  while (!BiosKeyWaiting()) IdleWaitForInput();
   const BufferedKey key = g_pc.keyBuffer.front();
   g_pc.keyBuffer.pop_front();
   g_pc.lastKeyPasted = key.pasted;
@@ -363,11 +363,25 @@ void ShowHostScreen(bool shown) {
   g_pc.backend->ShowHostScreen(shown);
 }
 
-void IdleWait() {
+namespace {
+
+// Input already here is not waited for: a mouse event is held back until
+// a wait so that each button change is seen by one poll of the driver.
+void WaitAtMost(uint32_t ticks) {
   Present();
   const bool mouseWaiting = std::any_of(g_pc.pending.begin(), g_pc.pending.end(), IsMouse);
-  TakeFromBackend(mouseWaiting || !g_pc.keyBuffer.empty() ? 0 : 1);
+  TakeFromBackend(mouseWaiting || !g_pc.keyBuffer.empty() ? 0 : ticks);
   Absorb(true);
+}
+
+}  // namespace
+
+void IdleWait() {
+  WaitAtMost(1);
+}
+
+void IdleWaitForInput() {
+  WaitAtMost(kWaitForInput);
 }
 
 }  // namespace host

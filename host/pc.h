@@ -95,9 +95,14 @@ void BiosTakeScreenSize();
 // --- Clock and waiting ------------------------------------------------------
 // BIOS timer ticks since the start (about 18.2 per second).
 uint32_t BiosTicks();
-// Presents the screen, then waits until input arrives or the next tick.
-// Every loop that waits for a key or a mouse button calls it.
+// Presents the screen, then waits until input arrives or the next tick:
+// for a loop that waits for a key and for the clock as well (a button held
+// down repeats).
 void IdleWait();
+// Presents the screen, then waits until input arrives (a key, a mouse
+// event, a new terminal size or a request to end), however long that takes:
+// for a loop that waits for input alone, so an idle program sleeps.
+void IdleWaitForInput();
 
 // --- INT 21h function 4Bh: program execution ---------------------------------
 // Runs a child program (see Backend::RunChild); the frame the terminal

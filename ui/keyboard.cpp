@@ -139,7 +139,9 @@ uint16_t WaitForKeyOrPress(uint16_t previous) {
       return b.pressKey;
     }
     previous = now;
-    host::IdleWait();
+    // Nothing here is due at a tick: a new button state, a wheel turn and
+    // a new terminal size all come as input.
+    host::IdleWaitForInput();
   }
 }
 

@@ -170,7 +170,8 @@ void HeadlessBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTick
   }
   idleWithoutScript_ = 0;
   if (script_.front().due > now_ && timeoutTicks > 0) {
-    now_ = std::min(now_ + timeoutTicks, script_.front().due);
+    const uint32_t due = script_.front().due;
+    now_ = timeoutTicks == kWaitForInput ? due : std::min(now_ + timeoutTicks, due);
   }
   while (endSignal_ == 0 && !script_.empty() && script_.front().due <= now_) {
     const Scripted step = script_.front();
@@ -220,6 +221,8 @@ void HeadlessBackend::TakeNextResize() {
 }
 
 void HeadlessBackend::WaitWithoutScript(uint32_t ticks) {
+  // A wait for input alone that nothing will ever answer is stopped at once.
+  ticks = std::min(ticks, kIdleLimitTicks + 1 - std::min(idleWithoutScript_, kIdleLimitTicks));
   idleWithoutScript_ += ticks;
   if (idleWithoutScript_ > kIdleLimitTicks) {
     std::fprintf(stderr, "headless backend: the program waits for input after its script ended\n");

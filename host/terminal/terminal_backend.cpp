@@ -223,19 +223,27 @@ void TerminalBackend::Drain(std::vector<InputEvent>& out) {
 
 void TerminalBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTicks) {
   const size_t before = out.size();
-  const uint64_t deadline = NowMs() + TicksToMs(timeoutTicks);
+  const bool bounded = timeoutTicks != kWaitForInput;
+  const uint64_t deadline = NowMs() + TicksToMs(bounded ? timeoutTicks : 1);
   char buffer[4096];
   for (bool first = true;; first = false) {
     uint64_t now = NowMs();
     // A paste the program was too busy to read on time is still one burst:
     // what waits in the terminal is read before its silence is judged.
-    if (decoder_.InPaste() && (screen_ == Screen::Shown || screen_ == Screen::HostScreen) &&
-        TtyWaitReadable(0) == TtyWait::Readable) {
-      decoder_.Feed(std::string_view(buffer, TtyRead(buffer, sizeof buffer)), now);
+    if (decoder_.InPaste() && (screen_ == Screen::Shown || screen_ == Screen::HostScreen)) {
+      const TtyWait waiting = TtyWaitReadable(0);
+      if (waiting == TtyWait::Readable) {
+        decoder_.Feed(std::string_view(buffer, TtyRead(buffer, sizeof buffer)), now);
+      } else if (waiting == TtyWait::Interrupted) {
+        FollowResize();  // the signal's wake-up is used up here
+        return;
+      }
     }
     decoder_.Advance(now);
     Drain(out);
-    if (out.size() > before || (!first && now >= deadline) || TtyEndRequest() != 0) return;
+    if (out.size() > before || (bounded && !first && now >= deadline) || TtyEndRequest() != 0) {
+      return;
+    }
     int64_t wait = now < deadline ? static_cast<int64_t>(deadline - now) : 0;
     // While a child program has the terminal (or before the screen is
     // shown) its input is not the program's: only the time passes.
@@ -243,8 +251,11 @@ void TerminalBackend::Collect(std::vector<InputEvent>& out, uint32_t timeoutTick
       std::this_thread::sleep_for(std::chrono::milliseconds(wait));
       return;
     }
-    int64_t pending = decoder_.MillisecondsUntilTimeout(now);
-    if (pending >= 0) wait = std::min(wait, pending);
+    // Without a bound only the decoder's own timeouts (the Esc time, a
+    // paste's silence) end the wait before input does.
+    if (!bounded) wait = -1;
+    const int64_t pending = decoder_.MillisecondsUntilTimeout(now);
+    if (pending >= 0) wait = wait < 0 ? pending : std::min(wait, pending);
     switch (TtyWaitReadable(static_cast<int>(wait), RemoteRequestDescriptor())) {
       case TtyWait::Readable: {
         size_t got = TtyRead(buffer, sizeof buffer);

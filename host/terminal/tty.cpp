@@ -94,6 +94,11 @@ struct TtyState {
   volatile sig_atomic_t hangUpSignalled = 0;
   timer_t answerWait{};
   bool haveAnswerWait = false;
+  // A signal that ends a wait writes a byte here: poll then returns even
+  // when the signal came after the last look at the flags and before poll
+  // began, so a wait without a time bound cannot miss it.
+  int wakeRead = -1;
+  int wakeWrite = -1;
   std::array<char, 1024> restore{};
   size_t restoreLength = 0;
   std::array<char, 256> enter{};  // the modes, as SIGCONT turns them on again
@@ -105,6 +110,19 @@ struct TtyState {
   std::string keptDiagnostics;
 };
 TtyState tty;
+
+void Wake() {
+  if (tty.wakeWrite < 0) return;
+  const char byte = 0;
+  // A full pipe already holds a wake-up; nothing is lost by dropping this one.
+  [[maybe_unused]] const ssize_t written = write(tty.wakeWrite, &byte, 1);
+}
+
+void DrainWakeUps() {
+  char bytes[64];
+  while (read(tty.wakeRead, bytes, sizeof bytes) > 0) {
+  }
+}
 
 bool WriteFully(int fd, const char* bytes, size_t length) {
   while (length > 0) {
@@ -232,6 +250,7 @@ void OnEndRequest(int signal, siginfo_t*, void*) {
       EndByDefaultAction(tty.endSignal);
     }
   }
+  Wake();
   errno = saved;
 }
 
@@ -246,7 +265,10 @@ void NoteHangUp() {
 }
 
 void OnWindowChange(int) {
+  const int saved = errno;
   tty.resized = 1;
+  Wake();
+  errno = saved;
 }
 
 void OnStopSignal(int) {
@@ -282,6 +304,7 @@ void OnContinueSignal(int) {
     tty.suspended = 0;
     tty.continued = 1;
   }
+  Wake();
   errno = saved;
 }
 
@@ -414,6 +437,13 @@ bool TtyOpen() {
     event.sigev_value.sival_ptr = &tty;
     tty.haveAnswerWait = timer_create(CLOCK_MONOTONIC, &event, &tty.answerWait) == 0;
   }
+  if (tty.wakeRead < 0) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+      tty.wakeRead = ends[0];
+      tty.wakeWrite = ends[1];
+    }
+  }
   InstallSignalHandlers();
   if (!tty.exitHookInstalled) {
     // A run that ends through exit() without destroying its backend must
@@ -503,13 +533,18 @@ TtyWait TtyWaitReadable(int timeoutMs, int other) {
     poll(nullptr, 0, timeoutMs);
     return TtyWait::TimedOut;
   }
-  pollfd watches[2] = {{tty.fd, POLLIN, 0}, {other, POLLIN, 0}};
-  const pollfd& watch = watches[0];
-  int ready = poll(watches, other >= 0 ? 2 : 1, timeoutMs);
+  // A negative descriptor (no wake-up pipe, no other) is passed over.
+  pollfd watch[] = {{tty.fd, POLLIN, 0}, {tty.wakeRead, POLLIN, 0}, {other, POLLIN, 0}};
+  int ready = poll(watch, 3, timeoutMs);
   if (ready < 0) return errno == EINTR ? TtyWait::Interrupted : TtyWait::TimedOut;
   if (ready == 0) return TtyWait::TimedOut;
-  if (watch.revents == 0) return TtyWait::OtherReadable;
-  if ((watch.revents & POLLIN) == 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+  if ((watch[1].revents & POLLIN) != 0) {
+    DrainWakeUps();
+    return TtyWait::Interrupted;
+  }
+  if (watch[0].revents == 0) return TtyWait::OtherReadable;
+  if ((watch[0].revents & POLLIN) == 0 &&
+      (watch[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     // Hung up: poll (and read) would return at once for ever.
     NoteHangUp();
     return TtyWait::Interrupted;

@@ -47,8 +47,11 @@ void TtyLeave();
 void TtyWrite(std::string_view bytes);
 
 enum class TtyWait : uint8_t { Readable, TimedOut, Interrupted, OtherReadable };
-// Waits up to `timeoutMs` (0: do not wait) for input, or for `other` (a
-// descriptor, -1 for none) to become readable while the terminal is not.
+// Waits up to `timeoutMs` (0: do not wait, -1: no bound) for input, or for
+// `other` (a descriptor, -1 for none) to become readable while the terminal
+// is not; a signal that asks something of the program (an end, a resize, a
+// continue) ends the wait as Interrupted, however close before the wait it
+// came.
 TtyWait TtyWaitReadable(int timeoutMs, int other = -1);
 // Reads what is there without waiting; the number of bytes read.
 size_t TtyRead(char* buffer, size_t capacity);

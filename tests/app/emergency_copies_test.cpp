@@ -178,5 +178,22 @@ TEST_F(EmergencyCopiesTest, TheNextStartSaysWhereTheLowestNumberedCopyIs) {
             "velkrum-en: an emergency copy of ch6.tex is kept as ch6.tex.save\n");
 }
 
+// A copy is made under the exact name its file gives it: a name that
+// differs in case belongs to some other file.
+TEST_F(EmergencyCopiesTest, ACopyIsLookedForUnderItsExactNameOnly) {
+  WriteFile("ch1.tex", "on disk");
+  WriteFile("CH1.TEX.SAVE", "another file's");
+  WriteFile("ch1.tex.SAVE.2", "another file's");
+  WriteFile("ch1.tex.save.7", "copy");
+  WriteFile("ch2.tex", "on disk");
+  WriteFile("Ch2.tex.save", "another file's");
+  for (const char* argument : {"ch1.tex", "ch2.tex"}) {
+    const char* arguments[] = {"velkrum-en", argument};
+    ProcessCommandLine(ring_, *settings_, 2, arguments);
+  }
+  EXPECT_EQ(backend_.Diagnostics(),
+            "velkrum-en: an emergency copy of ch1.tex is kept as ch1.tex.save.7\n");
+}
+
 }  // namespace
 }  // namespace app

@@ -168,6 +168,25 @@ TEST_F(DosNamesTest, NamesMatchedWithoutRegardToCaseFollowTheDirectory) {
   }
 }
 
+// A directory whose time lies a second back is read once, and that read
+// answers the later names: a change that left its time as it was (which
+// a change a second later cannot) is not seen.
+TEST_F(DosNamesTest, ADirectoryChangedASecondAgoIsReadOnceForEveryName) {
+  DosInit();
+  const fs::path directory = "recent";
+  fs::create_directory(directory);
+  WriteFile(directory / "chapter.tex", "chapter");
+  const fs::file_time_type second = fs::last_write_time(directory) -
+                                    std::chrono::milliseconds(1000) + std::chrono::nanoseconds(7);
+  fs::last_write_time(directory, second);
+  EXPECT_EQ(Opened("recent\\CHAPTER.TEX"), "chapter");
+  WriteFile(directory / "preface.tex", "preface");
+  fs::last_write_time(directory, second);
+  EXPECT_EQ(Opened("recent\\PREFACE.TEX"), "(not found)");
+  fs::last_write_time(directory, second + std::chrono::milliseconds(1));
+  EXPECT_EQ(Opened("recent\\PREFACE.TEX"), "preface");
+}
+
 // In a directory as large as /usr/bin the names are looked for spelling
 // by spelling instead of reading the directory; the answers must be those
 // of a reading.

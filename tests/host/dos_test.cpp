@@ -256,7 +256,7 @@ TEST_F(DosSearchTest, EntriesCarryTheirAttributes) {
       {".", kDosDirectory},
       {"..", kDosDirectory},
   };
-  const uint8_t all = kDosDirectory | kDosHidden | kDosSystem;
+  const uint8_t all = kDosReadOnly | kDosDirectory | kDosHidden | kDosSystem;
   for (const Case& c : cases) {
     DosFindRecord record;
     const std::string pattern = std::string("dir\\") + c.name;
@@ -272,6 +272,28 @@ TEST_F(DosSearchTest, EntriesCarryTheirAttributes) {
   EXPECT_FALSE(DosGetAttributes("dir\\missing", &attributes));
   EXPECT_TRUE(DosGetAttributes("C:\\", &attributes));
   EXPECT_EQ(int{attributes}, int{kDosDirectory});
+}
+
+// The directory read gives each entry's type: a listing looks at no file
+// itself where that type settles what it reports, so what it hands out
+// stands as the read found it (a link, whose type is its target's, is
+// looked at).
+TEST_F(DosSearchTest, EntriesAreListedAsTheDirectoryReadFoundThem) {
+  DosFindRecord record;
+  ASSERT_TRUE(DosFindFirst("dir\\*.*", kDosDirectory | kDosHidden | kDosSystem, &record));
+  std::vector<std::string> names = {record.name};
+  for (const char* gone : {"a.tex", "B.TEX", "c.tx", "readme", "x.c", "y.cc", "z.cpp",
+                           "arch.tar.gz", ".hidden", "locked.tex", "link.tex", "fifo"}) {
+    fs::remove(root_ / "dir" / gone);
+  }
+  fs::remove(root_ / "dir" / "Sub.d");
+  while (DosFindNext(&record)) names.push_back(record.name);
+  std::sort(names.begin(), names.end());
+  const std::vector<std::string> expected = {
+      ".",      "..",          ".git", ".hidden",  "B.TEX", "Sub.d",
+      "a.tex",  "arch.tar.gz", "c.tx", "dead.tex", "fifo",  "locked.tex",
+      "readme", "sublink",     "x.c",  "y.cc",     "z.cpp"};
+  EXPECT_EQ(names, expected);
 }
 
 TEST_F(DosSearchTest, RootHasNoDotEntries) {

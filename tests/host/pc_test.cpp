@@ -1,10 +1,10 @@
 // The PC personality over the headless backend: what the program polls must
 // see every input change, in order, and waiting must move the clock.
-#include "host/code_points.h"
 #include "host/pc.h"
 
 #include <gtest/gtest.h>
 
+#include "host/code_points.h"
 #include "host/headless/headless_backend.h"
 #include "host/memory.h"
 
@@ -36,6 +36,14 @@ TEST_F(PcTest, WaitingForADelayedKeyMovesTheVirtualClock) {
   EXPECT_EQ(BiosReadKey(), 0x3B00);
   EXPECT_EQ(BiosTicks(), 30u);
   EXPECT_GT(backend.Presents(), 0);
+}
+
+TEST_F(PcTest, AWaitForAKeyAloneSleepsThroughTheIdleTicksInOneWait) {
+  backend.Wait(5000);
+  backend.Key(0x3B00);
+  EXPECT_EQ(BiosReadKey(), 0x3B00);
+  EXPECT_EQ(BiosTicks(), 5000u);
+  EXPECT_EQ(backend.Presents(), 1) << "the idle program woke before the key came";
 }
 
 TEST_F(PcTest, AClickWhoseReleaseArrivesAtOnceIsStillSeenPressed) {

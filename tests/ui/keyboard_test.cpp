@@ -141,6 +141,22 @@ TEST_F(KeyboardTest, HeldLeftButtonRepeatsAfterAPauseThenEveryTwoTicks) {
   EXPECT_FALSE(Input().mouseShown);
 }
 
+// The clock wakes the wait only while a repeat can fall due; before the
+// press and after the release the program sleeps until the next input.
+TEST_F(KeyboardTest, OnlyAHeldButtonWakesTheWaitAtTicks) {
+  backend_.Wait(4000);
+  backend_.Mouse(kLeft, 5, 3);
+  backend_.Wait(12);
+  backend_.Mouse(0, 5, 3);
+  backend_.Wait(4000);
+  backend_.Key(0x011B);
+  const std::vector<std::pair<uint16_t, uint32_t>> expected = {
+      {keys::MouseLeftPress, 4000}, {keys::MouseLeftHeld, 4010}, {keys::Esc, 8012}};
+  EXPECT_EQ(EventsUntil(keys::Esc), expected);
+  EXPECT_LT(backend_.Presents(), 30) << "the idle waits before the press or after the release "
+                                        "woke at every tick";
+}
+
 TEST_F(KeyboardTest, HeldRightButtonRepeatsTheSameWay) {
   backend_.Wait(4);
   backend_.Mouse(kRight, 70, 20);
