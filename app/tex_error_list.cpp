@@ -1,7 +1,8 @@
 #include "app/tex_error_list.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "app/main_file.h"
 #include "host/memory.h"
@@ -75,15 +76,20 @@ bool BuildLines(const TexErrorList& found, ui::ListHeader& header, Lines& lines)
 }  // namespace
 
 void TexEntryLine(const TexErrorEntry& entry, char* out, std::size_t room) {
+  if (room == 0) return;
   const char* slash = std::strrchr(entry.file, '\\');
   const char* name = slash != nullptr ? slash + 1 : entry.file;
-  if (entry.file[0] == '\0') {
-    std::snprintf(out, room, "%s", entry.message);
-  } else if (entry.line == 0) {
-    std::snprintf(out, room, "%s: %s", name, entry.message);
-  } else {
-    std::snprintf(out, room, "%s:%u: %s", name, static_cast<unsigned>(entry.line), entry.message);
+  std::string line;
+  if (entry.file[0] != '\0') {
+    line = name;
+    if (entry.line != 0) line += ":" + std::to_string(entry.line);
+    line += ": ";
   }
+  line += entry.message;
+  // A line longer than the room is cut, as the list shows it.
+  const std::size_t kept = std::min(line.size(), room - 1);
+  std::memcpy(out, line.data(), kept);
+  out[kept] = '\0';
 }
 
 void TexErrorListCommand(CommandLoop& loop) {
