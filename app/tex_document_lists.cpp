@@ -9,13 +9,13 @@
 
 #include "app/bib_keys.h"
 #include "app/file_commands.h"
+#include "app/list_lines.h"
 #include "app/main_file.h"
 #include "app/tex_errors.h"
 #include "app/tex_outline.h"
 #include "editor/text_buffer.h"
 #include "host/cp437.h"
 #include "host/dos.h"
-#include "host/memory.h"
 #include "host/utf8.h"
 #include "ui/controls/list_box.h"
 #include "ui/controls/path_ops.h"
@@ -35,53 +35,12 @@ constexpr ui::ListHeader kHeader = {0, {0, 0}, 3, 1, 74, 1, 15, 70, {0, 0}};
 constexpr std::size_t kLineWidth = 70;
 constexpr std::size_t kMaxFileBytes = 8 << 20;
 
-#pragma pack(push, 1)
-struct ListRecord {
-  void** list;
-  uint16_t selected;
-  uint8_t button;
-};
-#pragma pack(pop)
-
-struct Lines {
-  void** list = nullptr;
-  int count = 0;
-  ~Lines() {
-    if (list == nullptr) return;
-    for (int i = 1; i <= count; ++i) host::MemFree(list[i]);
-    host::MemFree(list);
-  }
-};
-
-// The list node for `shown`: false (reported) when memory is short.
-bool BuildLines(const std::vector<std::string>& shown, ui::ListHeader& header, Lines& lines) {
-  const std::size_t total = std::min<std::size_t>(shown.size(), 0xFFFF);
-  lines.list = static_cast<void**>(host::MemAlloc((total + 1) * sizeof(void*)));
-  if (lines.list == nullptr) {
-    ui::ReportError(ui::kErrorNoMemory);
-    return false;
-  }
-  lines.list[0] = &header;
-  for (std::size_t i = 0; i < total; ++i) {
-    auto* copy = static_cast<char*>(host::MemAlloc(shown[i].size() + 1));
-    if (copy == nullptr) {
-      ui::ReportError(ui::kErrorNoMemory);
-      return false;
-    }
-    std::memcpy(copy, shown[i].c_str(), shown[i].size() + 1);
-    lines.list[++lines.count] = copy;
-  }
-  header.count[0] = static_cast<uint8_t>(total >> 8);
-  header.count[1] = static_cast<uint8_t>(total);
-  return true;
-}
-
 // The chosen line's index, or -1.
 int ChooseLine(uint16_t resource, const std::vector<std::string>& shown) {
   ui::ListHeader header = kHeader;
-  Lines lines;
-  if (!BuildLines(shown, header, lines)) return -1;
-  ListRecord record{lines.list, 0, kChoose};
+  ListLines lines;
+  if (!BuildListLines(shown, header, lines)) return -1;
+  ListChoice record{lines.list, 0, kChoose};
   const uint16_t key = ui::RunModalDialog(resource, reinterpret_cast<uint8_t*>(&record));
   if (key == ui::keys::Esc || record.button != kChoose || record.selected >= lines.count) return -1;
   return record.selected;
@@ -96,7 +55,7 @@ constexpr uint8_t kReferenceListItem = 2;
 // the names that begin with `filter` shown in front. The dialog callback is
 // a plain function, so the state is the module's for the dialog's time.
 struct Narrowing {
-  ListRecord* record = nullptr;
+  ListChoice* record = nullptr;
   std::vector<void*> lines;  // the list node's items as built
   std::vector<std::string> names;
   std::vector<int> shown;  // indexes into names, in the list's order
@@ -176,9 +135,9 @@ class NarrowingKeys {
 int ChooseName(const std::vector<std::string>& names, const std::vector<std::string>& shown,
                const std::string& typed) {
   ui::ListHeader header = kHeader;
-  Lines lines;
-  if (!BuildLines(shown, header, lines)) return -1;
-  ListRecord record{lines.list, 0, kChoose};
+  ListLines lines;
+  if (!BuildListLines(shown, header, lines)) return -1;
+  ListChoice record{lines.list, 0, kChoose};
   g_narrowing = Narrowing{&record, std::vector<void*>(lines.list + 1, lines.list + 1 + lines.count),
                           names,   {},
                           typed,   typed.size()};

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "app/list_lines.h"
 #include "app/main_file.h"
-#include "host/memory.h"
 #include "lang/edition.h"
 #include "ui/controls/list_box.h"
 #include "ui/key_names.h"
@@ -24,53 +25,19 @@ constexpr uint16_t kOkRow = 20;
 constexpr ui::ListHeader kHeader = {0, {0, 0}, 3, 1, 74, 1, 15, 70, {0, 0}};
 constexpr std::size_t kLineSize = 128;
 
-#pragma pack(push, 1)
-struct ListRecord {
-  void** list;
-  uint16_t selected;
-  uint8_t button;
-};
-#pragma pack(pop)
-
-// The list node: the header, then one line for each entry.
-struct Lines {
-  void** list = nullptr;
-  int count = 0;
-  ~Lines() {
-    if (list == nullptr) return;
-    for (int i = 1; i <= count; ++i) host::MemFree(list[i]);
-    host::MemFree(list);
-  }
-};
-
 const TexErrorEntry& EntryAt(const TexErrorList& found, int index) {
   return index < found.count ? found.entries[index] : found.warnings[index - found.count];
 }
 
 // False (reported) when memory is short.
-bool BuildLines(const TexErrorList& found, ui::ListHeader& header, Lines& lines) {
-  const int total = found.count + found.warningCount;
-  lines.list = static_cast<void**>(host::MemAlloc((total + 1) * sizeof(void*)));
-  if (lines.list == nullptr) {
-    ui::ReportError(ui::kErrorNoMemory);
-    return false;
-  }
-  lines.list[0] = &header;
-  for (int i = 0; i < total; ++i) {
-    char line[kLineSize];
+bool BuildLines(const TexErrorList& found, ui::ListHeader& header, ListLines& lines) {
+  std::vector<std::string> shown;
+  char line[kLineSize];
+  for (int i = 0; i < found.count + found.warningCount; ++i) {
     TexEntryLine(EntryAt(found, i), line, sizeof line);
-    const std::size_t size = std::strlen(line) + 1;
-    auto* copy = static_cast<char*>(host::MemAlloc(size));
-    if (copy == nullptr) {
-      ui::ReportError(ui::kErrorNoMemory);
-      return false;
-    }
-    std::memcpy(copy, line, size);
-    lines.list[++lines.count] = copy;
+    shown.emplace_back(line);
   }
-  header.count[0] = static_cast<uint8_t>(total >> 8);
-  header.count[1] = static_cast<uint8_t>(total);
-  return true;
+  return BuildListLines(shown, header, lines);
 }
 
 }  // namespace
@@ -109,9 +76,9 @@ void TexErrorListCommand(CommandLoop& loop) {
     return;
   }
   ui::ListHeader header = kHeader;
-  Lines lines;
+  ListLines lines;
   if (!BuildLines(found, header, lines)) return;
-  ListRecord record{lines.list, 0, kGoTo};
+  ListChoice record{lines.list, 0, kGoTo};
   const uint16_t key =
       ui::RunModalDialog(kTexMessagesResource, reinterpret_cast<uint8_t*>(&record));
   if (key == ui::keys::Esc || record.button != kGoTo || record.selected >= lines.count) return;
