@@ -26,17 +26,6 @@ std::string_view FolderOf(std::string_view name) {
   return separator == std::string_view::npos ? std::string_view{} : name.substr(0, separator + 1);
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ui::UpperChar(static_cast<unsigned char>(a[i])) !=
-        ui::UpperChar(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // A full DOS name of a file: "C:\" and more, nothing below a blank but the
 // tab, fitting a path field.
 bool IsFullName(std::string_view line) {
@@ -110,7 +99,7 @@ bool RememberedMainFile(const char* text, char (&mainFile)[host::kDosPathSize]) 
   for (const std::string& name : ReadMemory()) {
     const std::string_view its = FolderOf(name);
     if (its.size() <= best || its.size() > folder.size() ||
-        !SameIgnoringCase(folder.substr(0, its.size()), its)) {
+        !ui::SameIgnoringCase(folder.substr(0, its.size()), its)) {
       continue;
     }
     uint8_t attributes = 0;
@@ -130,8 +119,8 @@ bool RememberMainFile(const char* mainFile, const char* folderOf) {
   if (!MainFileMemoryName(memory)) return false;
   Names names = ReadMemory();
   const std::string_view folder = FolderOf(mainFile != nullptr ? mainFile : folderOf);
-  std::erase_if(names,
-                [&](const std::string& name) { return SameIgnoringCase(FolderOf(name), folder); });
+  std::erase_if(
+      names, [&](const std::string& name) { return ui::SameIgnoringCase(FolderOf(name), folder); });
   if (mainFile != nullptr) {
     if (names.size() >= kMaxRememberedMainFiles) names.erase(names.begin());
     names.emplace_back(mainFile);

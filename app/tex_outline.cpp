@@ -1,7 +1,8 @@
 #include "app/tex_outline.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "ui/char_convert.h"
 
 namespace app {
 namespace {
@@ -94,13 +95,7 @@ struct Scanner {
   std::string section;
 
   void File(const std::string& file, int depth) {
-    const auto same = [&](const std::string& seen) {
-      return seen.size() == file.size() &&
-             std::equal(seen.begin(), seen.end(), file.begin(), [](char a, char b) {
-               return std::toupper(static_cast<unsigned char>(a)) ==
-                      std::toupper(static_cast<unsigned char>(b));
-             });
-    };
+    const auto same = [&](const std::string& seen) { return ui::SameIgnoringCase(seen, file); };
     if (depth > kMaxDepth || std::any_of(visited.begin(), visited.end(), same)) return;
     visited.push_back(file);
     std::vector<std::string> lines;

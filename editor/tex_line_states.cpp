@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ui/char_convert.h"
 #include "ui/screen.h"
 
 namespace editor {
@@ -75,15 +76,6 @@ TexLineState ExitOf(const EditWindow& window, uint32_t line, TexLineState entry)
   return HighlightTexLine(record.text, record.length, entry, g_module.classes.data());
 }
 
-bool MatchesExtension(const char* name, const char* extension) {
-  if (std::strlen(name) != std::strlen(extension)) return false;
-  for (; *name != '\0'; ++name, ++extension) {
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    if (upper(*name) != upper(*extension)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void TexLinesChanged(const EditWindow* window, LineChange change, uint16_t line, uint16_t count) {
@@ -149,12 +141,12 @@ SourceKind SourceKindOf(const EditWindow& window) {
   const char* dot = std::strrchr(base, '.');
   if (dot == nullptr) return SourceKind::kNone;
   const char* extension = dot + 1;
-  if (MatchesExtension(extension, "BIB")) return SourceKind::kBib;
-  if (g_module.extension[0] != '\0' && MatchesExtension(extension, g_module.extension)) {
+  if (ui::SameIgnoringCase(extension, "BIB")) return SourceKind::kBib;
+  if (g_module.extension[0] != '\0' && ui::SameIgnoringCase(extension, g_module.extension)) {
     return SourceKind::kTex;
   }
   for (const char* other : {"STY", "CLS", "LTX", "DTX"}) {
-    if (MatchesExtension(extension, other)) return SourceKind::kTex;
+    if (ui::SameIgnoringCase(extension, other)) return SourceKind::kTex;
   }
   return SourceKind::kNone;
 }

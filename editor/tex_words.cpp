@@ -140,7 +140,7 @@ constexpr Environment kEnvironments[] = {
 static_assert(std::size(kEnvironments) < 256);
 
 // Environments whose \begin takes key-like arguments after the name: column
-// specifications, widths, widest labels.
+// formats, widths, widest labels.
 struct KeyEnvironment {
   std::u32string_view name;
   uint8_t arguments;

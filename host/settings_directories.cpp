@@ -13,7 +13,7 @@
 namespace host {
 namespace {
 
-bool ToDos(const std::string& hostPath, char (&path)[kDosPathSize]) {
+bool IntoDosPath(const std::string& hostPath, char (&path)[kDosPathSize]) {
   return !hostPath.empty() && DosPathFromHost(hostPath.c_str(), path, kDosPathSize);
 }
 
@@ -67,22 +67,22 @@ std::string UserFolderHostPath(UserFolder folder) {
 }
 
 bool DosUserConfigDirectory(char (&path)[kDosPathSize]) {
-  return ToDos(UserFolderHostPath(UserFolder::kConfig), path);
+  return IntoDosPath(UserFolderHostPath(UserFolder::kConfig), path);
 }
 
 bool DosUserDataDirectory(char (&path)[kDosPathSize]) {
-  return ToDos(UserFolderHostPath(UserFolder::kData), path);
+  return IntoDosPath(UserFolderHostPath(UserFolder::kData), path);
 }
 
 bool DosUserStateDirectory(char (&path)[kDosPathSize]) {
-  return ToDos(UserFolderHostPath(UserFolder::kState), path);
+  return IntoDosPath(UserFolderHostPath(UserFolder::kState), path);
 }
 
 bool DosInstallationDataDirectory(char (&path)[kDosPathSize]) {
   const std::string program = ProgramPath();
   if (program.empty() || program[0] != '/') return false;
   const std::string prefix = ParentOf(ParentOf(program));
-  return ToDos((prefix == "/" ? "" : prefix) + "/share/velkrum", path);
+  return IntoDosPath((prefix == "/" ? "" : prefix) + "/share/velkrum", path);
 }
 
 void SetProgramPathForTesting(const char* hostPath) {

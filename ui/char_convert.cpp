@@ -36,6 +36,17 @@ uint16_t AltKeyCode(uint16_t c) {
   return keys::Of(host::KeyPressForChar(static_cast<char>(upper))->key, host::kModAlt);
 }
 
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (UpperChar(static_cast<unsigned char>(a[i])) !=
+        UpperChar(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 char* UpperString(char* text) {
   for (char* p = text; *p != '\0'; ++p) {
     *p = static_cast<char>(UpperChar(static_cast<uint8_t>(*p)));

@@ -3,6 +3,7 @@
 // forms of code page 437 letters, Alt key codes of hot letters, numbers as
 // text in any base from 2 to 36, and bounded substrings.
 #include <cstdint>
+#include <string_view>
 
 namespace ui {
 
@@ -13,6 +14,10 @@ uint16_t UpperChar(uint16_t c);
 // The key code of Alt plus the key that types `c`, or 0 when no such key
 // exists (anything but a blank, a digit or a letter; any code of 256 or more).
 uint16_t AltKeyCode(uint16_t c);
+
+// Whether two code page strings are the same but for the case UpperChar
+// folds: the way DOS compares names.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 
 // Applies UpperChar to every character in place.
 char* UpperString(char* text);
